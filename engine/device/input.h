@@ -1,0 +1,43 @@
+#pragma once
+// Input of one frame, as the platform hands it to the engine. Positions are
+// screen pixels of the drawable, origin top-left, y down. The mouse arrives as
+// pointer 0; each real touch has its own id.
+
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+enum class PointerPhase { Down, Move, Up, Cancel };
+
+struct PointerEvent {
+    int pointerId = 0;
+    PointerPhase phase = PointerPhase::Down;
+    glm::vec2 position{0.0f};
+};
+
+// Key names are the engine's own: "Escape", "Return", "Space", "F11", "Left",
+// "Right", "Up", "Down", letters in upper case ("Y", "N"), digits ("1").
+struct KeyEvent {
+    std::string key;
+    bool down = true;
+    bool alt = false;
+    bool ctrl = false;
+    bool shift = false;
+};
+
+struct WheelEvent {
+    glm::vec2 position{0.0f};
+    float delta = 0.0f;  // notches, positive away from the user
+};
+
+struct InputFrame {
+    std::vector<PointerEvent> pointers;
+    std::vector<KeyEvent> keys;
+    std::vector<WheelEvent> wheels;
+    bool quitRequested = false;
+};
+
+}  // namespace engine
