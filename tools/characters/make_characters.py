@@ -42,7 +42,7 @@ DEFAULT_NORMALS = [
     ('Chloe', 'IsWhite', 'BlondHair', 'EyesOpen', 'GreenEyes', 'Sad', 'None', 'Woman', 'Twintails', 'SmallNose', 'BigEars', '00000'),
     ('Diego', 'IsBlack', 'Ginger', 'Wink', 'BrownEyes', 'Smiling', 'Surprised', 'Man', 'None', 'LongNose', 'SmallEars', '00111'),
     ('Emma', 'IsWhite', 'WhiteHair', 'EyesOpen', 'BrownEyes', 'Sad', 'None', 'Woman', 'Hairbun', 'LongNose', 'SmallEars', '01000'),
-    ('Farid', 'IsWhite', 'None', 'Wink', 'BrownEyes', 'Smiling', 'Laughting', 'Man', 'Bald', 'SmallNose', 'BigEars', '00110'),
+    ('Farid', 'IsWhite', 'Ginger', 'Wink', 'BrownEyes', 'Smiling', 'Laughting', 'Man', 'Bald', 'SmallNose', 'BigEars', '00110'),
     ('Greta', 'IsWhite', 'BlondHair', 'Wink', 'BrownEyes', 'Sad', 'Surprised', 'Woman', 'None', 'LongNose', 'SmallEars', '10000'),
     ('Hugo', 'IsBlack', 'None', 'EyesOpen', 'GreenEyes', 'Sad', 'Surprised', 'Man', 'Bald', 'SmallNose', 'SmallEars', '01000'),
     ('Ines', 'IsWhite', 'BlondHair', 'EyesClosed', 'None', 'Sad', 'Angry', 'Woman', 'Hairbun', 'SmallNose', 'SmallEars', '00001'),
@@ -50,7 +50,7 @@ DEFAULT_NORMALS = [
     ('Keiko', 'IsWhite', 'WhiteHair', 'EyesClosed', 'None', 'Smiling', 'Laughting', 'Woman', 'None', 'LongNose', 'BigEars', '11000'),
     ('Leon', 'IsBlack', 'WhiteHair', 'EyesOpen', 'GreenEyes', 'Smiling', 'Angry', 'Man', 'None', 'SmallNose', 'BigEars', '00110'),
     ('Mila', 'IsWhite', 'WhiteHair', 'EyesOpen', 'BlueEyes', 'Smiling', 'Laughting', 'Woman', 'Hairbun', 'BigNose', 'SmallEars', '01001'),
-    ('Nils', 'IsWhite', 'None', 'EyesOpen', 'BlueEyes', 'Sad', 'Surprised', 'Man', 'Bald', 'BigNose', 'SmallEars', '00010'),
+    ('Nils', 'IsWhite', 'WhiteHair', 'EyesOpen', 'BlueEyes', 'Sad', 'Surprised', 'Man', 'Bald', 'BigNose', 'SmallEars', '00010'),
     ('Olga', 'IsWhite', 'Ginger', 'EyesOpen', 'BrownEyes', 'Smiling', 'Angry', 'Woman', 'Twintails', 'LongNose', 'BigEars', '11000'),
     ('Pablo', 'IsBlack', 'Ginger', 'EyesOpen', 'BrownEyes', 'Smiling', 'Laughting', 'Man', 'Bald', 'SmallNose', 'SmallEars', '00010'),
     ('Rosa', 'IsBlack', 'Ginger', 'EyesOpen', 'BlueEyes', 'Sad', 'None', 'Woman', 'Twintails', 'BigNose', 'BigEars', '11000'),
@@ -68,7 +68,7 @@ DEFAULT_NORMALS = [
 ]
 
 LOCKED_NORMALS = [
-    ('Carlo', 'IsWhite', 'Ginger', 'EyesOpen', 'BlueEyes', 'Sad', 'Angry', 'Man', 'Bald', 'LongNose', 'SmallEars', '00000'),
+    ('Carlo', 'IsWhite', 'None', 'EyesOpen', 'BlueEyes', 'Sad', 'Angry', 'Man', 'Bald', 'LongNose', 'SmallEars', '00000'),
     ('Dora', 'IsWhite', 'BlackHair', 'EyesOpen', 'GreenEyes', 'Smiling', 'None', 'Woman', 'Twintails', 'BigNose', 'BigEars', '00001'),
     ('Emil', 'IsBlack', 'WhiteHair', 'EyesOpen', 'BrownEyes', 'Smiling', 'None', 'Man', 'Bald', 'SmallNose', 'SmallEars', '00111'),
     ('Fiona', 'IsWhite', 'BlondHair', 'EyesOpen', 'BlueEyes', 'Sad', 'Surprised', 'Woman', 'Hairbun', 'BigNose', 'SmallEars', '01000'),
@@ -171,6 +171,8 @@ def drawing_problems(c):
         p.append("surprise needs open eyes")
     if c["gender"] == "Woman" and (c["beard"] or c["mustache"]):
         p.append("beards and mustaches are drawn on men only")
+    if (c["beard"] or c["mustache"]) and c["hairColor"] == "None" and not c["isDaily"]:
+        p.append("a beard or mustache would show a hair colour the data does not give")
     if c["hair"] == "Bald" and c["ears"] == "None":
         p.append("a bald head cannot hide its ears")
     return p
