@@ -1,0 +1,55 @@
+#pragma once
+// The player's key-value store: ints, floats and strings by key. Every value
+// keeps the type it was written with; reading it as another type gives the
+// caller's default, so a store never hands back a reinterpreted number.
+
+#include <map>
+#include <string>
+#include <variant>
+
+namespace engine {
+
+class ISettingsStore {
+public:
+    virtual ~ISettingsStore() = default;
+
+    virtual int GetInt(const std::string& key, int defaultValue = 0) const = 0;
+    virtual float GetFloat(const std::string& key, float defaultValue = 0.0f) const = 0;
+    virtual std::string GetString(const std::string& key, const std::string& defaultValue = "") const = 0;
+
+    // Each write is on disk when it returns (for a backend with a disk); false
+    // when it could not be stored, with the reason in the log.
+    virtual bool SetInt(const std::string& key, int value) = 0;
+    virtual bool SetFloat(const std::string& key, float value) = 0;
+    virtual bool SetString(const std::string& key, const std::string& value) = 0;
+
+    virtual bool HasKey(const std::string& key) const = 0;
+    virtual bool DeleteKey(const std::string& key) = 0;
+    virtual bool DeleteAll() = 0;
+    // Writes are already durable; Save only tidies the backend up.
+    virtual bool Save() = 0;
+};
+
+// A store that lives as long as the object: for tests and throw-away runs.
+class MemorySettingsStore final : public ISettingsStore {
+public:
+    int GetInt(const std::string& key, int defaultValue = 0) const override;
+    float GetFloat(const std::string& key, float defaultValue = 0.0f) const override;
+    std::string GetString(const std::string& key, const std::string& defaultValue = "") const override;
+    bool SetInt(const std::string& key, int value) override;
+    bool SetFloat(const std::string& key, float value) override;
+    bool SetString(const std::string& key, const std::string& value) override;
+    bool HasKey(const std::string& key) const override;
+    bool DeleteKey(const std::string& key) override;
+    bool DeleteAll() override;
+    bool Save() override;
+
+private:
+    using Value = std::variant<int, float, std::string>;
+    template <class T>
+    T Get(const std::string& key, const T& defaultValue) const;
+
+    std::map<std::string, Value> _values;
+};
+
+}  // namespace engine

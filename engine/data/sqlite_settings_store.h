@@ -1,0 +1,64 @@
+#pragma once
+// The player's settings store on disk: one SQLite file in the profile folder.
+// Every write is committed (WAL, full sync) before the call returns, so a crash
+// or a kill loses nothing already written. Keys and values only ever travel as
+// bound parameters.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/data/settings_store.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class SqliteSettingsStore final : public ISettingsStore {
+public:
+    // The layout this build writes; a file from a later build is kept aside.
+    static constexpr int SCHEMA_VERSION = 1;
+
+    // Opens the store at `file`, creating it when absent. A file that is not a
+    // settings store, is corrupt or comes from a later schema is renamed to
+    // "<name>.corrupt-<UTC timestamp>" and a fresh store takes its place, with
+    // one error line naming the file. None (and an error line) only when no
+    // store can be had at that place at all (unwritable folder, locked file).
+    static std::unique_ptr<SqliteSettingsStore> Open(const std::filesystem::path& file);
+
+    ~SqliteSettingsStore() override;
+    SqliteSettingsStore(const SqliteSettingsStore&) = delete;
+    SqliteSettingsStore& operator=(const SqliteSettingsStore&) = delete;
+
+    int GetInt(const std::string& key, int defaultValue = 0) const override;
+    float GetFloat(const std::string& key, float defaultValue = 0.0f) const override;
+    std::string GetString(const std::string& key, const std::string& defaultValue = "") const override;
+    bool SetInt(const std::string& key, int value) override;
+    bool SetFloat(const std::string& key, float value) override;
+    bool SetString(const std::string& key, const std::string& value) override;
+    bool HasKey(const std::string& key) const override;
+    bool DeleteKey(const std::string& key) override;
+    bool DeleteAll() override;
+    bool Save() override;
+
+    const std::filesystem::path& file() const { return _file; }
+
+private:
+    struct Connection;
+    SqliteSettingsStore(std::filesystem::path file, std::unique_ptr<Connection> connection);
+
+    bool Write(const std::string& key, int type, const std::function<int(sqlite3_stmt*)>& bindValue);
+    bool StepToDone(sqlite3_stmt* statement, const std::string& what) const;
+    void ReportError(const std::string& what) const;
+
+    std::filesystem::path _file;
+    std::unique_ptr<Connection> _connection;
+};
+
+// The store the game runs on: the SQLite store at `file`, or, when none can be
+// had there, an in-memory store so the game still starts (the log says why).
+std::unique_ptr<ISettingsStore> OpenSettingsStore(const std::filesystem::path& file);
+
+}  // namespace engine
