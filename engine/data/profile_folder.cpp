@@ -1,0 +1,83 @@
+#include "engine/data/profile_folder.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "engine/data/data_log.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* GAME_FOLDER = "trapdoor";
+
+// The home folder from $HOME, or from the password database when unset.
+std::optional<std::filesystem::path> HomeFolder(const EnvironmentLookup& environment) {
+    if (const auto home = environment("HOME"); home && !home->empty()) return std::filesystem::path(*home);
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+        found->pw_dir != nullptr && found->pw_dir[0] != '\0') {
+        return std::filesystem::path(found->pw_dir);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> ProcessEnvironment(const std::string& name) {
+    const char* value = std::getenv(name.c_str());
+    if (value == nullptr) return std::nullopt;
+    return std::string(value);
+}
+
+std::optional<std::filesystem::path> ResolveProfileFolder(const std::optional<std::string>& profileArgument,
+                                                          const EnvironmentLookup& environment) {
+    if (profileArgument) {
+        if (profileArgument->empty() || profileArgument->find('\0') != std::string::npos) {
+            DataLogError("--profile: needs a folder name");
+            return std::nullopt;
+        }
+        return std::filesystem::path(*profileArgument);
+    }
+    // A relative $XDG_DATA_HOME is invalid and ignored, as the base-directory rules say.
+    if (const auto dataHome = environment("XDG_DATA_HOME");
+        dataHome && !dataHome->empty() && std::filesystem::path(*dataHome).is_absolute()) {
+        return std::filesystem::path(*dataHome) / GAME_FOLDER;
+    }
+    if (const auto home = HomeFolder(environment)) return *home / ".local" / "share" / GAME_FOLDER;
+    DataLogError("Profile folder: neither XDG_DATA_HOME nor a home folder is known; pass --profile DIR");
+    return std::nullopt;
+}
+
+bool EnsureProfileFolder(const std::filesystem::path& folder) {
+    std::filesystem::path built;
+    for (const auto& part : folder) {
+        built /= part;
+        if (mkdir(built.c_str(), 0700) == 0 || errno == EEXIST) continue;
+        DataLogError("Profile folder " + folder.string() + " cannot be created (" + built.string() +
+                     "): " + std::strerror(errno));
+        return false;
+    }
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+        DataLogError("Profile folder " + folder.string() + " cannot be created: a file of that name is in the way");
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::filesystem::path> PrepareProfileFolder(const std::optional<std::string>& profileArgument,
+                                                          const EnvironmentLookup& environment) {
+    auto folder = ResolveProfileFolder(profileArgument, environment);
+    if (!folder || !EnsureProfileFolder(*folder)) return std::nullopt;
+    return folder;
+}
+
+}  // namespace engine
