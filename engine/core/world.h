@@ -1,0 +1,182 @@
+#pragma once
+// The world: the scene's root objects in order, the templates, the clocks,
+// routines and delayed callbacks, tweens, the random generator, the log, the
+// trace and the devices. Game code reaches the current world through the
+// ambient functions of engine/core/engine.h.
+//
+// One frame (Step), in this order:
+//   1 input handlers in priority order (the UI first), each may consume events
+//   2 Start of every component that has not started
+//   3 Update, in hierarchy order
+//   4 delayed callbacks and routines whose wait is over
+//   5 tweens advance; completion callbacks run
+//   6 LateUpdate
+//   7 end of frame: routines waiting for it, then pending destructions
+//   8 the render hook (none when headless)
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/ref.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/time.h"
+#include "engine/core/trace.h"
+#include "engine/device/devices.h"
+#include "engine/device/input.h"
+
+namespace engine {
+
+class RoutineScheduler;
+class TweenManager;
+
+using InputHandler = std::function<void(InputFrame&)>;
+using InputHandlerId = int;
+
+class World {
+public:
+    static constexpr float FIXED_STEP = 1.0f / 30.0f;
+
+    // Becomes the current world when none is.
+    World();
+    explicit World(Devices devices);
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+    ~World();
+
+    static World* Current();
+    void MakeCurrent();
+
+    // ---- scene ----
+    // A new root object of the scene, active, appended after the others.
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    // A template: an object outside the scene, never awake or updated.
+    SceneObject& CreateTemplate(std::string name);
+    std::vector<SceneObject*> SceneRoots() const;
+    std::vector<SceneObject*> Templates() const;
+    // The first object of the scene named `name` (depth-first, active only).
+    SceneObject* Find(const std::string& name) const;
+
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (const auto& root : roots_) {
+            if (root->destroying_) continue;
+            auto found = root->template GetComponentsInChildren<T>(includeInactive);
+            out.insert(out.end(), found.begin(), found.end());
+        }
+        return out;
+    }
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (const auto& root : roots_) {
+            if (T* found = root->template GetComponentInChildren<T>(includeInactive)) return found;
+        }
+        return nullptr;
+    }
+
+    // Deep copy with remapped references (see engine.h). nullptr with a logged
+    // error for a none original.
+    SceneObject* Instantiate(const SceneObject* original, SceneObject* parent = nullptr,
+                             bool worldPositionStays = false);
+    // At the end of the frame; children too; a second call is ignored.
+    void Destroy(SceneObject* object);
+    void Destroy(Component* component);
+    void DestroyImmediate(SceneObject* object);
+    void DestroyImmediate(Component* component);
+
+    // ---- frame ----
+    void Step(float unscaledSeconds, InputFrame input = {});
+    void StepFrames(int frames, float unscaledSeconds = FIXED_STEP);
+    // As many fixed frames as cover `seconds` of unscaled time.
+    void StepSeconds(float seconds, float step = FIXED_STEP);
+    // OnApplicationQuit on every component, in hierarchy order; once.
+    void Quit();
+    bool quitting() const { return quit_; }
+    bool quitRequested() const { return quitRequested_; }
+    void RequestQuit() { quitRequested_ = true; }
+
+    InputHandlerId AddInputHandler(int priority, InputHandler handler);
+    void RemoveInputHandler(InputHandlerId id);
+    // The frame's input after the handlers had their turn.
+    const InputFrame& input() const { return input_; }
+    void SetRenderHook(std::function<void()> hook) { renderHook_ = std::move(hook); }
+
+    // ---- services ----
+    Clock& clock() { return clock_; }
+    const Clock& clock() const { return clock_; }
+    RandomGenerator& random() { return random_; }
+    Logger& logger() { return logger_; }
+    TraceWriter& trace() { return trace_; }
+    Devices& devices() { return devices_; }
+    RoutineScheduler& routines() { return *routines_; }
+    TweenManager& tweens() { return *tweens_; }
+    // Inside a frame step (destruction waits for its end).
+    bool stepping() const { return stepping_; }
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    friend class Behaviour;
+
+    void MarkHierarchyDirty() { orderDirty_ = true; }
+    void RebuildOrder();
+    void RunStart();
+    void RunUpdate(bool late);
+    void RunInput(InputFrame& input);
+    void FlushDestroyed();
+    void CollectGarbage();
+
+    // Lifecycle transitions of a subtree whose activeInHierarchy may have changed.
+    void RefreshActivity(SceneObject& object);
+    void Activate(Component& component);
+    void Deactivate(Component& component);
+    void Awaken(Component& component);
+    void DestroyNow(SceneObject& object);
+    void DestroyNow(Component& component);
+    void Retire(std::unique_ptr<SceneObject> object);
+    void Retire(std::unique_ptr<Component> component);
+    std::unique_ptr<SceneObject> DetachFromParent(SceneObject& object);
+    void AttachTo(std::unique_ptr<SceneObject> object, SceneObject* parent, bool inScene);
+
+    Clock clock_;
+    RandomGenerator random_;
+    Logger logger_;
+    TraceWriter trace_;
+    Devices devices_;
+    std::unique_ptr<RoutineScheduler> routines_;
+    std::unique_ptr<TweenManager> tweens_;
+
+    std::vector<std::unique_ptr<SceneObject>> roots_;
+    std::vector<std::unique_ptr<SceneObject>> templates_;
+
+    // Components in hierarchy order, rebuilt only when the hierarchy changed.
+    std::vector<Component*> order_;
+    bool orderDirty_ = true;
+    // Destroy() waits here until the end of the frame.
+    std::vector<Ref<Object>> pendingDestroy_;
+    // Destroyed during a step: freed once no loop can still hold them.
+    std::vector<std::unique_ptr<SceneObject>> retiredObjects_;
+    std::vector<std::unique_ptr<Component>> retiredComponents_;
+
+    struct InputEntry {
+        InputHandlerId id;
+        int priority;
+        InputHandler handler;
+    };
+    std::vector<InputEntry> inputHandlers_;
+    InputHandlerId nextInputId_ = 1;
+    InputFrame input_;
+    std::function<void()> renderHook_;
+
+    bool stepping_ = false;
+    bool quit_ = false;
+    bool quitRequested_ = false;
+    World* previousCurrent_ = nullptr;
+};
+
+}  // namespace engine
