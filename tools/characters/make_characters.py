@@ -101,7 +101,7 @@ DAILIES = [
     ("Grrr", "None", "None", "EyesOpen", "BrownEyes", "Sad", "Angry", "Man", "None", "BigNose", "SmallEars", "00010"),
     ("Meow", "IsBlack", "None", "EyesOpen", "GreenEyes", "Smiling", "Surprised", "Woman", "None", "SmallNose", "SmallEars", "01000"),
     ("Crow", "IsBlack", "None", "EyesClosed", "None", "Sad", "None", "None", "None", "LongNose", "None", "10000"),
-    ("Bango", "None", "BlackHair", "EyesOpen", "BlueEyes", "Smiling", "Laughting", "Man", "None", "BigNose", "BigEars", "10000"),
+    ("Bango", "None", "BlackHair", "EyesOpen", "BlueEyes", "Smiling", "Laughting", "Man", "None", "BigNose", "BigEars", "00000"),
 ]
 
 # The reward of each tournament map, in map order.
