@@ -1,0 +1,47 @@
+#pragma once
+// The game's progress: level, unlocked tournament maps, the map-unlock gauge,
+// coins and the tournament progress shown on the home screen.
+
+#include <string>
+
+#include "engine/core/scene_object.h"
+#include "progression/a_data_manager.h"
+
+namespace Pendra {
+
+class DataManager : public engine::ComponentT<DataManager, ADataManager> {
+public:
+    static constexpr const char* LEVEL = "LEVEL";
+    static constexpr const char* NUM_MAP = "NUM_MAP";
+    static constexpr const char* UNLOCK_MAP = "UNLOCK_MAP";
+    static constexpr const char* COINS = "COINS";
+    static constexpr const char* TOURNAMENTUNLOCK = "TOURNAMENTUNLOCK";
+    static constexpr int DEFAULT_LEVEL = 1;
+    static constexpr int TOURNAMENTUNLOCK_NB = 3;
+
+    DataManager();
+
+    int GetLevel() const;
+    int NextLevel();
+
+    int GetNumMap() const;
+    void NextNumMap();
+
+    void SetUnlockMapFill(float num);
+    float GetUnlockMapFill() const;
+
+    int GetCoins() const;
+    // A negative amount spends coins. The balance stays within the range of a
+    // stored integer: a sum beyond it is held at the nearest end.
+    void AddCoins(int coins);
+
+    int GetTournamentUnlock() const;
+    void NextTournament();
+    void ResetTournamentUnlock();
+    float GetTournamentUnlockPercentage() const;
+
+private:
+    int GetTournamentUnlockNb() const { return TOURNAMENTUNLOCK_NB; }
+};
+
+}  // namespace Pendra
