@@ -1,0 +1,79 @@
+#include "platform/gl/gl_objects.h"
+
+#include <vector>
+
+namespace platform::gl {
+
+TextureHandle MakeTexture() {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    return TextureHandle(id);
+}
+BufferHandle MakeBuffer() {
+    GLuint id = 0;
+    glGenBuffers(1, &id);
+    return BufferHandle(id);
+}
+VertexArrayHandle MakeVertexArray() {
+    GLuint id = 0;
+    glGenVertexArrays(1, &id);
+    return VertexArrayHandle(id);
+}
+FramebufferHandle MakeFramebuffer() {
+    GLuint id = 0;
+    glGenFramebuffers(1, &id);
+    return FramebufferHandle(id);
+}
+RenderbufferHandle MakeRenderbuffer() {
+    GLuint id = 0;
+    glGenRenderbuffers(1, &id);
+    return RenderbufferHandle(id);
+}
+
+namespace {
+
+struct ShaderHandle {
+    GLuint id = 0;
+    ~ShaderHandle() {
+        if (id != 0) glDeleteShader(id);
+    }
+};
+
+bool Compile(GLuint shader, const char* source, std::string& error) {
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok == GL_TRUE) return true;
+    GLint length = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> log(static_cast<std::size_t>(length > 1 ? length : 1));
+    glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    error = std::string("shader does not compile: ") + log.data();
+    return false;
+}
+
+}  // namespace
+
+ProgramHandle BuildProgram(const char* vertexSource, const char* fragmentSource, std::string& error) {
+    ShaderHandle vertex{glCreateShader(GL_VERTEX_SHADER)};
+    ShaderHandle fragment{glCreateShader(GL_FRAGMENT_SHADER)};
+    if (!Compile(vertex.id, vertexSource, error) || !Compile(fragment.id, fragmentSource, error)) return {};
+    ProgramHandle program(glCreateProgram());
+    glAttachShader(program.get(), vertex.id);
+    glAttachShader(program.get(), fragment.id);
+    glLinkProgram(program.get());
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program.get(), GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        GLint length = 0;
+        glGetProgramiv(program.get(), GL_INFO_LOG_LENGTH, &length);
+        std::vector<char> log(static_cast<std::size_t>(length > 1 ? length : 1));
+        glGetProgramInfoLog(program.get(), static_cast<GLsizei>(log.size()), nullptr, log.data());
+        error = std::string("shader does not link: ") + log.data();
+        return {};
+    }
+    return program;
+}
+
+}  // namespace platform::gl

@@ -1,0 +1,424 @@
+#include "platform/gl/gl_renderer.h"
+
+#include <epoxy/gl.h>
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <tuple>
+#include <variant>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/gl/gl_objects.h"
+#include "platform/gl/gpu_cache.h"
+#include "platform/gl/shaders.h"
+#include "platform/gl/ui_geometry.h"
+#include "platform/gl/vertex_batch.h"
+#include "platform/platform_log.h"
+
+namespace platform::gl {
+
+namespace {
+
+constexpr std::uint64_t kDropIdleEvery = 60;
+
+struct Instance {
+    glm::mat4 model;
+    glm::vec4 color;
+};
+
+// Meshes drawn together in one instanced call share all of these.
+struct MeshKey {
+    std::uint64_t mesh;
+    int subMesh;
+    std::uint64_t texture;
+    bool lit;
+    bool operator<(const MeshKey& other) const {
+        return std::tie(mesh, subMesh, texture, lit) < std::tie(other.mesh, other.subMesh, other.texture, other.lit);
+    }
+    bool operator==(const MeshKey& other) const {
+        return mesh == other.mesh && subMesh == other.subMesh && texture == other.texture && lit == other.lit;
+    }
+};
+
+MeshKey KeyOf(const engine::DrawMesh& draw) {
+    return {draw.mesh->id, draw.subMesh, draw.texture ? draw.texture->id : 0, draw.lit};
+}
+
+struct MeshGroup {
+    const engine::DrawMesh* first = nullptr;  // mesh, texture and lighting of the group
+    std::vector<Instance> instances;
+};
+
+struct Uniforms {
+    GLint viewProjection = -1, texture = -1, targetTexture = -1, lit = -1, ambient = -1, lightDirection = -1,
+          lightColor = -1;
+};
+
+struct Light {
+    glm::vec3 direction{0.0f, -1.0f, 0.0f};
+    glm::vec3 color{0.0f};
+};
+
+Light MainLight(const engine::CameraView& camera) {
+    for (const engine::DrawLight& light : camera.lights) {
+        if (light.kind != engine::LightKind::Directional) continue;
+        const float length = glm::length(light.direction);
+        return {length > 0.0f ? light.direction / length : glm::vec3(0, -1, 0), light.color * light.intensity};
+    }
+    return {};
+}
+
+glm::vec3 WorldCentre(const engine::DrawMesh& draw) {
+    const glm::vec3 local = (draw.mesh->boundsMin + draw.mesh->boundsMax) * 0.5f;
+    return glm::vec3(draw.model * glm::vec4(local, 1.0f));
+}
+
+// The triangles of a sprite in world space, its texture's rows top down.
+void AppendSprite(const engine::DrawSprite& sprite, std::vector<Vertex>& out) {
+    const glm::vec2 lo = -sprite.pivot * sprite.size;
+    const glm::vec2 hi = (glm::vec2(1.0f) - sprite.pivot) * sprite.size;
+    const bool target = sprite.texture && sprite.texture->isRenderTarget;
+    const glm::vec4& r = sprite.uvRect;
+    auto corner = [&](float x, float y, float u, float v) {
+        return Vertex{glm::vec3(sprite.model * glm::vec4(x, y, 0.0f, 1.0f)), {u, target ? 1.0f - v : v}, sprite.color};
+    };
+    const Vertex bl = corner(lo.x, lo.y, r.x, r.y + r.w), br = corner(hi.x, lo.y, r.x + r.z, r.y + r.w);
+    const Vertex tr = corner(hi.x, hi.y, r.x + r.z, r.y), tl = corner(lo.x, hi.y, r.x, r.y);
+    out.insert(out.end(), {bl, br, tr, bl, tr, tl});
+}
+
+}  // namespace
+
+struct GlRenderer::Impl {
+    explicit Impl(const RendererOptions& options) : cache(options.maxIdleFrames), text(options.fonts) {}
+
+    ProgramHandle meshProgram, flatProgram;
+    Uniforms mesh, flat;
+    VertexArrayHandle flatVao;
+    BufferHandle flatBuffer, instanceBuffer;
+    GpuCache cache;
+    TextDrawer text;
+    std::uint64_t frame = 0;
+    int screenWidth = 0, screenHeight = 0;
+    int drawCalls = 0;
+    bool warnedNoScreen = false;
+
+    bool Build(std::string& error) {
+        meshProgram = BuildProgram(shaders::kMeshVertex, shaders::kMeshFragment, error);
+        if (!meshProgram) return false;
+        flatProgram = BuildProgram(shaders::kFlatVertex, shaders::kFlatFragment, error);
+        if (!flatProgram) return false;
+        const auto find = [](const ProgramHandle& program, Uniforms& u) {
+            u.viewProjection = glGetUniformLocation(program.get(), "uViewProjection");
+            u.texture = glGetUniformLocation(program.get(), "uTexture");
+            u.targetTexture = glGetUniformLocation(program.get(), "uTargetTexture");
+            u.lit = glGetUniformLocation(program.get(), "uLit");
+            u.ambient = glGetUniformLocation(program.get(), "uAmbient");
+            u.lightDirection = glGetUniformLocation(program.get(), "uLightDirection");
+            u.lightColor = glGetUniformLocation(program.get(), "uLightColor");
+        };
+        find(meshProgram, mesh);
+        find(flatProgram, flat);
+
+        flatVao = MakeVertexArray();
+        flatBuffer = MakeBuffer();
+        glBindVertexArray(flatVao.get());
+        glBindBuffer(GL_ARRAY_BUFFER, flatBuffer.get());
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(offsetof(Vertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(offsetof(Vertex, color)));
+        glBindVertexArray(0);
+        instanceBuffer = MakeBuffer();
+        return true;
+    }
+
+    void DrawBatch(const VertexBatch& batch, const glm::mat4& viewProjection) {
+        if (batch.runs().empty()) return;
+        glUseProgram(flatProgram.get());
+        glUniformMatrix4fv(flat.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform1i(flat.texture, 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindVertexArray(flatVao.get());
+        glBindBuffer(GL_ARRAY_BUFFER, flatBuffer.get());
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertices().size() * sizeof(Vertex)),
+                     batch.vertices().data(), GL_STREAM_DRAW);
+        for (const DrawRun& run : batch.runs()) {
+            glBindTexture(GL_TEXTURE_2D, run.texture);
+            glDrawArrays(GL_TRIANGLES, run.first, run.count);
+            ++drawCalls;
+        }
+        glBindVertexArray(0);
+    }
+
+    void BeginMeshes(const engine::CameraView& camera, const glm::mat4& viewProjection) {
+        const Light light = MainLight(camera);
+        glUseProgram(meshProgram.get());
+        glUniformMatrix4fv(mesh.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform1i(mesh.texture, 0);
+        glUniform3fv(mesh.ambient, 1, glm::value_ptr(camera.ambient));
+        glUniform3fv(mesh.lightDirection, 1, glm::value_ptr(light.direction));
+        glUniform3fv(mesh.lightColor, 1, glm::value_ptr(light.color));
+        glActiveTexture(GL_TEXTURE0);
+    }
+
+    void DrawMeshGroup(const MeshGroup& group) {
+        const engine::DrawMesh& draw = *group.first;
+        const engine::MeshData& data = *draw.mesh;
+        GpuMesh& gpu = cache.Mesh(data);
+        GLsizei first = 0, count = gpu.indexCount;
+        if (!data.subMeshes.empty()) {
+            if (draw.subMesh < 0 || static_cast<std::size_t>(draw.subMesh) >= data.subMeshes.size()) return;
+            const engine::SubMesh& sub = data.subMeshes[static_cast<std::size_t>(draw.subMesh)];
+            first = std::min<GLsizei>(static_cast<GLsizei>(sub.firstIndex), gpu.indexCount);
+            count = std::min<GLsizei>(static_cast<GLsizei>(sub.indexCount), gpu.indexCount - first);
+        }
+        if (count <= 0 || group.instances.empty()) return;
+        glUniform1i(mesh.lit, draw.lit ? 1 : 0);
+        glUniform1i(mesh.targetTexture, draw.texture && draw.texture->isRenderTarget ? 1 : 0);
+        glBindTexture(GL_TEXTURE_2D, cache.Texture(draw.texture));
+
+        glBindVertexArray(gpu.vao.get());
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer.get());
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(group.instances.size() * sizeof(Instance)),
+                     group.instances.data(), GL_STREAM_DRAW);
+        for (GLuint column = 0; column < 4; ++column) {
+            glEnableVertexAttribArray(3 + column);
+            glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  reinterpret_cast<const void*>(column * sizeof(glm::vec4)));
+            glVertexAttribDivisor(3 + column, 1);
+        }
+        glEnableVertexAttribArray(7);
+        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<const void*>(offsetof(Instance, color)));
+        glVertexAttribDivisor(7, 1);
+        glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(static_cast<std::size_t>(first) * sizeof(std::uint32_t)),
+                                static_cast<GLsizei>(group.instances.size()));
+        ++drawCalls;
+        glBindVertexArray(0);
+    }
+
+    void DrawOpaque(const engine::CameraView& camera, const glm::mat4& viewProjection) {
+        std::map<MeshKey, std::size_t> groupOf;
+        std::vector<MeshGroup> groups;
+        for (const engine::DrawMesh& draw : camera.meshes) {
+            if (!draw.mesh || draw.transparent) continue;
+            const auto [it, added] = groupOf.emplace(KeyOf(draw), groups.size());
+            if (added) groups.push_back({&draw, {}});
+            groups[it->second].instances.push_back({draw.model, draw.color});
+        }
+        if (groups.empty()) return;
+        BeginMeshes(camera, viewProjection);
+        for (const MeshGroup& group : groups) DrawMeshGroup(group);
+    }
+
+    // Transparent meshes and sprites together, by sorting order and then far to near.
+    void DrawTransparent(const engine::CameraView& camera, const glm::mat4& viewProjection) {
+        struct Item {
+            bool sprite;
+            std::size_t index;
+            int order;
+            float distance;
+        };
+        std::vector<Item> items;
+        for (std::size_t i = 0; i < camera.meshes.size(); ++i) {
+            const engine::DrawMesh& draw = camera.meshes[i];
+            if (!draw.mesh || !draw.transparent) continue;
+            items.push_back({false, i, 0, glm::distance(camera.position, WorldCentre(draw))});
+        }
+        for (std::size_t i = 0; i < camera.sprites.size(); ++i) {
+            const engine::DrawSprite& sprite = camera.sprites[i];
+            items.push_back({true, i, sprite.sortingOrder,
+                             glm::distance(camera.position, glm::vec3(sprite.model[3]))});
+        }
+        if (items.empty()) return;
+        std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+            if (a.order != b.order) return a.order < b.order;
+            return a.distance > b.distance;
+        });
+
+        glDepthMask(GL_FALSE);
+        VertexBatch sprites;
+        MeshGroup meshes;
+        auto flushSprites = [&] {
+            DrawBatch(sprites, viewProjection);
+            sprites.Clear();
+        };
+        auto flushMeshes = [&] {
+            if (meshes.instances.empty()) return;
+            BeginMeshes(camera, viewProjection);
+            DrawMeshGroup(meshes);
+            meshes = {};
+        };
+        for (const Item& item : items) {
+            if (item.sprite) {
+                flushMeshes();
+                const engine::DrawSprite& sprite = camera.sprites[item.index];
+                const std::size_t first = sprites.vertices().size();
+                AppendSprite(sprite, sprites.vertices());
+                sprites.CloseRun(cache.Texture(sprite.texture), first);
+                continue;
+            }
+            flushSprites();
+            const engine::DrawMesh& draw = camera.meshes[item.index];
+            // Neighbours in the sorted order that share everything still go out as one call.
+            if (meshes.first != nullptr && !(KeyOf(*meshes.first) == KeyOf(draw))) flushMeshes();
+            if (meshes.first == nullptr) meshes.first = &draw;
+            meshes.instances.push_back({draw.model, draw.color});
+        }
+        flushSprites();
+        flushMeshes();
+        glDepthMask(GL_TRUE);
+    }
+
+    void DrawCamera(const engine::CameraView& camera) {
+        int width = screenWidth, height = screenHeight;
+        if (camera.target) {
+            GpuTarget& target = cache.Target(*camera.target);
+            glBindFramebuffer(GL_FRAMEBUFFER, target.fbo.get());
+            width = target.width;
+            height = target.height;
+        } else {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        }
+        const GLint x = static_cast<GLint>(camera.viewport.x * static_cast<float>(width));
+        const GLint y = static_cast<GLint>(camera.viewport.y * static_cast<float>(height));
+        const GLsizei w = static_cast<GLsizei>(camera.viewport.z * static_cast<float>(width));
+        const GLsizei h = static_cast<GLsizei>(camera.viewport.w * static_cast<float>(height));
+        if (w <= 0 || h <= 0) return;
+        glViewport(x, y, w, h);
+        glScissor(x, y, w, h);
+        glEnable(GL_SCISSOR_TEST);
+        if (camera.clear == engine::ClearMode::Color) {
+            glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, camera.clearColor.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } else if (camera.clear == engine::ClearMode::DepthOnly) {
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        const glm::mat4 viewProjection = camera.projection * camera.view;
+        DrawOpaque(camera, viewProjection);
+        DrawTransparent(camera, viewProjection);
+        glDisable(GL_SCISSOR_TEST);
+    }
+
+    void DrawUi(const engine::RenderList& list) {
+        if (list.ui.empty()) return;
+        VertexBatch batch;
+        for (const engine::UiDraw& draw : list.ui) {
+            if (const auto* quad = std::get_if<engine::UiQuad>(&draw)) {
+                const std::size_t first = batch.vertices().size();
+                const glm::vec2 size = quad->texture ? glm::vec2(quad->texture->width, quad->texture->height)
+                                                     : glm::vec2(1.0f);
+                AppendUiQuad(*quad, size, quad->texture && quad->texture->isRenderTarget, batch.vertices());
+                batch.CloseRun(cache.Texture(quad->texture), first);
+            } else {
+                text.Append(std::get<engine::UiText>(draw), batch);
+            }
+        }
+        text.UploadAtlases();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, screenWidth, screenHeight);
+        glDisable(GL_DEPTH_TEST);
+        DrawBatch(batch, glm::ortho(0.0f, static_cast<float>(screenWidth), static_cast<float>(screenHeight), 0.0f,
+                                    -1.0f, 1.0f));
+    }
+};
+
+GlRenderer::GlRenderer(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
+GlRenderer::~GlRenderer() = default;
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(const RendererOptions& options, std::string& error) {
+    if (epoxy_gl_version() < 33) {
+        error = "OpenGL 3.3 is needed, this context has " + std::to_string(epoxy_gl_version() / 10) + "." +
+                std::to_string(epoxy_gl_version() % 10);
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>(options);
+    if (!impl->Build(error)) return nullptr;
+    return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(impl)));
+}
+
+void GlRenderer::Render(const engine::RenderList& list) {
+    Impl& r = *_impl;
+    if (list.screenWidth <= 0 || list.screenHeight <= 0) {
+        if (!r.warnedNoScreen) LogError("render list without a screen size; nothing drawn");
+        r.warnedNoScreen = true;
+        return;
+    }
+    ++r.frame;
+    r.cache.BeginFrame(r.frame);
+    r.screenWidth = list.screenWidth;
+    r.screenHeight = list.screenHeight;
+    r.drawCalls = 0;
+
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_CULL_FACE);
+    if (epoxy_has_gl_extension("GL_ARB_multisample") || epoxy_gl_version() >= 33) glEnable(GL_MULTISAMPLE);
+    if (list.cameras.empty()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, list.screenWidth, list.screenHeight);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (const engine::CameraView& camera : list.cameras) r.DrawCamera(camera);
+    r.DrawUi(list);
+
+    if (r.frame % kDropIdleEvery == 0) {
+        r.cache.DropIdle();
+        r.text.TrimAtlases();
+    }
+    _stats = {r.drawCalls, r.cache.textureCount(), r.cache.meshCount(), r.cache.targetCount(), r.text.AtlasPages()};
+}
+
+engine::Image GlRenderer::ReadScreen() const {
+    engine::Image image;
+    const Impl& r = *_impl;
+    if (r.screenWidth <= 0 || r.screenHeight <= 0) return image;
+    image.width = r.screenWidth;
+    image.height = r.screenHeight;
+    const std::size_t row = static_cast<std::size_t>(image.width) * 4u;
+    std::vector<std::uint8_t> bottomUp(row * static_cast<std::size_t>(image.height));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    image.rgba.resize(bottomUp.size());
+    for (int y = 0; y < image.height; ++y) {
+        std::memcpy(image.rgba.data() + static_cast<std::size_t>(y) * row,
+                    bottomUp.data() + static_cast<std::size_t>(image.height - 1 - y) * row, row);
+    }
+    // The screen's alpha is whatever blending left there; a picture of it is opaque.
+    for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+    return image;
+}
+
+bool GlRenderer::SaveScreenshot(const std::string& path) {
+    const engine::Image image = ReadScreen();
+    if (image.width == 0) {
+        LogError("screenshot " + path + " not written: nothing has been drawn yet");
+        return false;
+    }
+    if (stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4) == 0) {
+        LogError("screenshot " + path + " could not be written");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace platform::gl

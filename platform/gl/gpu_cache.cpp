@@ -1,0 +1,175 @@
+#include "platform/gl/gpu_cache.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/platform_log.h"
+
+namespace platform::gl {
+
+namespace {
+
+template <typename Map>
+void DropOlderThan(Map& map, std::uint64_t frame, std::uint64_t maxIdle) {
+    for (auto it = map.begin(); it != map.end();) {
+        if (frame > it->second.lastUsed + maxIdle) {
+            it = map.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+template <typename T>
+BufferHandle ArrayBuffer(const std::vector<T>& data, GLuint attribute, GLint components) {
+    BufferHandle buffer = MakeBuffer();
+    glBindBuffer(GL_ARRAY_BUFFER, buffer.get());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(T)), data.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(attribute);
+    glVertexAttribPointer(attribute, components, GL_FLOAT, GL_FALSE, sizeof(T), nullptr);
+    return buffer;
+}
+
+}  // namespace
+
+GLuint GpuCache::White() {
+    if (!_white) {
+        _white = MakeTexture();
+        const std::uint32_t pixel = 0xFFFFFFFFu;
+        glBindTexture(GL_TEXTURE_2D, _white.get());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &pixel);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    return _white.get();
+}
+
+GLuint GpuCache::Upload(const engine::Texture& texture) {
+    const engine::Image* image = texture.pixels.get();
+    const bool valid = image != nullptr && image->width > 0 && image->height > 0 &&
+                       image->rgba.size() >= static_cast<std::size_t>(image->width) *
+                                                 static_cast<std::size_t>(image->height) * 4u;
+    if (!valid) {
+        LogError("texture " + std::to_string(texture.id) + " has no usable pixels; drawn white");
+        return 0;
+    }
+    GpuTexture entry{MakeTexture(), _frame};
+    glBindTexture(GL_TEXTURE_2D, entry.texture.get());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image->rgba.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (texture.smooth) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    const GLuint id = entry.texture.get();
+    _textures.emplace(texture.id, std::move(entry));
+    return id;
+}
+
+GLuint GpuCache::Texture(const engine::TexturePtr& texture) {
+    if (!texture) return White();
+    if (texture->isRenderTarget) {
+        const auto* target = static_cast<const engine::RenderTexture*>(texture.get());
+        return Target(*target).color.get();
+    }
+    if (auto found = _textures.find(texture->id); found != _textures.end()) {
+        found->second.lastUsed = _frame;
+        return found->second.texture.get();
+    }
+    const GLuint id = Upload(*texture);
+    return id != 0 ? id : White();
+}
+
+GpuMesh& GpuCache::Mesh(const engine::MeshData& mesh) {
+    if (auto found = _meshes.find(mesh.id); found != _meshes.end()) {
+        found->second.lastUsed = _frame;
+        return found->second;
+    }
+    GpuMesh gpu;
+    gpu.lastUsed = _frame;
+    gpu.vao = MakeVertexArray();
+    glBindVertexArray(gpu.vao.get());
+    const std::size_t count = mesh.positions.size();
+    // Missing normals or uvs read as "facing up" and "the texture's corner".
+    std::vector<glm::vec3> normals = mesh.normals;
+    normals.resize(count, glm::vec3(0.0f, 1.0f, 0.0f));
+    std::vector<glm::vec2> uvs = mesh.uvs;
+    uvs.resize(count, glm::vec2(0.0f));
+    gpu.positions = ArrayBuffer(mesh.positions, 0, 3);
+    gpu.normals = ArrayBuffer(normals, 1, 3);
+    gpu.uvs = ArrayBuffer(uvs, 2, 2);
+    // Indices past the vertices would read outside the buffers: those triangles are left out.
+    std::vector<std::uint32_t> indices;
+    indices.reserve(mesh.indices.size());
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        if (mesh.indices[i] < count && mesh.indices[i + 1] < count && mesh.indices[i + 2] < count) {
+            indices.insert(indices.end(), {mesh.indices[i], mesh.indices[i + 1], mesh.indices[i + 2]});
+        } else {
+            indices.insert(indices.end(), {0u, 0u, 0u});
+        }
+    }
+    gpu.indices = MakeBuffer();
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices.get());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    gpu.indexCount = static_cast<GLsizei>(indices.size());
+    glBindVertexArray(0);
+    return _meshes.emplace(mesh.id, std::move(gpu)).first->second;
+}
+
+GpuTarget& GpuCache::Target(const engine::RenderTexture& target) {
+    const int w = std::max(1, target.width), h = std::max(1, target.height);
+    if (auto found = _targets.find(target.id); found != _targets.end() && found->second.width == w &&
+                                               found->second.height == h) {
+        found->second.lastUsed = _frame;
+        return found->second;
+    }
+    GpuTarget gpu;
+    gpu.width = w;
+    gpu.height = h;
+    gpu.lastUsed = _frame;
+    gpu.color = MakeTexture();
+    glBindTexture(GL_TEXTURE_2D, gpu.color.get());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gpu.depth = MakeRenderbuffer();
+    glBindRenderbuffer(GL_RENDERBUFFER, gpu.depth.get());
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+    gpu.fbo = MakeFramebuffer();
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, gpu.fbo.get());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gpu.color.get(), 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, gpu.depth.get());
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        LogError("render texture " + std::to_string(target.id) + " (" + std::to_string(w) + "x" + std::to_string(h) +
+                 ") cannot be drawn into");
+    }
+    // A fresh target shows transparent until a camera draws into it.
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    _targets.erase(target.id);
+    return _targets.emplace(target.id, std::move(gpu)).first->second;
+}
+
+void GpuCache::DropIdle() {
+    DropOlderThan(_textures, _frame, _maxIdleFrames);
+    DropOlderThan(_meshes, _frame, _maxIdleFrames);
+    DropOlderThan(_targets, _frame, _maxIdleFrames);
+}
+
+}  // namespace platform::gl

@@ -1,0 +1,62 @@
+#pragma once
+// GPU copies of textures, meshes and render targets, keyed by the shared
+// data's id. Entries not used for `maxIdleFrames` frames are dropped, so
+// pictures of screens long gone do not pile up in video memory.
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <unordered_map>
+
+#include "engine/render/render_list.h"
+#include "platform/gl/gl_objects.h"
+
+namespace platform::gl {
+
+struct GpuMesh {
+    VertexArrayHandle vao;
+    BufferHandle positions, normals, uvs, indices;
+    GLsizei indexCount = 0;
+    std::uint64_t lastUsed = 0;
+};
+
+struct GpuTarget {
+    FramebufferHandle fbo;
+    TextureHandle color;
+    RenderbufferHandle depth;
+    int width = 0, height = 0;
+    std::uint64_t lastUsed = 0;
+};
+
+class GpuCache {
+public:
+    explicit GpuCache(std::uint64_t maxIdleFrames) : _maxIdleFrames(maxIdleFrames) {}
+
+    void BeginFrame(std::uint64_t frame) { _frame = frame; }
+    // The texture to sample: the picture, a render target's colour, or white for none.
+    GLuint Texture(const engine::TexturePtr& texture);
+    GLuint White();
+    GpuMesh& Mesh(const engine::MeshData& mesh);
+    GpuTarget& Target(const engine::RenderTexture& target);
+    void DropIdle();
+
+    std::size_t textureCount() const { return _textures.size(); }
+    std::size_t meshCount() const { return _meshes.size(); }
+    std::size_t targetCount() const { return _targets.size(); }
+
+private:
+    struct GpuTexture {
+        TextureHandle texture;
+        std::uint64_t lastUsed = 0;
+    };
+    GLuint Upload(const engine::Texture& texture);
+
+    const std::uint64_t _maxIdleFrames;
+    std::uint64_t _frame = 0;
+    TextureHandle _white;
+    std::unordered_map<std::uint64_t, GpuTexture> _textures;
+    std::unordered_map<std::uint64_t, GpuMesh> _meshes;
+    std::unordered_map<std::uint64_t, GpuTarget> _targets;
+};
+
+}  // namespace platform::gl

@@ -1,0 +1,50 @@
+#pragma once
+// Draws UI texts: finds the font (a content path, or the game's own font),
+// lays the text out in its rect and appends one quad per glyph, outline ring
+// first so the fill sits on top of it.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "engine/render/render_list.h"
+#include "platform/gl/glyph_atlas.h"
+#include "platform/gl/text/font.h"
+#include "platform/gl/vertex_batch.h"
+
+namespace platform::gl {
+
+struct FontFiles {
+    std::filesystem::path contentRoot;
+    std::string gameFont = "Fonts/Comfortaa-Bold.ttf";
+    std::string fallbackFont = "Fonts/DejaVuSans-Bold.ttf";  // glyphs the game font lacks
+};
+
+// `contentPath` under `root`, or none when it would leave the folder.
+std::optional<std::filesystem::path> ResolveContentPath(const std::filesystem::path& root,
+                                                        const std::string& contentPath);
+
+class TextDrawer {
+public:
+    explicit TextDrawer(FontFiles files) : _files(std::move(files)) {}
+
+    void Append(const engine::UiText& text, VertexBatch& batch);
+    void UploadAtlases();
+    // Between frames: an atlas that grew past its page budget starts over.
+    void TrimAtlases();
+    std::size_t AtlasPages() const;
+
+private:
+    struct LoadedFont {
+        std::unique_ptr<text::Font> font;
+        GlyphAtlas atlas;
+    };
+    LoadedFont* FontFor(const std::string& contentPath);
+
+    const FontFiles _files;
+    std::unordered_map<std::string, std::unique_ptr<LoadedFont>> _fonts;  // null = could not load (said once)
+};
+
+}  // namespace platform::gl
