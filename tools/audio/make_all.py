@@ -51,9 +51,9 @@ def main(argv):
         return 2
     out = Path(argv[1]) if len(argv) == 2 else DEFAULT_OUT
     jobs = {
-        "effects": [sys.executable, str(HERE / "effects.py"), str(out / "Effects")],
-        "voices": [sys.executable, str(HERE / "voices.py"), str(out / "Effects")],
-        "music": [sys.executable, str(HERE / "music.py"), str(out / "Musics")],
+        "effects": [sys.executable, "-B", str(HERE / "effects.py"), str(out / "Effects")],
+        "voices": [sys.executable, "-B", str(HERE / "voices.py"), str(out / "Effects")],
+        "music": [sys.executable, "-B", str(HERE / "music.py"), str(out / "Musics")],
     }
     running = {name: subprocess.Popen(argv) for name, argv in jobs.items()}
     failed = [name for name, process in running.items() if process.wait() != 0]
