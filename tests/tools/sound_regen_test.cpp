@@ -174,6 +174,8 @@ struct FaultCase {
     std::string expected;        // words the level check must print
 };
 
+void PrintTo(const FaultCase& fault, std::ostream* os) { *os << fault.what; }
+
 void WriteWav16Mono(const fs::path& file, const std::vector<double>& samples) {
     std::ofstream out(file, std::ios::binary);
     const auto put = [&out](std::uint32_t value, int bytes) {
