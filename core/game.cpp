@@ -1,0 +1,255 @@
+#include "core/game.h"
+
+#include <algorithm>
+
+#include "core/character.h"
+#include "core/game_services.h"
+#include "core/map.h"
+#include "engine/core/engine.h"
+#include "interface/menu_game.h"
+#include "interface/my_card.h"
+#include "interface/ui_bonuses.h"
+#include "presentation/cam.h"
+#include "progression/daily_popup.h"
+#include "progression/data_manager.h"
+#include "progression/gift_element.h"
+#include "progression/inventory.h"
+#include "progression/menu_home.h"
+#include "progression/menu_lose.h"
+#include "progression/menu_money.h"
+#include "progression/menu_win.h"
+#include "progression/resources_manager.h"
+#include "progression/ui_keys.h"
+
+namespace Pendra {
+
+namespace {
+
+// Runs `step` on the referenced component; a reference the scene left empty
+// is logged and the step is skipped.
+template <class T, class Step>
+void With(const engine::Ref<T>& ref, const char* name, Step&& step) {
+    if (T* target = ref.get()) {
+        step(*target);
+    } else {
+        engine::Log::Error(std::string("Game: no ") + name + " in the scene; skipped");
+    }
+}
+
+void SetObjectActive(engine::Component* component, bool active) {
+    if (component) component->gameObject().SetActive(active);
+}
+
+}  // namespace
+
+const char* Game::StateName(States state) {
+    switch (state) {
+        case States::None: return "None";
+        case States::Home: return "Home";
+        case States::Playing: return "Playing";
+        case States::WillFinish: return "WillFinish";
+        case States::Finish: return "Finish";
+    }
+    return "None";
+}
+
+void Game::SetState(States value) {
+    if (value == _state) return;
+    const States from = _state;
+    _state = value;
+    engine::Trace::Emit("game_state",
+                        [&] { return engine::TraceFields{{"from", StateName(from)}, {"to", StateName(value)}}; });
+    switch (value) {
+        case States::Home: EnterHome(); break;
+        case States::Playing: EnterPlaying(); break;
+        case States::WillFinish: EnterWillFinish(); break;
+        case States::Finish: EnterFinish(); break;
+        case States::None: break;
+    }
+    With(CAM, "camera", [](Cam& cam) { cam.GameStateChange(); });
+}
+
+void Game::EnterHome() {
+    With(GAME, "game", [](Game& game) { game.gameObject().SetActive(true); });
+    HideAllMenu();
+    With(menuHome, "menuHome", [](MenuHome& menu) { menu.Display(); });
+    Reset();
+    DisplayKeys();
+    GameServices::PlayMusic("menu", MUSIC_VOLUME);
+}
+
+void Game::EnterPlaying() {
+    DisplayKeys();
+    GameServices::PlayMusic("game", MUSIC_VOLUME);
+    With(DATAMANAGER, "progress store", [](DataManager& data) { GameServices::OnGameStarted(data.GetLevel()); });
+    HideAllMenu();
+    With(menuGame, "menuGame", [](MenuGame& menu) { menu.Display(); });
+}
+
+void Game::EnterWillFinish() {
+    GameServices::PlayMusic("menu", MUSIC_VOLUME);
+    HideAllMenu();
+}
+
+void Game::EnterFinish() {
+    const bool didWin = map && map->didWin;
+    if (!map) engine::Log::Error("Game: no map at the end of the match; it counts as lost");
+    GameServices::OnGameFinished(didWin, 0);
+    if (didWin) {
+        With(DATAMANAGER, "progress store", [](DataManager& data) { data.NextLevel(); });
+        With(menuWin, "menuWin", [](MenuWin& menu) { menu.Display(); });
+        With(DATAMANAGER, "progress store", [](DataManager& data) { data.NextTournament(); });
+    } else {
+        round = 0;
+        With(menuLose, "menuLose", [](MenuLose& menu) { menu.Display(); });
+    }
+}
+
+void Game::Reset() {
+    With(RESOURCESMANAGER, "resource catalogue", [](ResourcesManager& catalogue) { catalogue.RandomizeCharacters(); });
+    ClearTrash();
+    InitMapTournament();
+    With(CAM, "camera", [](Cam& cam) { cam.LookCharacter(); });
+}
+
+void Game::InitMapTournament() {
+    if (map) {
+        engine::SceneObject& old = map->gameObject();
+        // Deactivated at once, not only at the end of the frame: the old map's
+        // pending steps must never run against the new match.
+        old.SetActive(false);
+        engine::Destroy(&old);
+    }
+    map.Reset();
+
+    const ResourcesManager* catalogue = RESOURCESMANAGER.get();
+    if (!catalogue || catalogue->mapsTournament.empty()) {
+        engine::Log::Error("Game: the catalogue has no tournament map to build");
+        return;
+    }
+    const int last = static_cast<int>(catalogue->mapsTournament.size()) - 1;
+    // A map number beyond the last map plays the last one; a stored number
+    // below zero plays the first.
+    const int index = std::clamp(numMap, 0, last);
+    const auto& mapTemplate = catalogue->mapsTournament[static_cast<std::size_t>(index)];
+    engine::SceneObject* copy = engine::Instantiate(mapTemplate, &gameObject());
+    if (!copy) {
+        engine::Log::Error("Game: tournament map " + std::to_string(index) + " could not be built");
+        return;
+    }
+    map = engine::Ref<Map>(copy->GetComponent<Map>());
+    if (!map) engine::Log::Error("Game: the tournament map " + copy->name + " has no map component");
+}
+
+void Game::ReplayTournament() {
+    MyCard* myCard = menuGame ? menuGame->myCard.get() : nullptr;
+    if (myCard) {
+        myCard->Hide();
+    } else {
+        engine::Log::Error("Game: no player's card to hide before the replay; skipped");
+    }
+    InitMapTournament();
+    if (myCard) myCard->Display();
+}
+
+void Game::UnlockCharacter(const engine::Ref<Character>& character) {
+    _isSpecialChar = true;
+    _specialChar = character;
+}
+
+void Game::DisplayKeys() {
+    if (_isSpecialChar) return;
+    _specialChar.Reset();
+    if (!RESOURCESMANAGER) {
+        engine::Log::Error("Game: no resource catalogue to offer a special character; skipped");
+        return;
+    }
+    const ResourcesManager::Template special = RESOURCESMANAGER->GetRandomCharacterSpecialNotUnlock();
+    if (special) _specialChar = engine::Ref<Character>(special->GetComponent<Character>());
+    if (!_specialChar) return;
+    With(uikeys, "uikeys", [](UIKeys& keys) { keys.DisplayBuyGift(ResourceGift{"bonus", nullptr, "Special"}); });
+}
+
+void Game::HideAllMenu() {
+    With(menuGame, "menuGame", [](MenuGame& menu) { menu.Hide(); });
+    With(menuHome, "menuHome", [](MenuHome& menu) { menu.Hide(); });
+    With(menuWin, "menuWin", [](MenuWin& menu) { menu.Hide(); });
+    With(menuLose, "menuLose", [](MenuLose& menu) { menu.Hide(); });
+}
+
+bool Game::CanHandOverSpecialChar() const {
+    if (uikeys && uikeys->isOpen) return false;
+    if (!_isSpecialChar) return false;
+    if (dailyPopup && dailyPopup->isDisplayed) return false;
+    return GAME && (GAME->state() == States::Home || GAME->state() == States::Playing);
+}
+
+void Game::Update() {
+    if (CanHandOverSpecialChar()) SpecialGift();
+}
+
+void Game::SpecialGift() {
+    _isSpecialChar = false;
+    With(INVENTORY, "collection", [this](Inventory& inventory) {
+        inventory.gameObject().SetActive(true);
+        inventory.StartCoroutine(inventory._UnlockCharacter(_specialChar));
+    });
+    With(GAME, "game", [](Game& game) { game.gameObject().SetActive(false); });
+}
+
+void Game::ClearTrash() {
+    if (!trash) {
+        engine::Log::Error("Game: no trash container in the scene; skipped");
+        return;
+    }
+    for (std::size_t i = 0; i < trash->childCount(); ++i) engine::Destroy(&trash->GetChild(i));
+}
+
+void Game::OnGiftOpened(const GiftElement& gift) {
+    const std::string& key = gift.giftResource.key;
+    if (key == "bonus") {
+        _isSpecialChar = true;
+    } else if (key == "coins-100") {
+        With(DATAMANAGER, "progress store", [](DataManager& data) { data.AddCoins(100); });
+    } else if (key == "life" || key == "reload" || key == "half") {
+        UIBonuses* bonuses = menuGame ? menuGame->bonuses.get() : nullptr;
+        if (bonuses) {
+            bonuses->AddBonus(key, 1);
+        } else {
+            engine::Log::Error("Game: no bonuses bar for the gift " + key + "; skipped");
+        }
+    }
+}
+
+void Game::Awake() {
+    PDBehaviour::Awake();
+    round = 0;
+    engine::Time().SetTargetFrameRate(TARGET_FRAME_RATE);
+
+    SetObjectActive(uikeys.get(), true);
+    SetObjectActive(menuHome.get(), true);
+    SetObjectActive(menuGame.get(), true);
+    SetObjectActive(menuGame.get(), false);
+    SetObjectActive(menuWin.get(), false);
+    SetObjectActive(menuLose.get(), false);
+    SetObjectActive(menuMoney.get(), true);
+    SetObjectActive(INVENTORY.get(), false);
+    SetObjectActive(dailyPopup.get(), false);
+
+    With(DATAMANAGER, "progress store", [this](DataManager& data) { numMap = data.GetNumMap(); });
+    AddButtonSounds();
+    With(uikeys, "uikeys", [self = engine::Ref<Game>(this)](UIKeys& keys) {
+        keys.InitGifts([self](const GiftElement& gift) {
+            if (self) self->OnGiftOpened(gift);
+        });
+    });
+}
+
+void Game::Start() {
+    SetState(States::Home);
+    With(dailyPopup, "dailyPopup", [](DailyPopup& popup) { popup.Display(); });
+}
+
+void Game::AddButtonSounds() {}
+
+}  // namespace Pendra
