@@ -2,6 +2,7 @@
 """Regenerates the cast and all of the game's 2D art.
 
 Usage: make_all.py [CONTENT_DIR]   (default: the repository's content/)
+       make_all.py --versions      prints the drawing library versions the bytes depend on
 
 Writes Characters/characterN.json, Characters/Portraits/, DailyPopup/,
 QuestionSprites/, UI/, Flags/ and Textures/ under CONTENT_DIR. The generators
@@ -36,7 +37,16 @@ def run_part(job):
     return PARTS[name]([name, out])
 
 
+def versions():
+    import cairo
+    return {"cairo": cairo.cairo_version_string(), "pycairo": cairo.version}
+
+
 def main(argv):
+    if len(argv) > 1 and argv[1] == "--versions":
+        for name, version in versions().items():
+            print(f"{name}: {version}")
+        return 0
     out = os.path.abspath(argv[1]) if len(argv) > 1 else os.path.join(ROOT, "content")
     characters_dir = os.path.join(out, "Characters")
     if make_characters.main(["make_characters", characters_dir]) != 0:

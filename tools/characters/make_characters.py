@@ -9,6 +9,8 @@ could never be told apart on a board. Any problem stops the script with a
 message naming the characters involved.
 
 Usage: make_characters.py [OUTPUT_DIR]   (default: content/Characters)
+       make_characters.py --check DIR     checks the characterN.json files of DIR
+                                          against the same rules, writes nothing
 """
 
 import json
@@ -199,8 +201,40 @@ def check(characters):
     defaults = [c for c in characters if c["isDefault"]]
     if characters[:len(defaults)] != defaults:
         errors.append("default characters must come first")
-    if errors:
-        raise CastError("\n".join(errors))
+    return errors
+
+
+FIELD_TYPES = dict({"characterName": str, "isDefault": bool, "isSpecial": bool, "isDaily": bool,
+                    "isTournament": bool, "portrait": str},
+                   **{f: str for f in FIELDS}, **{f: bool for f in FEATURES})
+
+
+def load_dir(directory):
+    """Reads the numbered series characterN.json of `directory`, as the game does.
+
+    Returns the records and the problems found, each naming its file."""
+    characters, errors = [], []
+    while True:
+        path = os.path.join(directory, f"character{len(characters)}.json")
+        if not os.path.exists(path):
+            break
+        try:
+            with open(path, encoding="utf-8") as f:
+                record = json.load(f)
+        except (OSError, ValueError) as e:
+            errors.append(f"{path}: cannot be read: {e}")
+            break
+        if not isinstance(record, dict):
+            errors.append(f"{path}: not a JSON object")
+            break
+        bad = [k for k, t in FIELD_TYPES.items() if not isinstance(record.get(k), t)]
+        if bad:
+            errors.append(f"{path}: missing or mistyped: {', '.join(bad)}")
+            break
+        characters.append(record)
+    if not characters and not errors:
+        errors.append(f"{directory}: no character0.json")
+    return characters, errors
 
 
 def write(characters, out_dir):
@@ -214,11 +248,22 @@ def write(characters, out_dir):
 def main(argv):
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     out_dir = argv[1] if len(argv) > 1 else os.path.join(root, "content", "Characters")
-    characters = cast()
+    if len(argv) == 3 and argv[1] == "--check":
+        characters, errors = load_dir(argv[2])
+        if not errors:
+            errors = check(characters)
+        if errors:
+            print(f"make_characters.py: {argv[2]} is not a valid cast:\n" + "\n".join(errors), file=sys.stderr)
+            return 1
+        return 0
     try:
-        check(characters)
+        characters = cast()
     except CastError as e:
-        print(f"make_characters.py: the cast is not valid:\n{e}", file=sys.stderr)
+        print(f"make_characters.py: {e}", file=sys.stderr)
+        return 1
+    errors = check(characters)
+    if errors:
+        print("make_characters.py: the cast is not valid:\n" + "\n".join(errors), file=sys.stderr)
         return 1
     write(characters, out_dir)
     return 0
