@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/data/data_log.h"
+#include "engine/core/log.h"
 
 namespace engine {
 namespace {
@@ -41,7 +41,7 @@ std::optional<std::filesystem::path> ResolveProfileFolder(const std::optional<st
                                                           const EnvironmentLookup& environment) {
     if (profileArgument) {
         if (profileArgument->empty() || profileArgument->find('\0') != std::string::npos) {
-            DataLogError("--profile: needs a folder name");
+            Log::Error("--profile: needs a folder name");
             return std::nullopt;
         }
         return std::filesystem::path(*profileArgument);
@@ -52,7 +52,7 @@ std::optional<std::filesystem::path> ResolveProfileFolder(const std::optional<st
         return std::filesystem::path(*dataHome) / GAME_FOLDER;
     }
     if (const auto home = HomeFolder(environment)) return *home / ".local" / "share" / GAME_FOLDER;
-    DataLogError("Profile folder: neither XDG_DATA_HOME nor a home folder is known; pass --profile DIR");
+    Log::Error("Profile folder: neither XDG_DATA_HOME nor a home folder is known; pass --profile DIR");
     return std::nullopt;
 }
 
@@ -61,13 +61,13 @@ bool EnsureProfileFolder(const std::filesystem::path& folder) {
     for (const auto& part : folder) {
         built /= part;
         if (mkdir(built.c_str(), 0700) == 0 || errno == EEXIST) continue;
-        DataLogError("Profile folder " + folder.string() + " cannot be created (" + built.string() +
+        Log::Error("Profile folder " + folder.string() + " cannot be created (" + built.string() +
                      "): " + std::strerror(errno));
         return false;
     }
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error)) {
-        DataLogError("Profile folder " + folder.string() + " cannot be created: a file of that name is in the way");
+        Log::Error("Profile folder " + folder.string() + " cannot be created: a file of that name is in the way");
         return false;
     }
     return true;

@@ -8,7 +8,7 @@
 #include <system_error>
 #include <utility>
 
-#include "engine/data/data_log.h"
+#include "engine/core/log.h"
 
 namespace engine {
 namespace {
@@ -262,16 +262,16 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const std::filesy
         std::string renameReason;
         const std::filesystem::path aside = SetAside(file, renameReason);
         if (aside.empty()) {
-            DataLogError("Settings store " + file.string() + " cannot be read (" + reason +
+            Log::Error("Settings store " + file.string() + " cannot be read (" + reason +
                          ") and cannot be set aside: " + renameReason);
             return nullptr;
         }
-        DataLogError("Settings store " + file.string() + " cannot be read (" + reason + "); kept it as " +
+        Log::Error("Settings store " + file.string() + " cannot be read (" + reason + "); kept it as " +
                      aside.string() + " and started a fresh store");
         connection = Connection::Open(file, failure, reason);
     }
     if (!connection) {
-        DataLogError("Settings store " + file.string() + " cannot be opened: " + reason);
+        Log::Error("Settings store " + file.string() + " cannot be opened: " + reason);
         return nullptr;
     }
     return std::unique_ptr<SqliteSettingsStore>(new SqliteSettingsStore(file, std::move(connection)));
@@ -283,7 +283,7 @@ SqliteSettingsStore::SqliteSettingsStore(std::filesystem::path file, std::unique
 SqliteSettingsStore::~SqliteSettingsStore() = default;
 
 void SqliteSettingsStore::ReportError(const std::string& what) const {
-    DataLogError("Settings store " + _file.string() + ": " + what + ": " + sqlite3_errmsg(_connection->db.get()));
+    Log::Error("Settings store " + _file.string() + ": " + what + ": " + sqlite3_errmsg(_connection->db.get()));
 }
 
 bool SqliteSettingsStore::StepToDone(sqlite3_stmt* statement, const std::string& what) const {
@@ -413,7 +413,7 @@ bool SqliteSettingsStore::Save() {
 
 std::unique_ptr<ISettingsStore> OpenSettingsStore(const std::filesystem::path& file) {
     if (auto store = SqliteSettingsStore::Open(file)) return store;
-    DataLogError("Settings store " + file.string() + " is unavailable; this run keeps its settings in memory only");
+    Log::Error("Settings store " + file.string() + " is unavailable; this run keeps its settings in memory only");
     return std::make_unique<MemorySettingsStore>();
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/data_log.h"
+#include "engine/core/world.h"
 
 namespace engine::testing {
 
@@ -41,19 +41,24 @@ private:
     std::filesystem::path _path;
 };
 
+// Captures the error lines of the engine's log through a world of its own,
+// current while the capture lives.
 class LogCapture {
 public:
     LogCapture() {
-        _previous = SetDataLogSink([this](const std::string& line) { lines.push_back(line); });
+        _world.MakeCurrent();
+        _world.logger().SetStderr(false);
+        _world.logger().AddSink([this](const LogLine& line) {
+            if (line.level == LogLevel::Error) lines.push_back(line.text);
+        });
     }
-    ~LogCapture() { SetDataLogSink(std::move(_previous)); }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
     std::vector<std::string> lines;
 
 private:
-    DataLogSink _previous;
+    World _world;
 };
 
 inline std::string ReadBytes(const std::filesystem::path& file) {

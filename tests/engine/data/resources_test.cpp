@@ -1,0 +1,554 @@
+#include <gtest/gtest.h>
+
+#include <stb_image_write.h>
+
+#include <cstring>
+#include <memory>
+
+#include "data_test_support.h"
+#include "engine/core/world.h"
+#include "engine/data/assets.h"
+#include "engine/data/resources.h"
+#include "engine/data/sprite.h"
+#include "engine/device/devices.h"
+
+namespace engine {
+namespace {
+
+using testing::LogCapture;
+using testing::TempFolder;
+
+// ---- fixture builders ----
+
+std::string Png(int width, int height, std::uint8_t shade) {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width * height * 4));
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        pixels[i] = shade;
+        pixels[i + 1] = static_cast<std::uint8_t>(i / 4);
+        pixels[i + 2] = 7;
+        pixels[i + 3] = 255;
+    }
+    std::string out;
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size) { static_cast<std::string*>(context)->append(static_cast<char*>(data), size); },
+        &out, width, height, 4, pixels.data(), width * 4);
+    return out;
+}
+
+void PutU32(std::string& out, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(value >> (8 * i) & 0xff));
+}
+void PutU16(std::string& out, std::uint16_t value) {
+    out.push_back(static_cast<char>(value & 0xff));
+    out.push_back(static_cast<char>(value >> 8));
+}
+
+struct WavSpec {
+    std::uint16_t format = 1;
+    std::uint16_t channels = 1;
+    std::uint32_t rate = 8000;
+    std::uint16_t bits = 16;
+    std::string data;
+    std::string extraChunk;  // inserted before fmt
+    bool withFormat = true;
+    bool withData = true;
+    std::int64_t dataSizeDelta = 0;  // lies about the data size
+};
+
+std::string Wav(const WavSpec& spec) {
+    std::string body = "WAVE";
+    body += spec.extraChunk;
+    if (spec.withFormat) {
+        body += "fmt ";
+        PutU32(body, 16);
+        PutU16(body, spec.format);
+        PutU16(body, spec.channels);
+        PutU32(body, spec.rate);
+        PutU32(body, spec.rate * spec.channels * spec.bits / 8);
+        PutU16(body, static_cast<std::uint16_t>(spec.channels * spec.bits / 8));
+        PutU16(body, spec.bits);
+    }
+    if (spec.withData) {
+        body += "data";
+        PutU32(body, static_cast<std::uint32_t>(static_cast<std::int64_t>(spec.data.size()) + spec.dataSizeDelta));
+        body += spec.data;
+    }
+    std::string file = "RIFF";
+    PutU32(file, static_cast<std::uint32_t>(body.size()));
+    return file + body;
+}
+
+std::string Samples16(std::initializer_list<std::int16_t> samples) {
+    std::string out;
+    for (const std::int16_t s : samples) PutU16(out, static_cast<std::uint16_t>(s));
+    return out;
+}
+
+std::string MonoWav(std::initializer_list<std::int16_t> samples) {
+    WavSpec spec;
+    spec.data = Samples16(samples);
+    return Wav(spec);
+}
+
+class ResourcesTest : public ::testing::Test {
+protected:
+    ResourcesTest() : content(temp.path() / "content") { std::filesystem::create_directories(content); }
+
+    std::filesystem::path Put(const std::string& relative, const std::string& bytes) const {
+        return temp.Write("content/" + relative, bytes);
+    }
+    void Link(const std::string& relative, const std::filesystem::path& target) const {
+        const auto at = content / relative;
+        std::filesystem::create_directories(at.parent_path());
+        std::filesystem::create_symlink(target, at);
+    }
+    // Exactly one error line, naming `needle`.
+    static void ExpectOneErrorNaming(const LogCapture& log, const std::string& needle) {
+        ASSERT_EQ(log.lines.size(), 1u) << (log.lines.empty() ? std::string("no error") : log.lines[0]);
+        EXPECT_NE(log.lines[0].find(needle), std::string::npos) << log.lines[0];
+    }
+
+    TempFolder temp;
+    std::filesystem::path content;
+    LogCapture log;
+};
+
+// ---- paths ----
+
+TEST_F(ResourcesTest, AbsentAssetIsNoneWithoutAnError) {
+    Resources resources(content);
+    EXPECT_EQ(resources.Load<TextAsset>("Characters/nobody"), nullptr);
+    EXPECT_TRUE(resources.LoadAll<TextAsset>("NoSuchFolder").empty());
+    EXPECT_FALSE(resources.LoadTemplate("Characters/nobody"));
+    EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(ResourcesTest, PathsThatLeaveTheRootAreRefusedNamingThePath) {
+    temp.Write("secret.txt", "the player's secret");
+    Put("Characters/real.txt", "inside");
+    Resources resources(content);
+    const std::vector<std::string> refused = {
+        "../secret", "Characters/../../secret", "/etc/passwd", "..",
+        "Characters\\real", std::string("Characters/real\0x", 17), ""};
+    for (const std::string& path : refused) {
+        log.lines.clear();
+        EXPECT_EQ(resources.Load<TextAsset>(path), nullptr) << path;
+        ASSERT_EQ(log.lines.size(), 1u) << path;
+        EXPECT_NE(log.lines[0].find("\"" + path + "\""), std::string::npos) << log.lines[0];
+    }
+}
+
+TEST_F(ResourcesTest, SymlinkEscapingTheRootIsRefused) {
+    const auto secret = temp.Write("outside/secret.txt", "the player's secret");
+    Link("Characters/escape.txt", secret);
+    Link("Escaped", temp.path() / "outside");
+    Resources resources(content);
+
+    EXPECT_EQ(resources.Load<TextAsset>("Characters/escape"), nullptr);
+    ExpectOneErrorNaming(log, "Characters/escape");
+
+    log.lines.clear();
+    EXPECT_EQ(resources.Load<TextAsset>("Escaped/secret"), nullptr);
+    ExpectOneErrorNaming(log, "Escaped/secret");
+
+    log.lines.clear();
+    EXPECT_TRUE(resources.LoadAll<TextAsset>("Escaped").empty());
+    ExpectOneErrorNaming(log, "Escaped");
+}
+
+TEST_F(ResourcesTest, SymlinkStayingInsideTheRootWorks) {
+    Put("Texts/real.txt", "hello");
+    Link("Texts/alias.txt", "real.txt");
+    Link("Aliases", content / "Texts");
+    Resources resources(content);
+    const auto alias = resources.Load<TextAsset>("Texts/alias");
+    ASSERT_NE(alias, nullptr);
+    EXPECT_EQ(alias->text, "hello");
+    EXPECT_EQ(alias->name, "alias");
+    const auto throughFolder = resources.Load<TextAsset>("Aliases/real");
+    ASSERT_NE(throughFolder, nullptr);
+    EXPECT_EQ(throughFolder->text, "hello");
+    EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(ResourcesTest, RootThatIsASiblingPrefixDoesNotCount) {
+    // "content2" starts with "content" as text but is outside it.
+    const auto other = temp.Write("content2/secret.txt", "no");
+    Link("prefix.txt", other);
+    Resources resources(content);
+    EXPECT_EQ(resources.Load<TextAsset>("prefix"), nullptr);
+    ExpectOneErrorNaming(log, "prefix");
+}
+
+TEST_F(ResourcesTest, MissingContentRootIsAnErrorNamingIt) {
+    Resources resources(temp.path() / "no-content");
+    ExpectOneErrorNaming(log, (temp.path() / "no-content").string());
+    EXPECT_EQ(resources.Load<TextAsset>("anything"), nullptr);
+}
+
+// ---- text and JSON ----
+
+TEST_F(ResourcesTest, TextPrefersTxtThenJson) {
+    Put("Config/both.txt", "plain");
+    Put("Config/both.json", "{}");
+    Put("Config/only.json", "{\"a\": 1}");
+    Resources resources(content);
+    EXPECT_EQ(resources.Load<TextAsset>("Config/both")->text, "plain");
+    EXPECT_EQ(resources.Load<TextAsset>("Config/only")->text, "{\"a\": 1}");
+    EXPECT_EQ(resources.Load<JsonAsset>("Config/only")->json["a"], 1);
+}
+
+TEST_F(ResourcesTest, MalformedJsonIsNoneWithOneErrorNamingTheFileAndWhere) {
+    Put("Characters/broken.json", "{\n  \"name\": \"Baby\",\n  \"age\": \n}");
+    Resources resources(content);
+    EXPECT_EQ(resources.Load<JsonAsset>("Characters/broken"), nullptr);
+    EXPECT_EQ(resources.Load<JsonAsset>("Characters/broken"), nullptr);
+    ExpectOneErrorNaming(log, "Characters/broken.json");
+    EXPECT_NE(log.lines[0].find("line 4"), std::string::npos) << log.lines[0];
+    // The same file still reads as text.
+    EXPECT_NE(resources.Load<TextAsset>("Characters/broken"), nullptr);
+}
+
+// ---- pictures ----
+
+TEST_F(ResourcesTest, PngDecodesToATexture) {
+    Put("Pictures/square.png", Png(3, 2, 200));
+    Resources resources(content);
+    const auto texture = resources.Load<Texture>("Pictures/square");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->width, 3);
+    EXPECT_EQ(texture->height, 2);
+    ASSERT_NE(texture->pixels, nullptr);
+    ASSERT_EQ(texture->pixels->rgba.size(), 3u * 2u * 4u);
+    EXPECT_EQ(texture->pixels->rgba[0], 200);
+    EXPECT_EQ(texture->pixels->rgba[4 * 5 + 1], 5) << "last pixel keeps its own value";
+    EXPECT_NE(texture->id, 0u);
+}
+
+TEST_F(ResourcesTest, TruncatedOrFakePngIsNoneWithOneErrorNamingTheFile) {
+    const std::string png = Png(16, 16, 9);
+    Put("Pictures/truncated.png", png.substr(0, png.size() / 2));
+    Put("Pictures/fake.png", "GIF89a not a png at all");
+    Resources resources(content);
+    for (const std::string name : {"truncated", "fake"}) {
+        log.lines.clear();
+        EXPECT_EQ(resources.Load<Texture>("Pictures/" + name), nullptr);
+        EXPECT_EQ(resources.Load<Sprite>("Pictures/" + name), nullptr);
+        ExpectOneErrorNaming(log, "Pictures/" + name + ".png");
+    }
+}
+
+TEST_F(ResourcesTest, SpriteWithoutSidecarCoversThePicture) {
+    Put("QuestionSprites/Hair/blond.png", Png(4, 6, 1));
+    Resources resources(content);
+    const auto sprite = resources.Load<Sprite>("QuestionSprites/Hair/blond");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->name, "blond");
+    EXPECT_EQ(sprite->rect, glm::vec4(0, 0, 4, 6));
+    EXPECT_EQ(sprite->pivot, glm::vec2(0.5f));
+    EXPECT_EQ(sprite->pixelsPerUnit, 100.0f);
+    EXPECT_EQ(sprite->border, glm::vec4(0.0f));
+    EXPECT_EQ(sprite->texture, resources.Load<Texture>("QuestionSprites/Hair/blond")) << "the texture is shared";
+}
+
+TEST_F(ResourcesTest, SpriteSidecarSetsPivotScaleBorderAndRect) {
+    Put("UI/panel.png", Png(40, 30, 1));
+    Put("UI/panel.sprite.json", R"({"pivot": {"x": 0, "y": 1}, "pixelsPerUnit": 50,
+        "border": {"l": 4, "t": 3, "r": 2, "b": 1}, "rect": {"x": 10, "y": 5, "w": 20, "h": 20}})");
+    Resources resources(content);
+    const auto sprite = resources.Load<Sprite>("UI/panel");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->pivot, glm::vec2(0, 1));
+    EXPECT_EQ(sprite->pixelsPerUnit, 50.0f);
+    EXPECT_EQ(sprite->border, glm::vec4(4, 3, 2, 1));
+    EXPECT_EQ(sprite->rect, glm::vec4(10, 5, 20, 20));
+    EXPECT_TRUE(log.lines.empty());
+}
+
+struct SidecarCase {
+    const char* name;
+    const char* json;
+    const char* reason;
+};
+
+class BadSidecarTest : public ResourcesTest, public ::testing::WithParamInterface<SidecarCase> {};
+
+TEST_P(BadSidecarTest, IsNoneWithOneErrorNamingTheSidecar) {
+    Put("UI/panel.png", Png(40, 30, 1));
+    Put("UI/panel.sprite.json", GetParam().json);
+    Resources resources(content);
+    EXPECT_EQ(resources.Load<Sprite>("UI/panel"), nullptr);
+    ExpectOneErrorNaming(log, "UI/panel.sprite.json");
+    EXPECT_NE(log.lines[0].find(GetParam().reason), std::string::npos) << log.lines[0];
+    EXPECT_NE(resources.Load<Texture>("UI/panel"), nullptr) << "the picture itself is fine";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sidecars, BadSidecarTest,
+    ::testing::Values(SidecarCase{"Malformed", "{\"pivot\": ", "parse error"},
+                      SidecarCase{"PivotOutside", R"({"pivot": {"x": 1.5, "y": 0}})", "'pivot'"},
+                      SidecarCase{"PivotMistyped", R"({"pivot": {"x": "left"}})", "'pivot': 'x'"},
+                      SidecarCase{"ZeroScale", R"({"pixelsPerUnit": 0})", "'pixelsPerUnit'"},
+                      SidecarCase{"RectOutside", R"({"rect": {"x": 30, "y": 0, "w": 20, "h": 10}})", "'rect'"},
+                      SidecarCase{"BorderTooWide", R"({"border": {"l": 30, "r": 20}})", "'border'"},
+                      SidecarCase{"NotAnObject", "[1, 2]", "expected an object"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- sounds ----
+
+TEST_F(ResourcesTest, WavDecodesEightAndSixteenBitSamples) {
+    WavSpec mono8;
+    mono8.bits = 8;
+    mono8.data = std::string("\x80\xff\x00\x40", 4);
+    Put("Sounds/Effects/click.wav", Wav(mono8));
+    WavSpec stereo16;
+    stereo16.channels = 2;
+    stereo16.rate = 44100;
+    stereo16.data = Samples16({1000, -1000, 32767, -32768}) + "\x01";  // a cut-off last frame
+    stereo16.extraChunk = std::string("LIST") + std::string("\x03\0\0\0abc\0", 8);  // odd size, padded
+    Put("Sounds/Effects/swoosh.wav", Wav(stereo16));
+    Resources resources(content);
+
+    const auto click = resources.Load<AudioClipData>("Sounds/Effects/click");
+    ASSERT_NE(click, nullptr);
+    EXPECT_EQ(click->name, "click");
+    EXPECT_EQ(click->channels, 1);
+    EXPECT_EQ(click->sampleRate, 8000);
+    EXPECT_EQ(click->samples, (std::vector<std::int16_t>{0, 127 * 256, -128 * 256, -64 * 256}));
+
+    const auto swoosh = resources.Load<AudioClipData>("Sounds/Effects/swoosh");
+    ASSERT_NE(swoosh, nullptr);
+    EXPECT_EQ(swoosh->channels, 2);
+    EXPECT_EQ(swoosh->sampleRate, 44100);
+    EXPECT_EQ(swoosh->samples, (std::vector<std::int16_t>{1000, -1000, 32767, -32768}));
+    EXPECT_NE(click->id, 0u);
+    EXPECT_NE(click->id, swoosh->id);
+    EXPECT_TRUE(log.lines.empty()) << log.lines[0];
+}
+
+struct BadWavCase {
+    const char* name;
+    std::string bytes;
+    const char* reason;
+};
+
+std::vector<BadWavCase> BadWavs() {
+    WavSpec pcm;
+    pcm.data = Samples16({1, 2, 3, 4});
+    WavSpec tooLong = pcm;
+    tooLong.dataSizeDelta = 1000;
+    WavSpec float32 = pcm;
+    float32.format = 3;
+    WavSpec bits24 = pcm;
+    bits24.bits = 24;
+    WavSpec sixChannels = pcm;
+    sixChannels.channels = 6;
+    WavSpec noData = pcm;
+    noData.withData = false;
+    WavSpec noFormat = pcm;
+    noFormat.withFormat = false;
+    std::string riffTooLong = Wav(pcm);
+    riffTooLong[4] = '\x7f';
+    return {
+        {"NotRiff", "just some bytes that are not a wave file", "not a RIFF WAVE"},
+        {"Empty", "", "not a RIFF WAVE"},
+        {"ChunkPastTheEnd", Wav(tooLong), "runs past the end"},
+        {"RiffSizePastTheEnd", riffTooLong, "runs past the end"},
+        {"FloatSamples", Wav(float32), "not PCM"},
+        {"TwentyFourBits", Wav(bits24), "bits per sample"},
+        {"SixChannels", Wav(sixChannels), "channels"},
+        {"NoData", Wav(noData), "no data chunk"},
+        {"NoFormat", Wav(noFormat), "fmt"},
+        {"Truncated", Wav(pcm).substr(0, 30), "runs past the end"},
+    };
+}
+
+class BadWavTest : public ResourcesTest, public ::testing::WithParamInterface<BadWavCase> {};
+
+TEST_P(BadWavTest, IsNoneWithOneErrorNamingTheFile) {
+    Put("Sounds/Effects/bad.wav", GetParam().bytes);
+    Resources resources(content);
+    EXPECT_EQ(resources.Load<AudioClipData>("Sounds/Effects/bad"), nullptr);
+    ExpectOneErrorNaming(log, "Sounds/Effects/bad.wav");
+    EXPECT_NE(log.lines[0].find(GetParam().reason), std::string::npos) << log.lines[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BadWavTest, ::testing::ValuesIn(BadWavs()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ResourcesTest, OggVorbisDecodes) {
+    // A quarter second of a 440 Hz tone, stereo at 22050 Hz, encoded once for this test.
+    const auto fixture = std::filesystem::path(TRAPDOOR_SOURCE_DIR) / "tests/engine/data/fixtures/tone_stereo_22050.ogg";
+    Put("Sounds/Musics/tone.ogg", testing::ReadBytes(fixture));
+    Resources resources(content);
+    const auto tone = resources.Load<AudioClipData>("Sounds/Musics/tone");
+    ASSERT_NE(tone, nullptr);
+    EXPECT_EQ(tone->name, "tone");
+    EXPECT_EQ(tone->channels, 2);
+    EXPECT_EQ(tone->sampleRate, 22050);
+    EXPECT_NEAR(tone->length(), 0.25f, 0.01f);
+    std::int16_t loudest = 0;
+    for (const std::int16_t s : tone->samples) loudest = std::max<std::int16_t>(loudest, s);
+    EXPECT_GT(loudest, 8000) << "a tone, not silence";
+}
+
+TEST_F(ResourcesTest, BrokenOggIsNoneWithOneErrorNamingTheFile) {
+    Put("Sounds/Musics/broken.ogg", std::string("OggS") + std::string(200, '\x11'));
+    Resources resources(content);
+    EXPECT_EQ(resources.Load<AudioClipData>("Sounds/Musics/broken"), nullptr);
+    ExpectOneErrorNaming(log, "Sounds/Musics/broken.ogg");
+}
+
+// ---- folders and sharing ----
+
+TEST_F(ResourcesTest, LoadAllKeysByNameInOrderAndSkipsOtherFiles) {
+    Put("Sounds/Effects/charlie.wav", MonoWav({1}));
+    Put("Sounds/Effects/alpha.wav", MonoWav({2}));
+    Put("Sounds/Effects/bravo.wav", MonoWav({3}));
+    Put("Sounds/Effects/readme.txt", "not a sound");
+    Put("Sounds/Effects/broken.wav", "RIFF");
+    Put("Sounds/Effects/Nested/delta.wav", MonoWav({4}));
+    Resources resources(content);
+    const auto all = resources.LoadAll<AudioClipData>("Sounds/Effects");
+    std::vector<std::string> names;
+    for (const auto& [name, clip] : all) {
+        names.push_back(name);
+        EXPECT_EQ(clip->name, name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"alpha", "bravo", "charlie"}));
+    EXPECT_EQ(all.at("bravo")->samples, std::vector<std::int16_t>{3});
+    ExpectOneErrorNaming(log, "Sounds/Effects/broken.wav");
+    EXPECT_EQ(all.at("alpha"), resources.Load<AudioClipData>("Sounds/Effects/alpha"));
+}
+
+TEST_F(ResourcesTest, LoadAllOfSpritesLeavesSidecarsToTheirSprites) {
+    Put("QuestionSprites/Eyes/blue.png", Png(2, 2, 1));
+    Put("QuestionSprites/Eyes/blue.sprite.json", R"({"pixelsPerUnit": 10})");
+    Put("QuestionSprites/Eyes/brown.png", Png(2, 2, 2));
+    Put("QuestionSprites/Eyes/notes.json", "{}");
+    Resources resources(content);
+    const auto sprites = resources.LoadAll<Sprite>("QuestionSprites/Eyes");
+    ASSERT_EQ(sprites.size(), 2u);
+    EXPECT_EQ(sprites.at("blue")->pixelsPerUnit, 10.0f);
+    const auto texts = resources.LoadAll<TextAsset>("QuestionSprites/Eyes");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_TRUE(texts.contains("notes"));
+}
+
+TEST_F(ResourcesTest, EachAssetIsLoadedOnceAndSharedUntilUnused) {
+    Put("Config/game.json", "{\"coins\": 5}");
+    Resources resources(content);
+    auto first = resources.Load<JsonAsset>("Config/game");
+    ASSERT_NE(first, nullptr);
+    // Changing the file does not matter while the asset is held.
+    Put("Config/game.json", "{\"coins\": 6}");
+    EXPECT_EQ(resources.Load<JsonAsset>("Config/game"), first);
+    resources.UnloadUnused();
+    EXPECT_EQ(resources.Load<JsonAsset>("Config/game"), first) << "still held by the caller";
+
+    std::weak_ptr<const JsonAsset> watch = first;
+    first.reset();
+    resources.UnloadUnused();
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(resources.Load<JsonAsset>("Config/game")->json["coins"], 6);
+}
+
+// ---- other kinds ----
+
+struct Clip {
+    std::string frames;
+};
+
+TEST_F(ResourcesTest, RegisteredKindLoadsItsFilesAndReportsItsErrors) {
+    Put("Animations/idle.anim", "frames:3");
+    Put("Animations/broken.anim", "garbage");
+    Resources resources(content);
+    EXPECT_FALSE(resources.HasLoader<Clip>());
+    EXPECT_EQ(resources.Load<Clip>("Animations/idle"), nullptr);
+    ExpectOneErrorNaming(log, "Animations/idle");
+    log.lines.clear();
+
+    std::vector<std::string> filesSeen;
+    resources.RegisterLoader<Clip>({".anim"}, [&](std::span<const std::uint8_t> bytes, const std::string& file) {
+        filesSeen.push_back(file);
+        const std::string text(bytes.begin(), bytes.end());
+        if (text.rfind("frames:", 0) != 0) return LoadResult<Clip>::Fail("no frames line");
+        return LoadResult<Clip>{std::make_shared<Clip>(Clip{text.substr(7)}), {}};
+    });
+    EXPECT_TRUE(resources.HasLoader<Clip>());
+    const auto idle = resources.Load<Clip>("Animations/idle");
+    ASSERT_NE(idle, nullptr);
+    EXPECT_EQ(idle->frames, "3");
+    EXPECT_EQ(resources.Load<Clip>("Animations/idle"), idle);
+    EXPECT_EQ(resources.Load<Clip>("Animations/broken"), nullptr);
+    EXPECT_EQ(resources.Load<Clip>("Animations/broken"), nullptr);
+    ExpectOneErrorNaming(log, "Animations/broken.anim");
+    EXPECT_NE(log.lines[0].find("no frames line"), std::string::npos);
+    EXPECT_EQ(filesSeen, (std::vector<std::string>{"Animations/idle.anim", "Animations/broken.anim"}));
+    EXPECT_EQ(resources.LoadAll<Clip>("Animations").size(), 1u);
+}
+
+// ---- templates ----
+
+TEST_F(ResourcesTest, TemplateIsBuiltOnceFromItsJsonAndKept) {
+    Put("Characters/character0.json", R"({"characterName": "Baby"})");
+    Resources resources(content);
+    int builds = 0;
+    resources.RegisterTemplateFactory("Characters", [&](const nlohmann::json& json, const std::string& path) {
+        ++builds;
+        EXPECT_EQ(path, "Characters/character0");
+        SceneObject& object = World::Current()->CreateTemplate(json.at("characterName").get<std::string>());
+        return TemplateResult{Ref<SceneObject>(object), {}};
+    });
+    const Ref<SceneObject> first = resources.LoadTemplate("Characters/character0");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->name, "Baby");
+    EXPECT_TRUE(first->isTemplate());
+    EXPECT_EQ(resources.LoadTemplate("Characters/character0"), first);
+    EXPECT_EQ(builds, 1);
+    EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(ResourcesTest, TemplateFailuresAreLoggedWithThePathAndTheReason) {
+    Put("Characters/character1.json", R"({"characterName": 12})");
+    Put("Characters/character2.json", "{broken");
+    Put("Props/lamp.json", "{}");
+    Resources resources(content);
+    int builds = 0;
+    resources.RegisterTemplateFactory("Characters", [&](const nlohmann::json&, const std::string&) {
+        ++builds;
+        return TemplateResult{{}, "'characterName': expected a string"};
+    });
+
+    EXPECT_FALSE(resources.LoadTemplate("Characters/character1"));
+    EXPECT_FALSE(resources.LoadTemplate("Characters/character1"));
+    ExpectOneErrorNaming(log, "Characters/character1: 'characterName': expected a string");
+    EXPECT_EQ(builds, 1);
+
+    log.lines.clear();
+    EXPECT_FALSE(resources.LoadTemplate("Characters/character2"));
+    ExpectOneErrorNaming(log, "Characters/character2.json");
+
+    log.lines.clear();
+    EXPECT_FALSE(resources.LoadTemplate("Props/lamp"));
+    ExpectOneErrorNaming(log, "Props/lamp: no template factory");
+}
+
+TEST_F(ResourcesTest, DeepestFactoryFolderServesThePath) {
+    Put("Maps/Map0.json", "{}");
+    Put("Maps/Tournament/Map0.json", "{}");
+    Resources resources(content);
+    auto factoryNaming = [](std::string label) {
+        return [label](const nlohmann::json&, const std::string&) {
+            return TemplateResult{Ref<SceneObject>(World::Current()->CreateTemplate(label)), {}};
+        };
+    };
+    resources.RegisterTemplateFactory("Maps/Tournament", factoryNaming("tournament"));
+    resources.RegisterTemplateFactory("Maps", factoryNaming("plain"));
+    resources.RegisterTemplateFactory("Ma", factoryNaming("wrong"));
+    EXPECT_EQ(resources.LoadTemplate("Maps/Tournament/Map0")->name, "tournament");
+    EXPECT_EQ(resources.LoadTemplate("Maps/Map0")->name, "plain");
+}
+
+}  // namespace
+}  // namespace engine
