@@ -274,7 +274,7 @@ def front_hair(ctx, lk):
         ctx.move_to(CX - w - 8, side_y)
         ctx.curve_to(CX - w - 14, top + 10, CX - w * 0.5, top - 4, CX, top - 4)
         ctx.curve_to(CX + w * 0.5, top - 4, CX + w + 14, top + 10, CX + w + 8, side_y)
-        ctx.curve_to(CX + w - 6, side_y - 10, CX + w - 4, 150, CX + w * 0.7, 136)
+        ctx.curve_to(CX + w - 14, side_y, CX + w - 18, 150, CX + w * 0.7, 136)
         ctx.line_to(CX + w * 0.45, 132)
         if lk.woman:
             ctx.curve_to(CX + 30, 150, CX - 10, 150, CX - 25, 128)
@@ -282,7 +282,7 @@ def front_hair(ctx, lk):
         else:
             ctx.curve_to(CX + 20, 142, CX, 120, CX - 10, 128)
             ctx.curve_to(CX - 30, 142, CX - w * 0.8, 132, CX - w + 4, 150)
-            ctx.curve_to(CX - w + 4, side_y - 20, CX - w + 6, side_y - 10, CX - w - 8, side_y)
+            ctx.curve_to(CX - w + 18, 150, CX - w + 14, side_y, CX - w - 8, side_y)
         ctx.close_path()
     shape(ctx, cap, col)
     if lk.get("hair") == "Twintails":
@@ -536,7 +536,8 @@ def draw_hat(ctx, lk):
         # Cap with a visor.
         color = S.hexcolor("#e04848") if lk.clothes != CLOTHES[1] else S.hexcolor("#3d8fd1")
         shape(ctx, ellipse(CX, top + 30, 100, 68, math.pi, 2 * math.pi), color)
-        shape(ctx, ellipse(CX + 40, top + 32, 80, 16), S.darker(color, 0.8))
+        # The visor points to the front so the hair still shows at both temples.
+        shape(ctx, ellipse(CX, top + 34, 92, 15, 0, math.pi), S.darker(color, 0.8))
         shape(ctx, circle(CX, top - 36, 9), S.WHITE, line=4)
 
 
