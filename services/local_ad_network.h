@@ -1,0 +1,174 @@
+#pragma once
+// The ad network of this build: a local stand-in for a mediation network. It
+// initialises, loads each format after a configurable latency with a
+// configurable failure rate (drawn from the engine's generator, so seeded runs
+// repeat), and shows a full-screen ad as an overlay screen on its own top
+// canvas: a house ad for the game with a countdown in real time. A rewarded ad
+// grants its reward only when watched to the end and can be closed early
+// without it; an interstitial can be closed once its countdown is over. It
+// reports displayed, hidden, reward, revenue, click and failure events, with
+// small revenues.
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "engine/core/event.h"
+#include "engine/core/ref.h"
+#include "engine/core/scene_object.h"
+#include "services/pd_config.h"
+
+namespace Pendra::GameUtils {
+
+enum class AdFormat { Interstitial, Rewarded, Banner };
+// "interstitial", "rewarded", "banner": the names of the trace and analytics.
+const char* AdFormatName(AdFormat format);
+
+enum class AdLoadState { Disabled, Idle, Loading, Loaded, Failed, Showing };
+const char* AdLoadStateName(AdLoadState state);
+
+struct AdInfo {
+    AdFormat format = AdFormat::Interstitial;
+    std::string adUnitIdentifier;
+    std::string networkName;
+    std::string networkPlacement;
+    std::string creativeIdentifier;
+    double revenue = 0.0;
+};
+
+struct AdErrorInfo {
+    int code = 0;
+    std::string message;
+};
+
+// What initialisation reports.
+struct SdkConfiguration {
+    std::string countryCode;
+    // 1: a consent dialog applies to this player.
+    int consentDialogState = 0;
+};
+
+// The events of one format.
+struct AdFormatEvents {
+    engine::Event<const AdInfo&> OnAdLoadedEvent;
+    engine::Event<const std::string&, const AdErrorInfo&> OnAdLoadFailedEvent;
+    engine::Event<const AdInfo&> OnAdDisplayedEvent;
+    engine::Event<const AdInfo&, const AdErrorInfo&> OnAdDisplayFailedEvent;
+    engine::Event<const AdInfo&> OnAdHiddenEvent;
+    engine::Event<const AdInfo&> OnAdClickedEvent;
+    engine::Event<const AdInfo&> OnAdRevenuePaidEvent;
+    engine::Event<const AdInfo&> OnAdReceivedRewardEvent;
+};
+
+class LocalAdNetwork : public engine::ComponentT<LocalAdNetwork> {
+public:
+    static constexpr const char* BANNER_PLACEMENT = "MY_BANNER_PLACEMENT";
+    static constexpr const char* GAME_TITLE = "Trapdoor Tournament";
+
+    LocalAdNetworkConfig config;
+    // Whether a consent dialog applies to the player (what initialisation reports).
+    bool consentDialogApplies = false;
+
+    engine::Event<const SdkConfiguration&> OnSdkInitializedEvent;
+
+    // ---- initialisation ----
+    void SetSdkKey(const std::string& sdkKey);
+    void SetUserId(const std::string& userId) { _userId = userId; }
+    void SetVerboseLogging(bool verbose) { _verbose = verbose; }
+    // Reports initialised after one load latency.
+    void InitializeSdk();
+    bool IsInitialized() const { return _initialized; }
+    void SetHasUserConsent(bool consent) { _hasUserConsent = consent; }
+    void SetIsAgeRestrictedUser(bool restricted) { _ageRestricted = restricted; }
+    bool hasUserConsent() const { return _hasUserConsent; }
+
+    // ---- full-screen formats ----
+    AdFormatEvents& Events(AdFormat format);
+    void LoadAd(AdFormat format, const std::string& adUnitIdentifier);
+    bool IsAdReady(AdFormat format, const std::string& adUnitIdentifier) const;
+    // Shows the overlay, or reports a display failure when nothing is loaded.
+    void ShowAd(AdFormat format, const std::string& adUnitIdentifier);
+    // A value passed with the next load ("amazon_ad_response" / "amazon_ad_error").
+    void SetLocalExtraParameter(AdFormat format, const std::string& key, const std::string& value);
+    std::string LocalExtraParameter(AdFormat format, const std::string& key) const;
+
+    // A pre-request of the header-bidding partner; answers after one latency.
+    void PreRequest(AdFormat format, const std::string& slot, int width, int height,
+                    std::function<void(bool success, const std::string& payload)> done);
+
+    // ---- banner ----
+    void CreateBanner(const std::string& adUnitIdentifier, const std::string& placement);
+    void ShowBanner();
+    void HideBanner();
+    bool bannerShown() const { return _bannerShown; }
+
+    // ---- the overlay ----
+    bool IsShowing() const { return _showing.has_value(); }
+    // Seconds of the countdown left; 0 when no ad shows.
+    float CountdownLeft() const;
+    bool CanClose() const;
+    // The player pressed the close button (early for a rewarded ad: no reward).
+    void CloseAd();
+    // The player pressed the ad: a click.
+    void ClickAd();
+    // Test hooks: runs the countdown to its end (a rewarded ad earns its
+    // reward), then, for FinishAndCloseAd, closes the ad.
+    void FinishAd();
+    void FinishAndCloseAd();
+
+    // The debugging screen listing each format's state.
+    void ShowMediationDebugger();
+    void HideMediationDebugger();
+    bool IsMediationDebuggerShown() const;
+    AdLoadState State(AdFormat format) const;
+
+    void Update() override;
+
+private:
+    struct Showing {
+        AdInfo info;
+        float countdown = 0.0f;
+        bool rewardGranted = false;
+    };
+    struct Slot {
+        std::string adUnitIdentifier;
+        AdLoadState state = AdLoadState::Disabled;
+        std::map<std::string, std::string> extras;
+        int loads = 0;
+    };
+
+    Slot& SlotOf(AdFormat format);
+    const Slot& SlotOf(AdFormat format) const;
+    AdInfo MakeInfo(AdFormat format, const std::string& adUnitIdentifier) const;
+    bool DrawFailure(float rate) const;
+    double DrawRevenue() const;
+    void PayRevenue(const AdInfo& info);
+    void EndCountdown();
+    void BuildOverlay();
+    void RefreshOverlay();
+    void DestroyOverlay();
+    void RefreshDebugger();
+
+    Slot _interstitial;
+    Slot _rewarded;
+    Slot _banner;
+    AdFormatEvents _interstitialEvents;
+    AdFormatEvents _rewardedEvents;
+    AdFormatEvents _bannerEvents;
+    std::optional<Showing> _showing;
+    bool _initialized = false;
+    bool _initializing = false;
+    bool _hasUserConsent = false;
+    bool _ageRestricted = false;
+    bool _verbose = false;
+    bool _bannerShown = false;
+    bool _hasSdkKey = false;
+    std::string _userId;
+    int _impressions = 0;
+
+    engine::Ref<engine::SceneObject> _overlay;
+    engine::Ref<engine::SceneObject> _debugger;
+};
+
+}  // namespace Pendra::GameUtils
