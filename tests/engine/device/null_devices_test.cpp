@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <set>
+
+#include "engine/core/world.h"
+#include "engine/device/null_devices.h"
+
+namespace engine {
+namespace {
+
+AudioClipPtr Clip(const std::string& name) {
+    auto clip = std::make_shared<AudioClipData>();
+    clip->name = name;
+    clip->samples.assign(100, 0);
+    return clip;
+}
+
+TEST(NullAudioDeviceTest, RecordsPlaysWithTheSourceSettingsOfTheirMoment) {
+    NullAudioDevice audio;
+    const AudioSourceId music = audio.CreateSource();
+    const AudioSourceId effects = audio.CreateSource();
+    EXPECT_NE(music, effects);
+
+    AudioSourceParams params;
+    params.volume = 0.5f;
+    params.pitch = 1.25f;
+    params.loop = true;
+    audio.SetParams(music, params);
+    audio.Play(music, Clip("Game"));
+    audio.PlayOneShot(effects, Clip("button"), 0.5f);
+    audio.PlayOneShot(effects, Clip("button"), 1.0f);
+    params.volume = 0.2f;
+    audio.SetParams(music, params);
+
+    const auto plays = audio.plays();
+    ASSERT_EQ(plays.size(), 3u);
+    EXPECT_EQ(plays[0].call, AudioCall::Play);
+    EXPECT_EQ(plays[0].clip, "Game");
+    EXPECT_EQ(plays[0].volume, 0.5f);
+    EXPECT_EQ(plays[0].pitch, 1.25f);
+    EXPECT_TRUE(plays[0].loop);
+    EXPECT_EQ(plays[1].call, AudioCall::PlayOneShot);
+    EXPECT_EQ(plays[1].source, effects);
+    EXPECT_EQ(plays[1].volume, 0.5f);
+    EXPECT_EQ(plays[1].volumeScale, 0.5f);
+    EXPECT_EQ(plays[2].volume, 1.0f) << "one-shots overlap; each keeps its own volume";
+    EXPECT_EQ(audio.params(music)->volume, 0.2f);
+}
+
+TEST(NullAudioDeviceTest, PlayingFollowsPauseStopAndFinishedClips) {
+    NullAudioDevice audio;
+    const AudioSourceId voice = audio.CreateSource();
+    const AudioSourceId music = audio.CreateSource();
+    AudioSourceParams looping;
+    looping.loop = true;
+    audio.SetParams(music, looping);
+    EXPECT_FALSE(audio.IsPlaying(voice));
+
+    audio.Play(voice, Clip("Yes"));
+    audio.Play(music, Clip("Home"));
+    EXPECT_TRUE(audio.IsPlaying(voice));
+    audio.Pause(voice);
+    EXPECT_FALSE(audio.IsPlaying(voice));
+    audio.UnPause(voice);
+    EXPECT_TRUE(audio.IsPlaying(voice));
+
+    audio.FinishClips();
+    EXPECT_FALSE(audio.IsPlaying(voice));
+    EXPECT_TRUE(audio.IsPlaying(music)) << "a looping clip never runs out";
+    audio.UnPause(voice);
+    EXPECT_FALSE(audio.IsPlaying(voice)) << "a finished clip does not resume";
+
+    audio.Stop(music);
+    EXPECT_FALSE(audio.IsPlaying(music));
+    audio.Play(music, nullptr);
+    EXPECT_FALSE(audio.IsPlaying(music)) << "no clip, nothing plays";
+
+    audio.DestroySource(voice);
+    EXPECT_FALSE(audio.params(voice).has_value());
+    EXPECT_FALSE(audio.IsPlaying(voice));
+    EXPECT_EQ(audio.liveSources(), 1u);
+
+    std::vector<AudioCall> calls;
+    for (const auto& record : audio.records()) calls.push_back(record.call);
+    EXPECT_EQ(calls, (std::vector<AudioCall>{AudioCall::CreateSource, AudioCall::CreateSource, AudioCall::SetParams,
+                                             AudioCall::Play, AudioCall::Play, AudioCall::Pause, AudioCall::UnPause,
+                                             AudioCall::UnPause, AudioCall::Stop, AudioCall::Play,
+                                             AudioCall::DestroySource}));
+}
+
+TEST(NullAudioDeviceTest, CallsOnUnknownSourcesAreRecordedAndHarmless) {
+    NullAudioDevice audio;
+    audio.Play(42, Clip("ghost"));
+    audio.Pause(42);
+    audio.DestroySource(42);
+    EXPECT_FALSE(audio.IsPlaying(42));
+    EXPECT_EQ(audio.records().size(), 3u);
+    EXPECT_EQ(audio.plays().at(0).clip, "ghost");
+}
+
+TEST(NullDevicesTest, HapticsUrlsAndLanguageAreRecorded) {
+    NullHaptics haptics;
+    haptics.Play(HapticPreset::Light);
+    haptics.Play(HapticPreset::Failure);
+    EXPECT_EQ(haptics.played, (std::vector<HapticPreset>{HapticPreset::Light, HapticPreset::Failure}));
+
+    NullUrlOpener opener;
+    EXPECT_TRUE(opener.Open("https://example.org/privacy"));
+    opener.result = false;
+    EXPECT_FALSE(opener.Open("https://example.org/terms; rm -rf ~"));
+    EXPECT_EQ(opener.opened, (std::vector<std::string>{"https://example.org/privacy", "https://example.org/terms; rm -rf ~"}));
+
+    EXPECT_EQ(FixedLanguage("pt").LanguageCode(), "pt");
+}
+
+TEST(NullDevicesTest, EveryHapticPresetHasItsOwnName) {
+    const HapticPreset all[] = {HapticPreset::Light,   HapticPreset::Medium,    HapticPreset::Heavy,
+                                HapticPreset::Soft,    HapticPreset::Rigid,     HapticPreset::Failure,
+                                HapticPreset::Selection, HapticPreset::Success, HapticPreset::Warning};
+    std::set<std::string> names;
+    for (const HapticPreset preset : all) names.insert(HapticPresetName(preset));
+    EXPECT_EQ(names.size(), std::size(all));
+    EXPECT_STREQ(HapticPresetName(HapticPreset::Selection), "Selection");
+}
+
+struct DayCase {
+    LocalDate from;
+    int days;
+    LocalDate to;
+};
+
+class AddDaysTest : public ::testing::TestWithParam<DayCase> {};
+
+TEST_P(AddDaysTest, FollowsTheCalendar) {
+    const DayCase& c = GetParam();
+    const LocalDate got = AddDays(c.from, c.days);
+    EXPECT_EQ(got.year, c.to.year);
+    EXPECT_EQ(got.month, c.to.month);
+    EXPECT_EQ(got.day, c.to.day);
+}
+
+INSTANTIATE_TEST_SUITE_P(Calendar, AddDaysTest,
+                         ::testing::Values(DayCase{{2026, 12, 31}, 1, {2027, 1, 1}},
+                                           DayCase{{2024, 2, 28}, 1, {2024, 2, 29}},
+                                           DayCase{{2023, 2, 28}, 1, {2023, 3, 1}},
+                                           DayCase{{2000, 3, 1}, -1, {2000, 2, 29}},
+                                           DayCase{{1900, 2, 28}, 1, {1900, 3, 1}},
+                                           DayCase{{2026, 1, 31}, 30, {2026, 3, 2}},
+                                           DayCase{{2026, 12, 23}, 0, {2026, 12, 23}},
+                                           DayCase{{1970, 1, 1}, 20445, {2025, 12, 23}},
+                                           DayCase{{2027, 1, 6}, -14, {2026, 12, 23}}));
+
+TEST(ManualClockTest, AdvancesDateAndUtcTogether) {
+    ManualClock clock({2026, 12, 30}, 1'800'000'000);
+    clock.AdvanceDays(3);
+    EXPECT_EQ(clock.Today().year, 2027);
+    EXPECT_EQ(clock.Today().month, 1);
+    EXPECT_EQ(clock.Today().day, 2);
+    EXPECT_EQ(clock.UtcSeconds(), 1'800'000'000 + 3 * 86400);
+    clock.SetToday({2026, 6, 1});
+    clock.SetUtcSeconds(5);
+    clock.AdvanceSeconds(10);
+    EXPECT_EQ(clock.Today().month, 6);
+    EXPECT_EQ(clock.UtcSeconds(), 15);
+}
+
+TEST(SystemClockTest, LocalDateAgreesWithUtcSecondsAndTheLocalOffset) {
+    const SystemClock clock;
+    const std::int64_t before = static_cast<std::int64_t>(std::time(nullptr));
+    const std::int64_t utc = clock.UtcSeconds();
+    const LocalDate today = clock.Today();
+    EXPECT_GE(utc, before);
+    EXPECT_LE(utc, before + 2);
+    // The local date is the UTC day shifted by the local offset.
+    const std::time_t now = static_cast<std::time_t>(utc);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const std::int64_t localSeconds = utc + local.tm_gmtoff;
+    const std::int64_t localDays = localSeconds >= 0 ? localSeconds / 86400 : (localSeconds - 86399) / 86400;
+    const LocalDate expected = AddDays({1970, 1, 1}, static_cast<int>(localDays));
+    EXPECT_EQ(today.year, expected.year);
+    EXPECT_EQ(today.month, expected.month);
+    EXPECT_EQ(today.day, expected.day);
+}
+
+TEST(NullRendererTest, KeepsTheLastFrameAndSavesNoScreenshot) {
+    World world;
+    world.logger().SetStderr(false);
+    std::vector<std::string> errors;
+    world.logger().AddSink([&](const LogLine& line) {
+        if (line.level == LogLevel::Error) errors.push_back(line.text);
+    });
+    NullRenderer renderer;
+    RenderList first;
+    first.screenWidth = 1080;
+    RenderList second;
+    second.screenWidth = 720;
+    second.ui.push_back(UiText{});
+    renderer.Render(first);
+    renderer.Render(second);
+    EXPECT_EQ(renderer.frames, 2);
+    EXPECT_EQ(renderer.last.screenWidth, 720);
+    EXPECT_EQ(renderer.last.ui.size(), 1u);
+    EXPECT_FALSE(renderer.SaveScreenshot("/tmp/shot.png"));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("/tmp/shot.png"), std::string::npos);
+}
+
+TEST(NullDevicesTest, MakeNullDevicesFillsEverySlot) {
+    const Devices devices = MakeNullDevices();
+    EXPECT_NE(devices.audio, nullptr);
+    EXPECT_NE(devices.haptics, nullptr);
+    EXPECT_NE(devices.urlOpener, nullptr);
+    EXPECT_NE(devices.language, nullptr);
+    EXPECT_NE(devices.clock, nullptr);
+    EXPECT_NE(devices.renderer, nullptr);
+    EXPECT_EQ(devices.language->LanguageCode(), "en");
+
+    NullDevices typed;
+    const Devices shared = typed.devices();
+    shared.haptics->Play(HapticPreset::Success);
+    EXPECT_EQ(typed.haptics->played, std::vector<HapticPreset>{HapticPreset::Success});
+}
+
+}  // namespace
+}  // namespace engine
