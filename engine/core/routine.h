@@ -59,7 +59,8 @@ public:
     // `co_await Child()` inside a routine runs the child under the same owner
     // and resumes when it has finished.
     bool await_ready() const noexcept { return !handle_; }
-    void await_suspend(std::coroutine_handle<promise_type> waiting);
+    // false when the child finished at once: the waiting routine goes straight on.
+    bool await_suspend(std::coroutine_handle<promise_type> waiting);
     void await_resume() const noexcept {}
 
 private:

@@ -39,8 +39,9 @@ public:
     void RunEndOfFrame();
     std::size_t count() const;
 
-    // A routine awaiting a child: the child runs under the waiting routine's owner.
-    void AdoptChild(std::coroutine_handle<Routine::promise_type> waiting, Routine child);
+    // A routine awaiting a child: the child runs at once under the waiting
+    // routine's owner. False when the waiting routine should go straight on.
+    bool AdoptChildAndWait(std::coroutine_handle<Routine::promise_type> waiting, Routine child);
 
 private:
     struct Entry {

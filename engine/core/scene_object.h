@@ -94,7 +94,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
-    bool destroying_ = false;     // Destroy was called; removed at the end of the frame
+    bool destroying_ = false;     // Destroy was called; it goes at the end of the frame
     int scheduled_ = 0;           // routines and delayed callbacks it owns
 };
 
@@ -207,7 +207,7 @@ private:
 template <class T>
 T* SceneObject::GetComponent() const {
     for (const auto& c : components_) {
-        if (c->destroying_) continue;
+        if (!c->alive()) continue;
         if (auto* found = dynamic_cast<T*>(c.get())) return found;
     }
     return nullptr;
@@ -217,7 +217,7 @@ template <class T>
 std::vector<T*> SceneObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_) {
-        if (c->destroying_) continue;
+        if (!c->alive()) continue;
         if (auto* found = dynamic_cast<T*>(c.get())) out.push_back(found);
     }
     return out;
@@ -244,7 +244,7 @@ void SceneObject::CollectInChildren(bool includeInactive, std::vector<T*>& out) 
     if (!includeInactive && !activeInHierarchy_ && !isTemplate()) return;
     if (!includeInactive && isTemplate() && !activeSelf_) return;
     for (const auto& c : components_) {
-        if (c->destroying_) continue;
+        if (!c->alive()) continue;
         if (auto* found = dynamic_cast<T*>(c.get())) out.push_back(found);
     }
     for (const auto& child : children_) child->template CollectInChildren<T>(includeInactive, out);

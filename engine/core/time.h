@@ -15,6 +15,8 @@ public:
     float unscaledTime() const { return static_cast<float>(unscaledTime_); }
     // Double precision readings, for schedulers that compare long sums.
     double timeExact() const { return time_; }
+    double deltaTimeExact() const { return deltaTime_; }
+    double unscaledDeltaTimeExact() const { return unscaledDeltaTime_; }
     double unscaledTimeExact() const { return unscaledTime_; }
     float timeScale() const { return timeScale_; }
     void SetTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }

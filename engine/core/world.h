@@ -112,6 +112,7 @@ public:
     RandomGenerator& random() { return random_; }
     Logger& logger() { return logger_; }
     TraceWriter& trace() { return trace_; }
+    const TraceWriter& trace() const { return trace_; }
     Devices& devices() { return devices_; }
     RoutineScheduler& routines() { return *routines_; }
     TweenManager& tweens() { return *tweens_; }
@@ -133,7 +134,11 @@ private:
 
     // Lifecycle transitions of a subtree whose activeInHierarchy may have changed.
     void RefreshActivity(SceneObject& object);
+    // Awake when needed, then OnEnable when enabled.
     void Activate(Component& component);
+    // OnDisable when OnEnable ran.
+    void Disable(Component& component);
+    // Disable, then its routines and delayed callbacks stop.
     void Deactivate(Component& component);
     void Awaken(Component& component);
     void DestroyNow(SceneObject& object);
@@ -141,7 +146,9 @@ private:
     void Retire(std::unique_ptr<SceneObject> object);
     void Retire(std::unique_ptr<Component> component);
     std::unique_ptr<SceneObject> DetachFromParent(SceneObject& object);
-    void AttachTo(std::unique_ptr<SceneObject> object, SceneObject* parent, bool inScene);
+    void AttachTo(std::unique_ptr<SceneObject> object, SceneObject* parent, bool inScene, bool refresh = true);
+    std::vector<std::unique_ptr<SceneObject>>& SiblingsOf(const SceneObject& object);
+    SceneObject& NewObject(std::string name, SceneObject* parent, bool inScene);
 
     Clock clock_;
     RandomGenerator random_;
@@ -174,6 +181,7 @@ private:
     std::function<void()> renderHook_;
 
     bool stepping_ = false;
+    int destroyDepth_ = 0;
     bool quit_ = false;
     bool quitRequested_ = false;
     World* previousCurrent_ = nullptr;

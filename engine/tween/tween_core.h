@@ -121,7 +121,8 @@ protected:
         T base = start_;
         if (IsIncremental(loopType) && leg > 0) base = Combine(start_, Repeat(Difference(start_, end_), leg));
         const T legEnd = Combine(base, Difference(start_, end_));
-        setter_(finished && eased >= 1.0f ? legEnd : (finished && eased <= 0.0f ? base : Blend(base, legEnd, eased)));
+        // The very end lands exactly on its value, without blending error.
+        setter_(finished ? (eased >= 0.5f ? legEnd : base) : Blend(base, legEnd, eased));
     }
 
 private:

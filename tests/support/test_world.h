@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/device/null_devices.h"
 
 namespace testing_support {
 
@@ -14,12 +15,15 @@ class TestWorld {
 public:
     static constexpr float STEP = engine::World::FIXED_STEP;
 
-    explicit TestWorld(engine::Devices devices = {});
+    // Null devices that record what they were asked (read them with nulls()).
+    TestWorld();
+    explicit TestWorld(engine::Devices devices);
     TestWorld(const TestWorld&) = delete;
     TestWorld& operator=(const TestWorld&) = delete;
     ~TestWorld();
 
     engine::World& world() { return world_; }
+    engine::NullDevices& nulls() { return nulls_; }
     engine::World* operator->() { return &world_; }
 
     void Step(int frames = 1);
@@ -45,8 +49,14 @@ public:
     std::vector<nlohmann::ordered_json> TraceEvents() const { return world_.trace().events(); }
 
 private:
+    void Capture();
+
+    engine::NullDevices nulls_;
     engine::World world_;
     std::vector<engine::LogLine> logs_;
 };
 
 }  // namespace testing_support
+
+// The test world by its short name, for suites that use it everywhere.
+using testing_support::TestWorld;

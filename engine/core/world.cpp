@@ -1,0 +1,469 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/core/routine_scheduler.h"
+#include "engine/tween/tween_manager.h"
+
+namespace engine {
+
+namespace detail {
+void SetActiveRemap(const std::unordered_map<const LifeBlock*, std::shared_ptr<LifeBlock>>* remap);
+}
+
+namespace {
+thread_local World* currentWorld = nullptr;
+
+// Clears the active remap even when a copy step returns early.
+class RemapScope {
+public:
+    explicit RemapScope(const std::unordered_map<const LifeBlock*, std::shared_ptr<LifeBlock>>& remap) {
+        detail::SetActiveRemap(&remap);
+    }
+    ~RemapScope() { detail::SetActiveRemap(nullptr); }
+    RemapScope(const RemapScope&) = delete;
+    RemapScope& operator=(const RemapScope&) = delete;
+};
+}  // namespace
+
+World::World() : World(Devices{}) {}
+
+World::World(Devices devices)
+    : devices_(std::move(devices)),
+      routines_(std::make_unique<RoutineScheduler>(clock_)),
+      tweens_(std::make_unique<TweenManager>()) {
+    previousCurrent_ = currentWorld;
+    if (!currentWorld) currentWorld = this;
+}
+
+World::~World() {
+    World* const before = currentWorld;
+    currentWorld = this;  // OnDisable / OnDestroy still reach this world
+    routines_.reset();    // frames die without resuming
+    routines_ = std::make_unique<RoutineScheduler>(clock_);
+    tweens_ = std::make_unique<TweenManager>();
+    ++destroyDepth_;
+    while (!roots_.empty()) DestroyNow(*roots_.back());
+    templates_.clear();
+    --destroyDepth_;
+    retiredObjects_.clear();
+    retiredComponents_.clear();
+    trace_.Close();
+    currentWorld = before == this ? nullptr : before;
+}
+
+World* World::Current() { return currentWorld; }
+
+void World::MakeCurrent() { currentWorld = this; }
+
+// ---- scene ----
+
+SceneObject& World::NewObject(std::string name, SceneObject* parent, bool inScene) {
+    // The constructor is private to the engine: scene objects are made here only.
+    std::unique_ptr<SceneObject> object(new SceneObject(*this, std::move(name), inScene));
+    SceneObject& made = *object;
+    AttachTo(std::move(object), parent, parent ? parent->inScene_ : inScene);
+    return made;
+}
+
+SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
+    if (parent && !parent->alive()) parent = nullptr;
+    return NewObject(std::move(name), parent, true);
+}
+
+SceneObject& World::CreateTemplate(std::string name) { return NewObject(std::move(name), nullptr, false); }
+
+std::vector<SceneObject*> World::SceneRoots() const {
+    std::vector<SceneObject*> out;
+    out.reserve(roots_.size());
+    for (const auto& root : roots_) out.push_back(root.get());
+    return out;
+}
+
+std::vector<SceneObject*> World::Templates() const {
+    std::vector<SceneObject*> out;
+    out.reserve(templates_.size());
+    for (const auto& t : templates_) out.push_back(t.get());
+    return out;
+}
+
+SceneObject* World::Find(const std::string& name) const {
+    for (const auto& root : roots_) {
+        if (!root->activeInHierarchy_) continue;
+        if (root->name == name) return root.get();
+        if (SceneObject* found = root->FindDescendant(name); found && found->activeInHierarchy_) return found;
+    }
+    return nullptr;
+}
+
+std::vector<std::unique_ptr<SceneObject>>& World::SiblingsOf(const SceneObject& object) {
+    if (object.parent_) return object.parent_->children_;
+    return object.inScene_ ? roots_ : templates_;
+}
+
+std::unique_ptr<SceneObject> World::DetachFromParent(SceneObject& object) {
+    auto& siblings = SiblingsOf(object);
+    const auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& s) { return s.get() == &object; });
+    if (it == siblings.end()) return nullptr;
+    std::unique_ptr<SceneObject> detached = std::move(*it);
+    siblings.erase(it);
+    detached->parent_ = nullptr;
+    MarkHierarchyDirty();
+    return detached;
+}
+
+void World::AttachTo(std::unique_ptr<SceneObject> object, SceneObject* parent, bool inScene, bool refresh) {
+    if (!object) return;
+    SceneObject& attached = *object;
+    attached.parent_ = parent;
+    if (parent) {
+        parent->children_.push_back(std::move(object));
+    } else {
+        (inScene ? roots_ : templates_).push_back(std::move(object));
+    }
+    attached.ForEachInSubtree([inScene](SceneObject& o) { o.inScene_ = inScene; });
+    MarkHierarchyDirty();
+    if (refresh) RefreshActivity(attached);
+}
+
+// ---- lifecycle ----
+
+void World::RefreshActivity(SceneObject& object) {
+    const bool parentActive = object.parent_ ? object.parent_->activeInHierarchy_ : true;
+    const bool now = object.alive() && object.activeSelf_ && object.inScene_ && parentActive;
+    if (now == object.activeInHierarchy_) return;
+    object.activeInHierarchy_ = now;
+    const std::size_t count = object.components_.size();
+    for (std::size_t i = 0; i < count && i < object.components_.size(); ++i) {
+        // A callback may have flipped the object again; the later call did the rest.
+        if (object.activeInHierarchy_ != now) return;
+        Component& component = *object.components_[i];
+        if (!component.alive()) continue;
+        if (now) {
+            Activate(component);
+        } else {
+            Deactivate(component);
+        }
+    }
+    for (std::size_t i = 0; i < object.children_.size(); ++i) {
+        if (object.activeInHierarchy_ != now) return;
+        RefreshActivity(*object.children_[i]);
+    }
+}
+
+void World::Awaken(Component& component) {
+    if (component.awoken_) return;
+    component.awoken_ = true;
+    component.Awake();
+}
+
+void World::Activate(Component& component) {
+    if (!component.alive() || !component.owner_ || !component.owner_->activeInHierarchy_) return;
+    Awaken(component);
+    if (!component.alive() || !component.owner_->activeInHierarchy_) return;
+    if (component.enabledSelf() && !component.enabledCalled_) {
+        component.enabledCalled_ = true;
+        component.OnEnable();
+    }
+}
+
+void World::Disable(Component& component) {
+    if (!component.enabledCalled_) return;
+    component.enabledCalled_ = false;
+    component.OnDisable();
+}
+
+void World::Deactivate(Component& component) {
+    Disable(component);
+    if (component.scheduled_ > 0 && routines_) routines_->StopOwnedBy(component, true, true);
+}
+
+// ---- destruction ----
+
+void World::Destroy(SceneObject* object) {
+    if (!object || !object->alive() || object->destroying_) return;
+    object->destroying_ = true;
+    pendingDestroy_.emplace_back(static_cast<Object&>(*object));
+}
+
+void World::Destroy(Component* component) {
+    if (!component || !component->alive() || component->destroying_) return;
+    component->destroying_ = true;
+    pendingDestroy_.emplace_back(static_cast<Object&>(*component));
+}
+
+void World::DestroyImmediate(SceneObject* object) {
+    if (!object || !object->alive()) return;
+    DestroyNow(*object);
+}
+
+void World::DestroyImmediate(Component* component) {
+    if (!component || !component->alive()) return;
+    DestroyNow(*component);
+}
+
+void World::DestroyNow(SceneObject& object) {
+    if (!object.alive()) return;
+    ++destroyDepth_;
+    object.destroying_ = true;
+    std::vector<SceneObject*> objects;
+    object.ForEachInSubtree([&objects](SceneObject& o) { objects.push_back(&o); });
+    std::vector<Component*> components;
+    for (SceneObject* o : objects) {
+        for (const auto& c : o->components_) components.push_back(c.get());
+    }
+    // Every handle stays readable through the callbacks; the subtree leaves
+    // the hierarchy first, so nothing it does in them reaches the dying objects.
+    for (Component* c : components) {
+        if (!c->alive()) continue;
+        c->destroying_ = true;
+        Deactivate(*c);
+    }
+    for (SceneObject* o : objects) o->activeInHierarchy_ = false;
+    for (Component* c : components) {
+        if (!c->alive()) continue;
+        if (c->scheduled_ > 0) routines_->StopOwnedBy(*c, true, true);
+        if (c->awoken_) c->OnDestroy();
+    }
+    for (Component* c : components) c->KillLife();
+    for (SceneObject* o : objects) o->KillLife();
+    Retire(DetachFromParent(object));
+    --destroyDepth_;
+    CollectGarbage();
+}
+
+void World::DestroyNow(Component& component) {
+    if (!component.alive()) return;
+    ++destroyDepth_;
+    component.destroying_ = true;
+    Deactivate(component);
+    if (component.scheduled_ > 0) routines_->StopOwnedBy(component, true, true);
+    if (component.awoken_ && component.alive()) component.OnDestroy();
+    component.KillLife();
+    if (SceneObject* owner = component.owner_) {
+        auto& list = owner->components_;
+        const auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
+        if (it != list.end()) {
+            std::unique_ptr<Component> detached = std::move(*it);
+            list.erase(it);
+            Retire(std::move(detached));
+        }
+    }
+    MarkHierarchyDirty();
+    --destroyDepth_;
+    CollectGarbage();
+}
+
+void World::Retire(std::unique_ptr<SceneObject> object) {
+    if (object) retiredObjects_.push_back(std::move(object));
+}
+
+void World::Retire(std::unique_ptr<Component> component) {
+    if (component) retiredComponents_.push_back(std::move(component));
+}
+
+void World::CollectGarbage() {
+    // A loop of this frame may still hold a pointer to a retired thing.
+    if (stepping_ || destroyDepth_ > 0) return;
+    retiredComponents_.clear();
+    retiredObjects_.clear();
+}
+
+void World::FlushDestroyed() {
+    while (!pendingDestroy_.empty()) {
+        std::vector<Ref<Object>> batch;
+        batch.swap(pendingDestroy_);
+        for (const auto& ref : batch) {
+            Object* target = ref.get();
+            if (!target) continue;
+            if (auto* object = dynamic_cast<SceneObject*>(target)) {
+                DestroyNow(*object);
+            } else if (auto* component = dynamic_cast<Component*>(target)) {
+                DestroyNow(*component);
+            }
+        }
+    }
+}
+
+// ---- copying ----
+
+SceneObject* World::Instantiate(const SceneObject* original, SceneObject* parent, bool worldPositionStays) {
+    if (!original || !original->alive()) {
+        Log::Error("Instantiate: the object to copy is none");
+        return nullptr;
+    }
+    if (parent && !parent->alive()) {
+        Log::Error("Instantiate: the parent for a copy of '" + original->name + "' is destroyed");
+        return nullptr;
+    }
+    std::unordered_map<const LifeBlock*, std::shared_ptr<LifeBlock>> remap;
+    struct Pair {
+        const SceneObject* source;
+        SceneObject* copy;
+    };
+    std::vector<Pair> pairs;
+
+    // First the bare tree, with a liveness block ready for every component, so
+    // a reference copied in the second pass can point at a copy not yet made.
+    auto copyTree = [&](auto& self, const SceneObject& source) -> std::unique_ptr<SceneObject> {
+        std::unique_ptr<SceneObject> copy(new SceneObject(*this, source.name, true));
+        copy->layer = source.layer;
+        copy->activeSelf_ = source.activeSelf_;
+        copy->transform_.SetLocalPosition(source.transform_.localPosition());
+        copy->transform_.SetLocalRotation(source.transform_.localRotation());
+        copy->transform_.SetLocalScale(source.transform_.localScale());
+        remap.emplace(source.life().get(), copy->life());
+        for (const auto& c : source.components_) {
+            if (c->alive()) remap.emplace(c->life().get(), std::make_shared<LifeBlock>());
+        }
+        pairs.push_back({&source, copy.get()});
+        for (const auto& child : source.children_) {
+            if (!child->alive()) continue;
+            std::unique_ptr<SceneObject> childCopy = self(self, *child);
+            childCopy->parent_ = copy.get();
+            copy->children_.push_back(std::move(childCopy));
+        }
+        return copy;
+    };
+    std::unique_ptr<SceneObject> root = copyTree(copyTree, *original);
+
+    {
+        const RemapScope scope(remap);
+        for (const Pair& pair : pairs) {
+            for (const auto& c : pair.source->components_) {
+                if (!c->alive()) continue;
+                std::unique_ptr<Component> clone = c->Clone();
+                clone->AdoptLife(remap.at(c->life().get()));
+                clone->owner_ = pair.copy;
+                pair.copy->components_.push_back(std::move(clone));
+            }
+        }
+    }
+
+    SceneObject& made = *root;
+    if (worldPositionStays) {
+        const glm::vec3 position = original->transform_.position();
+        const glm::quat rotation = original->transform_.rotation();
+        AttachTo(std::move(root), parent, parent ? parent->inScene_ : true, false);
+        made.transform_.SetPosition(position);
+        made.transform_.SetRotation(rotation);
+        RefreshActivity(made);
+    } else {
+        AttachTo(std::move(root), parent, parent ? parent->inScene_ : true);
+    }
+    return &made;
+}
+
+// ---- frame ----
+
+InputHandlerId World::AddInputHandler(int priority, InputHandler handler) {
+    const InputHandlerId id = nextInputId_++;
+    const auto at = std::upper_bound(inputHandlers_.begin(), inputHandlers_.end(), priority,
+                                     [](int p, const InputEntry& e) { return p < e.priority; });
+    inputHandlers_.insert(at, InputEntry{id, priority, std::move(handler)});
+    return id;
+}
+
+void World::RemoveInputHandler(InputHandlerId id) {
+    std::erase_if(inputHandlers_, [id](const InputEntry& e) { return e.id == id; });
+}
+
+void World::RunInput(InputFrame& input) {
+    if (input.quitRequested) quitRequested_ = true;
+    if (inputHandlers_.empty()) return;
+    const auto handlers = inputHandlers_;  // a handler may add or remove handlers
+    for (const auto& entry : handlers) {
+        if (entry.handler) entry.handler(input);
+    }
+}
+
+void World::RebuildOrder() {
+    if (!orderDirty_) return;
+    order_.clear();
+    for (const auto& root : roots_) {
+        root->ForEachInSubtree([this](SceneObject& o) {
+            for (const auto& c : o.components_) order_.push_back(c.get());
+        });
+    }
+    orderDirty_ = false;
+}
+
+void World::RunStart() {
+    RebuildOrder();
+    const std::size_t count = order_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = order_[i];
+        if (c->started_ || !c->awoken_ || !c->alive() || !c->owner_->activeInHierarchy_ || !c->enabledSelf()) {
+            continue;
+        }
+        c->started_ = true;
+        c->Start();
+    }
+}
+
+void World::RunUpdate(bool late) {
+    RebuildOrder();
+    const std::size_t count = order_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = order_[i];
+        if (!c->started_ || !c->alive() || !c->owner_->activeInHierarchy_ || !c->enabledSelf()) continue;
+        if (late) {
+            c->LateUpdate();
+        } else {
+            c->Update();
+        }
+    }
+}
+
+void World::Step(float unscaledSeconds, InputFrame input) {
+    if (stepping_) {
+        Log::Error("World::Step called inside a frame; ignored");
+        return;
+    }
+    // The world being stepped is the one game code reaches.
+    currentWorld = this;
+    stepping_ = true;
+    clock_.BeginFrame(std::isfinite(unscaledSeconds) ? unscaledSeconds : 0.0f);
+
+    input_ = std::move(input);
+    RunInput(input_);
+    RunStart();
+    RunUpdate(false);
+    routines_->RunDue();
+    tweens_->Update(clock_.deltaTimeExact(), clock_.unscaledDeltaTimeExact());
+    RunUpdate(true);
+    routines_->RunEndOfFrame();
+    FlushDestroyed();
+
+    stepping_ = false;
+    CollectGarbage();
+    if (renderHook_) renderHook_();
+}
+
+void World::StepFrames(int frames, float unscaledSeconds) {
+    for (int i = 0; i < frames; ++i) Step(unscaledSeconds);
+}
+
+void World::StepSeconds(float seconds, float step) {
+    if (step <= 0.0f) return;
+    // A whisker under a whole frame count still counts as that many frames.
+    const int frames = static_cast<int>(std::ceil(static_cast<double>(seconds) / step - 1e-6));
+    StepFrames(frames, step);
+}
+
+void World::Quit() {
+    if (quit_) return;
+    quit_ = true;
+    RebuildOrder();
+    const std::vector<Component*> order = order_;
+    ++destroyDepth_;  // keeps anything destroyed in the callbacks readable until the loop ends
+    for (Component* c : order) {
+        if (c->alive() && c->awoken_) c->OnApplicationQuit();
+    }
+    --destroyDepth_;
+    CollectGarbage();
+}
+
+}  // namespace engine
