@@ -274,10 +274,10 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const std::filesy
         Log::Error("Settings store " + file.string() + " cannot be opened: " + reason);
         return nullptr;
     }
-    return std::unique_ptr<SqliteSettingsStore>(new SqliteSettingsStore(file, std::move(connection)));
+    return std::make_unique<SqliteSettingsStore>(OpenKey{}, file, std::move(connection));
 }
 
-SqliteSettingsStore::SqliteSettingsStore(std::filesystem::path file, std::unique_ptr<Connection> connection)
+SqliteSettingsStore::SqliteSettingsStore(OpenKey, std::filesystem::path file, std::unique_ptr<Connection> connection)
     : _file(std::move(file)), _connection(std::move(connection)) {}
 
 SqliteSettingsStore::~SqliteSettingsStore() = default;

@@ -20,6 +20,8 @@ class SqliteSettingsStore final : public ISettingsStore {
 public:
     // The layout this build writes; a file from a later build is kept aside.
     static constexpr int SCHEMA_VERSION = 1;
+    // The store's file name inside the profile folder.
+    static constexpr const char* FILE_NAME = "settings.sqlite";
 
     // Opens the store at `file`, creating it when absent. A file that is not a
     // settings store, is corrupt or comes from a later schema is renamed to
@@ -28,6 +30,13 @@ public:
     // store can be had at that place at all (unwritable folder, locked file).
     static std::unique_ptr<SqliteSettingsStore> Open(const std::filesystem::path& file);
 
+    // Only Open makes a store; the key keeps the constructor to it.
+    struct Connection;
+    class OpenKey {
+        friend class SqliteSettingsStore;
+        OpenKey() = default;
+    };
+    SqliteSettingsStore(OpenKey, std::filesystem::path file, std::unique_ptr<Connection> connection);
     ~SqliteSettingsStore() override;
     SqliteSettingsStore(const SqliteSettingsStore&) = delete;
     SqliteSettingsStore& operator=(const SqliteSettingsStore&) = delete;
@@ -46,8 +55,6 @@ public:
     const std::filesystem::path& file() const { return _file; }
 
 private:
-    struct Connection;
-    SqliteSettingsStore(std::filesystem::path file, std::unique_ptr<Connection> connection);
 
     bool Write(const std::string& key, int type, const std::function<int(sqlite3_stmt*)>& bindValue);
     bool StepToDone(sqlite3_stmt* statement, const std::string& what) const;
