@@ -1,0 +1,112 @@
+#include "engine/ui/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/ui/event_system.h"
+
+namespace engine {
+
+void Canvas::Awake() {
+    // Pointer events reach the UI before any world gesture once a canvas exists.
+    EventSystem::EnsureRegistered(gameObject().world());
+}
+
+float Canvas::ScaleFactor(const ScreenSize& screen) const {
+    const float refW = std::max(referenceResolution.x, 1.0f);
+    const float refH = std::max(referenceResolution.y, 1.0f);
+    const float byWidth = static_cast<float>(screen.width) / refW;
+    const float byHeight = static_cast<float>(screen.height) / refH;
+    switch (screenMatchMode) {
+        case ScreenMatchMode::Expand: return std::min(byWidth, byHeight);
+        case ScreenMatchMode::Shrink: return std::max(byWidth, byHeight);
+        case ScreenMatchMode::MatchWidthOrHeight: break;
+    }
+    const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    const float logScale = (1.0f - match) * std::log2(byWidth) + match * std::log2(byHeight);
+    return std::exp2(logScale);
+}
+
+Rect Canvas::CanvasRect(const ScreenSize& screen) const {
+    const float scale = ScaleFactor(screen);
+    const float w = static_cast<float>(screen.width) / scale;
+    const float h = static_cast<float>(screen.height) / scale;
+    return Rect{-w * 0.5f, -h * 0.5f, w, h};
+}
+
+glm::mat4 Canvas::ScreenMatrix(const ScreenSize& screen) const {
+    const float scale = ScaleFactor(screen);
+    const glm::mat4 centre = glm::translate(
+        glm::mat4(1.0f), glm::vec3(static_cast<float>(screen.width) * 0.5f, static_cast<float>(screen.height) * 0.5f, 0.0f));
+    return glm::scale(centre, glm::vec3(scale, scale, 1.0f));
+}
+
+void Canvas::ApplyScreen(const ScreenSize& screen) {
+    if (gameObject().parent()) return;
+    Transform& t = transform();
+    const float scale = ScaleFactor(screen);
+    const glm::vec3 position{static_cast<float>(screen.width) * 0.5f, static_cast<float>(screen.height) * 0.5f, 0.0f};
+    if (t.localPosition() != position) t.SetLocalPosition(position);
+    if (t.localScale() != glm::vec3(scale, scale, 1.0f)) t.SetLocalScale({scale, scale, 1.0f});
+    if (t.localRotation() != glm::quat(1.0f, 0.0f, 0.0f, 0.0f)) t.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+}
+
+bool Canvas::isRootCanvas() const {
+    if (!attached()) return true;
+    for (const SceneObject* p = gameObject().parent(); p; p = p->parent()) {
+        if (p->GetComponent<Canvas>()) return false;
+    }
+    return true;
+}
+
+Canvas* Canvas::RootCanvasOf(const SceneObject& object) {
+    Canvas* found = nullptr;
+    for (const SceneObject* o = &object; o; o = o->parent()) {
+        if (Canvas* c = o->GetComponent<Canvas>()) found = c;
+    }
+    return found;
+}
+
+Tween CanvasGroup::DOFade(float endAlpha, float duration) {
+    Ref<CanvasGroup> self(this);
+    Tween t = Tween::To<float>([self] { return self ? self->alpha : 0.0f; },
+                               [self](float a) {
+                                   if (self) self->alpha = a;
+                               },
+                               endAlpha, duration);
+    if (attached()) t.SetTarget(gameObject());
+    return t;
+}
+
+glm::mat4 CanvasWorldMatrix(const SceneObject& object) {
+    Canvas* canvas = Canvas::RootCanvasOf(object);
+    if (!canvas) return object.transform().localToWorldMatrix();
+    const SceneObject& root = canvas->gameObject();
+    glm::mat4 below(1.0f);
+    for (const SceneObject* o = &object; o && o != &root; o = o->parent()) below = o->transform().localMatrix() * below;
+    return canvas->ScreenMatrix(Screen::size()) * below;
+}
+
+GroupState CombineGroups(const GroupState& parent, const CanvasGroup& group) {
+    if (!group.isActiveAndEnabled()) return parent;
+    if (group.ignoreParentGroups) return GroupState{group.alpha, group.interactable, group.blocksRaycasts};
+    return GroupState{parent.alpha * group.alpha, parent.interactable && group.interactable,
+                      parent.blocksRaycasts && group.blocksRaycasts};
+}
+
+GroupState GroupStateOf(const SceneObject& object) {
+    // Collected upward, combined downward, so ignoreParentGroups cuts where it should.
+    std::vector<const CanvasGroup*> groups;
+    const Canvas* root = Canvas::RootCanvasOf(object);
+    for (const SceneObject* o = &object; o; o = o->parent()) {
+        for (const CanvasGroup* g : o->GetComponents<CanvasGroup>()) groups.push_back(g);
+        if (root && o == &root->gameObject()) break;
+    }
+    GroupState state;
+    for (auto it = groups.rbegin(); it != groups.rend(); ++it) state = CombineGroups(state, **it);
+    return state;
+}
+
+}  // namespace engine

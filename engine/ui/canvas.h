@@ -1,0 +1,83 @@
+#pragma once
+// The root of a screen's UI: a canvas laid out at a reference size of
+// 1080 x 1920 (portrait) and scaled to the window, drawn over the 3D view.
+// Canvases draw in `sortingOrder`, lowest first, ties in hierarchy order; a
+// canvas below another canvas is part of it and draws in its place.
+//
+// Scaling. `Expand` (the default) scales by the smaller of width / 1080 and
+// height / 1920, so the whole portrait layout fits any window and the canvas
+// grows along the other axis (a landscape window gives a wide canvas 1920
+// units high). `MatchWidthOrHeight` blends the two ratios logarithmically by
+// `matchWidthOrHeight` (0 = follow the width, 1 = the height); `Shrink` uses
+// the larger ratio.
+
+#include <glm/glm.hpp>
+
+#include "engine/core/scene_object.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/screen.h"
+
+namespace engine {
+
+class Canvas : public ComponentT<Canvas> {
+public:
+    enum class RenderMode { ScreenSpaceOverlay };
+    enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
+
+    static constexpr float REFERENCE_WIDTH = 1080.0f;
+    static constexpr float REFERENCE_HEIGHT = 1920.0f;
+
+    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    int sortingOrder = 0;
+    glm::vec2 referenceResolution{REFERENCE_WIDTH, REFERENCE_HEIGHT};
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::Expand;
+    float matchWidthOrHeight = 1.0f;
+
+    void Awake() override;
+
+    // Screen pixels per canvas unit for a screen of `screen` pixels.
+    float ScaleFactor(const ScreenSize& screen) const;
+    float scaleFactor() const { return ScaleFactor(Screen::size()); }
+    // The canvas's rect in its own units, centred on its pivot.
+    Rect CanvasRect(const ScreenSize& screen) const;
+    // Canvas units to UI world space (screen pixels, origin bottom-left, y up).
+    glm::mat4 ScreenMatrix(const ScreenSize& screen) const;
+    // Puts the canvas object's own transform on the screen (a root canvas that
+    // is a root of the scene), so `position()` of its elements reads pixels.
+    void ApplyScreen(const ScreenSize& screen);
+    // Not inside another enabled canvas.
+    bool isRootCanvas() const;
+    // The root canvas `object` is drawn in, or nullptr.
+    static Canvas* RootCanvasOf(const SceneObject& object);
+};
+
+// Fades and locks a subtree: `alpha` multiplies the colours of every graphic
+// below it, `interactable` false makes its buttons ignore presses,
+// `blocksRaycasts` false lets pointer events pass through its graphics.
+// Nested groups combine unless `ignoreParentGroups` is set.
+class CanvasGroup : public ComponentT<CanvasGroup> {
+public:
+    float alpha = 1.0f;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+    bool ignoreParentGroups = false;
+
+    Tween DOFade(float endAlpha, float duration);
+};
+
+// The matrix from `object`'s local space to UI world space, through its root
+// canvas on the current screen (its plain world matrix outside any canvas).
+glm::mat4 CanvasWorldMatrix(const SceneObject& object);
+
+// Whether a subtree's groups let its buttons be pressed and its graphics be hit.
+struct GroupState {
+    float alpha = 1.0f;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+};
+GroupState CombineGroups(const GroupState& parent, const CanvasGroup& group);
+// The groups from `object` up to its root canvas, combined.
+GroupState GroupStateOf(const SceneObject& object);
+
+}  // namespace engine

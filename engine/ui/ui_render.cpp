@@ -1,0 +1,73 @@
+#include "engine/ui/ui_render.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+class UiCollector {
+public:
+    UiCollector(const ScreenSize& screen, std::vector<UiElement>& out)
+        : screenHeight_(static_cast<float>(screen.height)), out_(out) {}
+
+    void VisitCanvas(Canvas& canvas, const ScreenSize& screen) {
+        canvas.ApplyScreen(screen);
+        SceneObject& root = canvas.gameObject();
+        Visit(root, canvas.CanvasRect(screen), canvas.ScreenMatrix(screen), GroupState{}, true);
+    }
+
+private:
+    void Visit(SceneObject& object, const Rect& given, const glm::mat4& parentWorld, GroupState group, bool isRoot) {
+        if (!object.activeInHierarchy()) return;
+        Rect rect = given;
+        glm::mat4 world = parentWorld;
+        if (!isRoot) {
+            if (auto* rt = object.GetComponent<RectTransform>()) {
+                rect = rt->Layout(given);
+            } else {
+                const glm::vec3& p = object.transform().localPosition();
+                rect = Rect{given.x - p.x, given.y - p.y, given.width, given.height};
+            }
+            world = parentWorld * object.transform().localMatrix();
+        }
+        const std::size_t count = object.componentCount();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (auto* g = dynamic_cast<CanvasGroup*>(&object.GetComponentAt(i))) group = CombineGroups(group, *g);
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            Component& c = object.GetComponentAt(i);
+            auto* graphic = dynamic_cast<ui::Graphic*>(&c);
+            if (!graphic || !graphic->alive() || !graphic->enabled()) continue;
+            out_.push_back(UiElement{graphic, ui::DrawPlace{world, rect, group.alpha, screenHeight_}, group});
+        }
+        const std::size_t children = object.childCount();
+        for (std::size_t i = 0; i < children; ++i) Visit(object.GetChild(i), rect, world, group, false);
+    }
+
+    float screenHeight_;
+    std::vector<UiElement>& out_;
+};
+
+}  // namespace
+
+void CollectUi(World& world, const ScreenSize& screen, std::vector<UiElement>& out) {
+    out.clear();
+    std::vector<Canvas*> canvases = world.FindObjectsOfType<Canvas>();
+    std::erase_if(canvases, [](const Canvas* c) { return !c->isActiveAndEnabled() || !c->isRootCanvas(); });
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    UiCollector collector(screen, out);
+    for (Canvas* canvas : canvases) collector.VisitCanvas(*canvas, screen);
+}
+
+void AppendUi(World& world, const ScreenSize& screen, RenderList& list) {
+    // Reused between frames: a frame's UI list costs no allocation once warm.
+    static std::vector<UiElement> elements;
+    CollectUi(world, screen, elements);
+    list.ui.reserve(list.ui.size() + elements.size());
+    for (const UiElement& e : elements) e.graphic->AppendDraws(e.place, list.ui);
+    elements.clear();
+}
+
+}  // namespace engine
