@@ -14,11 +14,13 @@
 #include "engine/core/random.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "engine/core/routine_scheduler.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/core/trace.h"
 #include "engine/core/world.h"
 #include "engine/tween/tween.h"
+#include "engine/tween/tween_manager.h"
 
 namespace engine {
 

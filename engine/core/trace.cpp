@@ -1,5 +1,6 @@
 #include "engine/core/trace.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/log.h"
@@ -39,7 +40,8 @@ void TraceWriter::Close() {
 void TraceWriter::Write(std::string_view ev, const TraceFields& fields, double t, long long frame) {
     if (!open_) return;
     TraceFields line = TraceFields::object();
-    line["t"] = t;
+    // Microseconds are plenty, and keep 1/30 s steps readable ("0.1", not "0.10000000521").
+    line["t"] = std::round(t * 1e6) / 1e6;
     line["frame"] = frame;
     line["ev"] = std::string(ev);
     if (fields.is_object()) {

@@ -149,12 +149,19 @@ void SequenceCore::Apply(float eased, int leg, bool finished) {
     if (finished && eased >= 1.0f) at = content_;
     if (leg != lastLeg_) {
         if (loopType != LoopType::Yoyo) {
-            // A new leg plays from the start: the earliest child restores last.
+            // The leg that just ended plays out first, so its last callbacks
+            // and completions are not lost when a frame crosses the seam.
+            if (leg > lastLeg_) PlayTo(content_);
+            // The new leg plays from the start: the earliest child restores last.
             for (auto it = children_.rbegin(); it != children_.rend(); ++it) it->tween->Rewind();
             lastTime_ = -1.0;
         }
         lastLeg_ = leg;
     }
+    PlayTo(at);
+}
+
+void SequenceCore::PlayTo(double at) {
     for (std::size_t i = 0; i < children_.size(); ++i) {
         const std::shared_ptr<TweenCore> child = children_[i].tween;
         const double local = at - children_[i].at;

@@ -184,6 +184,9 @@ protected:
     void Apply(float eased, int leg, bool finished) override;
 
 private:
+    // Shows every child at sequence time `at` and runs the callbacks passed.
+    void PlayTo(double at);
+
     std::vector<Child> children_;
     std::vector<Callback> callbacks_;
     double content_ = 0.0;
