@@ -6,6 +6,7 @@
 #include "core/game_services.h"
 #include "core/map.h"
 #include "engine/core/engine.h"
+#include "engine/ui/button.h"
 #include "interface/menu_game.h"
 #include "interface/my_card.h"
 #include "interface/ui_bonuses.h"
@@ -250,6 +251,12 @@ void Game::Start() {
     With(dailyPopup, "dailyPopup", [](DailyPopup& popup) { popup.Display(); });
 }
 
-void Game::AddButtonSounds() {}
+void Game::AddButtonSounds() {
+    // Every button of the game's screens clicks, hidden ones included; their
+    // own actions still run.
+    for (engine::Button* button : gameObject().GetComponentsInChildren<engine::Button>(true)) {
+        button->onClick.AddListener([] { GameServices::PlaySound(BUTTON_SOUND, 1.0f); });
+    }
+}
 
 }  // namespace Pendra

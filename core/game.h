@@ -28,6 +28,7 @@ public:
 
     static constexpr int TARGET_FRAME_RATE = 30;
     static constexpr float MUSIC_VOLUME = 0.3f;
+    static constexpr const char* BUTTON_SOUND = "button";
 
     // Scene references, wired by the scene.
     engine::Ref<MenuHome> menuHome;

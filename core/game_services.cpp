@@ -1,22 +1,37 @@
 #include "core/game_services.h"
 
 #include "core/pd_behaviour.h"
+#include "services/i18n_manager.h"
+#include "services/pd_manager.h"
+#include "services/sound_manager.h"
 
 namespace Pendra {
 
-// The services facade is not part of this build yet: music, sounds and hooks
-// reach nobody, and every text is shown by its English key.
+using GameUtils::PDManager;
 
-void GameServices::PlayMusic(const std::string&, float) {}
+void GameServices::PlayMusic(const std::string& name, float volume) {
+    if (PDManager* pd = PDManager::Get(); pd && pd->soundManager) pd->soundManager->PlayMusic(name, volume);
+}
 
-void GameServices::PlaySound(const std::string&, float) {}
+void GameServices::PlaySound(const std::string& name, float volume) {
+    if (PDManager* pd = PDManager::Get(); pd && pd->soundManager) {
+        pd->soundManager->PlayEffect(name, volume, "", SOUND_DELTA);
+    }
+}
 
-void GameServices::OnGameStarted(int) {}
+void GameServices::OnGameStarted(int level) {
+    if (PDManager* pd = PDManager::Get()) pd->OnGameStarted(level);
+}
 
-void GameServices::OnGameFinished(bool, int) {}
+void GameServices::OnGameFinished(bool levelComplete, int score) {
+    if (PDManager* pd = PDManager::Get()) pd->OnGameFinished(levelComplete, score);
+}
 
-std::string GameServices::GetString(const std::string& key) { return key; }
+std::string GameServices::GetString(const std::string& key) {
+    PDManager* pd = PDManager::Get();
+    return pd && pd->i18nManager ? pd->i18nManager->GetString(key) : key;
+}
 
-GameUtils::PDManager* PDBehaviour::pdManager() const { return nullptr; }
+GameUtils::PDManager* PDBehaviour::pdManager() const { return PDManager::Get(); }
 
 }  // namespace Pendra

@@ -1,7 +1,8 @@
 #pragma once
 // The few calls the game core makes to the services facade: music, sound
-// effects, the game hooks and translated texts. They are gathered here so the
-// core has one place that knows the facade.
+// effects, the game hooks and translated texts. Each is safe before the facade
+// exists (headless tools, tests without services): it then does nothing, and a
+// text is shown by its English key.
 
 #include <string>
 
@@ -9,6 +10,8 @@ namespace Pendra {
 
 class GameServices {
 public:
+    static constexpr float SOUND_DELTA = 0.03f;
+
     static void PlayMusic(const std::string& name, float volume);
     static void PlaySound(const std::string& name, float volume);
     static void OnGameStarted(int level);

@@ -16,8 +16,8 @@ public:
     // answers at start.
     static constexpr bool DEBUG_CHARACTERS = false;
 
-    // A text turned to upper case for a title: ASCII, Latin and Cyrillic
-    // letters of UTF-8 text, so translated praise reads right in every language.
+    // A text turned to upper case for a title, accented and Cyrillic letters
+    // included, so translated praise reads right in every language.
     static std::string ToUpperText(std::string_view text);
 
     // Shows or hides a screen: activates or deactivates its object and

@@ -1,0 +1,206 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/attributes.h"
+#include "core/character.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+using namespace Pendra;
+using testing_support::GameFixture;
+
+struct Entry {
+    const char* name;
+    const char* folder;
+    const char* sprite;
+};
+
+const std::vector<Entry> kEntries = {
+    {"Hat?", "Hat", "hat"},
+    {"Glasses?", "Glasses", "glasses"},
+    {"Beard?", "Beard", "beard"},
+    {"Mustache?", "Mustache", "mustache"},
+    {"Headdress?", "Headdress", "headdress"},
+    {"Is white?", "Skin", "isWhite"},
+    {"Is black?", "Skin", "isBlack"},
+    {"Blond hair?", "HairColor", "blondHair"},
+    {"Black hair?", "HairColor", "blackHair"},
+    {"White hair?", "HairColor", "whiteHair"},
+    {"Ginger?", "HairColor", "ginger"},
+    {"Eyes open?", "Eyes", "eyesOpen"},
+    {"Eyes closed?", "Eyes", "eyesClosed"},
+    {"Wink?", "Eyes", "wink"},
+    {"Smiling?", "Mouth", "smiling"},
+    {"Sad?", "Mouth", "sad"},
+    {"Man?", "Gender", "man"},
+    {"Woman?", "Gender", "woman"},
+    {"Hairbun?", "Hair", "hairbun"},
+    {"Bald?", "Hair", "bald"},
+    {"Twintails?", "Hair", "twintails"},
+    {"Big nose?", "Nose", "bigNose"},
+    {"Long nose?", "Nose", "longNose"},
+    {"Small nose?", "Nose", "smallNose"},
+    {"Small ears?", "Ears", "smallEars"},
+    {"Big ears?", "Ears", "bigEars"},
+    {"Laughting?", "Emotion", "laughting"},
+    {"Angry?", "Emotion", "angry"},
+    {"Surprised?", "Emotion", "surprised"},
+    {"Brown eyes?", "EyesColor", "brownEyes"},
+    {"Green eyes?", "EyesColor", "greenEyes"},
+    {"Blue eyes?", "EyesColor", "blueEyes"},
+};
+
+class CharacterTest : public ::testing::Test {
+protected:
+    // A character in the scene, so it can build its list against the catalogue.
+    Character& Make(const std::function<void(Character&)>& setup) {
+        fixture.Catalogue();
+        Character& c = fixture.world().ObjectWith<Character>("Sample");
+        c.characterName = "Sample";
+        setup(c);
+        return c;
+    }
+    GameFixture fixture;
+};
+
+void Sample(Character& c) {
+    c.hat = false;
+    c.glasses = true;
+    c.beard = false;
+    c.mustache = true;
+    c.headdress = false;
+    c.skinColor = SkinColor::IsBlack;
+    c.hairColor = HairColor::Ginger;
+    c.eyes = Eyes::Wink;
+    c.mouth = Mouth::Sad;
+    c.gender = Gender::Man;
+    c.hair = Hair::Bald;
+    c.nose = Nose::LongNose;
+    c.ears = Ears::BigEars;
+    c.emotion = Emotion::Surprised;
+    c.eyesColor = EyesColor::GreenEyes;
+}
+
+TEST_F(CharacterTest, ThirtyTwoEntriesWithTheirNamesPicturesAndAnswers) {
+    Character& c = Make(Sample);
+    const auto& list = c.Attributes();
+    ASSERT_EQ(list.size(), kEntries.size());
+    const std::vector<std::string> yes = {"Glasses?", "Mustache?", "Is black?", "Ginger?", "Wink?",
+                                          "Sad?",     "Man?",      "Bald?",     "Long nose?", "Big ears?",
+                                          "Surprised?", "Green eyes?"};
+    const auto& sprites = fixture.Catalogue().questionSprites;
+    for (std::size_t i = 0; i < kEntries.size(); ++i) {
+        const Entry& e = kEntries[i];
+        EXPECT_EQ(list[i].name, e.name) << i;
+        EXPECT_EQ(list[i].sprite, sprites.at(e.folder).at(e.sprite)) << e.name;
+        EXPECT_EQ(list[i].isGood, std::find(yes.begin(), yes.end(), e.name) != yes.end()) << e.name;
+    }
+    EXPECT_EQ(fixture.world().ErrorCount(), 0);
+}
+
+TEST_F(CharacterTest, NoneValueAnswersNoForTheWholeBlock) {
+    Character& c = Make([](Character& ch) {
+        ch.hairColor = HairColor::None;
+        ch.gender = Gender::Man;
+    });
+    for (const char* name : {"Blond hair?", "Black hair?", "White hair?", "Ginger?", "Is white?", "Is black?"}) {
+        EXPECT_FALSE(c.IsAttributeByName(name)) << name;
+    }
+    EXPECT_TRUE(c.IsAttributeByName("Man?"));
+    EXPECT_FALSE(c.IsAttributeByName("Woman?"));
+}
+
+TEST_F(CharacterTest, LookupsByName) {
+    Character& c = Make(Sample);
+    c.Attributes();
+    EXPECT_FALSE(c.IsAttributeByName("Wings?"));
+    EXPECT_FALSE(c.IsAttributeByName("man?"));  // names compare exactly
+    EXPECT_EQ(c.GetAttributeByName("Wings?").name, "Hat?");
+    EXPECT_EQ(c.GetAttributeByName("Big ears?").name, "Big ears?");
+    EXPECT_TRUE(c.GetAttributeByName("Big ears?").isGood);
+}
+
+TEST_F(CharacterTest, CompareAttributesAgainstAnotherCharacterAndItself) {
+    Character& a = Make(Sample);
+    Character& b = Make([](Character& ch) {
+        Sample(ch);
+        ch.glasses = false;
+        ch.gender = Gender::Woman;
+    });
+    for (int i = 0; i < 32; ++i) EXPECT_FALSE(a.CompareAttributes(a, i)) << i;
+    std::vector<std::string> differing;
+    for (int i = 0; i < 32; ++i) {
+        if (b.CompareAttributes(a, i)) differing.push_back(a.Attributes()[i].name);
+    }
+    EXPECT_EQ(differing, (std::vector<std::string>{"Glasses?", "Man?", "Woman?"}));
+    // An index outside the list is refused, not read.
+    EXPECT_FALSE(b.CompareAttributes(a, 32));
+    EXPECT_FALSE(b.CompareAttributes(a, -1));
+}
+
+TEST_F(CharacterTest, MissingFolderAndPictureAreLoggedAndTheEntryStillWorks) {
+    auto& sprites = fixture.Catalogue().questionSprites;
+    sprites.erase("Ears");
+    sprites["Nose"].erase("bigNose");
+    Character& c = Make(Sample);
+    const auto& list = c.Attributes();
+    EXPECT_TRUE(fixture.world().HasError("Folder missing: Ears"));
+    EXPECT_TRUE(fixture.world().HasError("Folder sprite missing: Nose/bigNose"));
+    EXPECT_EQ(list[24].name, "Small ears?");
+    EXPECT_EQ(list[24].sprite, nullptr);
+    EXPECT_EQ(list[21].sprite, nullptr);
+    EXPECT_TRUE(c.IsAttributeByName("Big ears?"));
+}
+
+TEST_F(CharacterTest, SpacesInAPicturePathAreDropped) {
+    Character& c = Make(Sample);
+    const auto entry = c.NewAttInfo("big nose?", true, "No se/big Nose");
+    EXPECT_EQ(entry.name, "Big nose?");
+    EXPECT_EQ(entry.sprite, fixture.Catalogue().questionSprites.at("Nose").at("bigNose"));
+    EXPECT_EQ(fixture.world().ErrorCount(), 0);
+}
+
+TEST(AttributeNamesTest, EveryValueNameReadsBack) {
+    auto check = [](auto value, const char* name) {
+        using T = decltype(value);
+        EXPECT_EQ(EnumName(value), name);
+        EXPECT_EQ(EnumFromName<T>(name), value);
+    };
+    check(SkinColor::IsBlack, "IsBlack");
+    check(HairColor::Ginger, "Ginger");
+    check(Eyes::EyesClosed, "EyesClosed");
+    check(EyesColor::BlueEyes, "BlueEyes");
+    check(Mouth::Smiling, "Smiling");
+    check(Emotion::Laughting, "Laughting");
+    check(Gender::Woman, "Woman");
+    check(Hair::Twintails, "Twintails");
+    check(Nose::SmallNose, "SmallNose");
+    check(Ears::SmallEars, "SmallEars");
+    check(Ears::None, "None");
+    EXPECT_FALSE(EnumFromName<Gender>("man").has_value());
+    EXPECT_FALSE(EnumFromName<Nose>("").has_value());
+    EXPECT_EQ(EnumName(static_cast<Gender>(7)), "");
+}
+
+TEST_F(CharacterTest, CharacterOutsideABoardNeverDropsAndSaysWhy) {
+    Character& c = Make(Sample);
+    EXPECT_FALSE(c.IsDeath("Man?"));
+    EXPECT_TRUE(fixture.world().HasError("Sample"));
+}
+
+TEST_F(CharacterTest, IsNormalOnlyWithoutCardKind) {
+    Character& c = Make(Sample);
+    EXPECT_TRUE(c.IsNormal());
+    c.isDefault = true;
+    EXPECT_TRUE(c.IsNormal());
+    for (bool Character::*flag : {&Character::isSpecial, &Character::isDaily, &Character::isTournament}) {
+        c.*flag = true;
+        EXPECT_FALSE(c.IsNormal());
+        c.*flag = false;
+    }
+}
+
+}  // namespace
