@@ -10,6 +10,10 @@ namespace Pendra::GameUtils {
 
 class PDManager;
 
+// The live facade whose object tree holds `component`; nullptr for a
+// component of a duplicate facade or of none.
+PDManager* LiveFacadeOf(const engine::Component& component);
+
 class BaseManager : public engine::Behaviour {
 public:
     // The facade this service belongs to when it is the live one; else nullptr.

@@ -24,12 +24,17 @@ public:
     // What the switches do.
     void ToggleAds();
     void ToggleAnalytics();
-    // Opens the privacy page in the player's browser.
+    // Opens the configured privacy page in the player's browser.
     void OpenPrivacyPage() const;
+    // Opens `url` through the device's address opener when it is a web
+    // address (http or https); anything else is refused with an error.
+    static bool OpenAddress(const std::string& url);
 
 private:
     void BuildScreen();
     void Refresh();
+
+    std::string Caption(const std::string& key, bool on) const;
 
     std::function<void()> _onClosed;
     engine::Ref<engine::SceneObject> _screen;

@@ -124,6 +124,8 @@ public:
     AdLoadState State(AdFormat format) const;
 
     void Update() override;
+    // The overlay and the debugger are roots of their own; they go with the network.
+    void OnDestroy() override;
 
 private:
     struct Showing {

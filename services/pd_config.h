@@ -22,7 +22,8 @@ enum class PDLogCategories : std::int32_t { GUResourceLoad = 1, GURequests = 2, 
 // How the local ad network behaves; all times in real seconds.
 struct LocalAdNetworkConfig {
     float loadLatency = 1.0f;      // from a load request to loaded (or failed)
-    float failureRate = 0.0f;      // chance in [0, 1] that a load fails
+    float failureRate = 0.0f;         // chance in [0, 1] that a load fails
+    float displayFailureRate = 0.0f;  // chance in [0, 1] that a loaded ad fails to show
     float interstitialLength = 5.0f;  // countdown before an interstitial may be closed
     float rewardedLength = 15.0f;     // watch time that earns the reward
     double revenueMin = 0.00002;   // revenue of one impression, drawn in [min, max]
