@@ -6,12 +6,18 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/ui/event_system.h"
+#include "engine/ui/ui_render.h"
 
 namespace engine {
 
 void Canvas::Awake() {
     // Pointer events reach the UI before any world gesture once a canvas exists.
     EventSystem::EnsureRegistered(gameObject().world());
+    ApplyScreen(Screen::size());
+}
+
+void Canvas::LateUpdate() {
+    if (isRootCanvas()) LayoutCanvas(*this, Screen::size());
 }
 
 float Canvas::ScaleFactor(const ScreenSize& screen) const {

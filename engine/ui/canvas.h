@@ -35,6 +35,9 @@ public:
     float matchWidthOrHeight = 1.0f;
 
     void Awake() override;
+    // Keeps the canvas's elements laid out every frame, so their positions
+    // read right in game code even when nothing draws (headless runs).
+    void LateUpdate() override;
 
     // Screen pixels per canvas unit for a screen of `screen` pixels.
     float ScaleFactor(const ScreenSize& screen) const;

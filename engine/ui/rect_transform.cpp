@@ -87,7 +87,8 @@ Rect RectTransform::ParentRectOf(const SceneObject& object) {
 }
 
 Rect RectTransform::RectOf(const SceneObject& object) {
-    if (const Canvas* canvas = object.GetComponent<Canvas>(); canvas && canvas->isRootCanvas()) {
+    if (Canvas* canvas = object.GetComponent<Canvas>(); canvas && canvas->isRootCanvas()) {
+        canvas->ApplyScreen(Screen::size());
         return canvas->CanvasRect(Screen::size());
     }
     const Rect parentRect = ParentRectOf(object);

@@ -61,6 +61,13 @@ void CollectUi(World& world, const ScreenSize& screen, std::vector<UiElement>& o
     for (Canvas* canvas : canvases) collector.VisitCanvas(*canvas, screen);
 }
 
+void LayoutCanvas(Canvas& canvas, const ScreenSize& screen) {
+    static std::vector<UiElement> scratch;
+    scratch.clear();
+    UiCollector(screen, scratch).VisitCanvas(canvas, screen);
+    scratch.clear();
+}
+
 void AppendUi(World& world, const ScreenSize& screen, RenderList& list) {
     // Reused between frames: a frame's UI list costs no allocation once warm.
     static std::vector<UiElement> elements;

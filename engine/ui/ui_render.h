@@ -24,6 +24,9 @@ struct UiElement {
 // enabled graphics in drawing order. `out` is cleared first.
 void CollectUi(World& world, const ScreenSize& screen, std::vector<UiElement>& out);
 
+// Lays out one root canvas's tree for `screen` (the pivots' positions).
+void LayoutCanvas(Canvas& canvas, const ScreenSize& screen);
+
 // Appends the UI's draws to `list.ui`, back to front.
 void AppendUi(World& world, const ScreenSize& screen, RenderList& list);
 
