@@ -1,0 +1,113 @@
+#include "engine/scene3d/renderer.h"
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/data/sprite.h"
+#include "engine/scene3d/scene_registry.h"
+
+namespace engine {
+
+Renderer::Renderer(const Renderer& other) : Behaviour(other), sharedMaterials(other.sharedMaterials) {}
+
+void Renderer::OnEnable() { SceneRegistry::For(gameObject().world()).renderers.Add(*this); }
+
+void Renderer::OnDisable() { SceneRegistry::For(gameObject().world()).renderers.Remove(*this); }
+
+void Renderer::SetSharedMaterial(MaterialPtr m) {
+    if (sharedMaterials.empty()) {
+        sharedMaterials.push_back(std::move(m));
+    } else {
+        sharedMaterials.front() = std::move(m);
+    }
+}
+
+bool Renderer::IsInstanced(std::size_t slot) const {
+    return slot < sharedMaterials.size() && slot < own_.size() && sharedMaterials[slot] &&
+           sharedMaterials[slot].get() == own_[slot];
+}
+
+void Renderer::MakeOwn(std::size_t slot) {
+    if (own_.size() < sharedMaterials.size()) own_.resize(sharedMaterials.size(), nullptr);
+    if (IsInstanced(slot) || !sharedMaterials[slot]) return;
+    auto copy = std::make_shared<Material>(*sharedMaterials[slot]);
+    own_[slot] = copy.get();
+    sharedMaterials[slot] = std::move(copy);
+}
+
+const std::vector<MaterialPtr>& Renderer::materials() {
+    for (std::size_t i = 0; i < sharedMaterials.size(); ++i) MakeOwn(i);
+    return sharedMaterials;
+}
+
+MaterialPtr Renderer::material() {
+    if (sharedMaterials.empty() || !sharedMaterials.front()) {
+        Log::Error("Renderer on " + (attached() ? name() : std::string("?")) + " has no material");
+        return nullptr;
+    }
+    MakeOwn(0);
+    return sharedMaterials.front();
+}
+
+void Renderer::SetMaterial(MaterialPtr m) {
+    SetSharedMaterial(std::move(m));
+    if (own_.empty()) own_.resize(1, nullptr);
+    own_[0] = sharedMaterials.front().get();
+}
+
+void MeshRenderer::AppendDraws(const RenderContext&, CameraView& view) const {
+    const MeshFilter* filter = GetComponent<MeshFilter>();
+    if (!filter || !filter->mesh) return;
+    const MeshPtr& mesh = filter->mesh;
+    const std::size_t slots = mesh->subMeshes.empty() ? 1 : mesh->subMeshes.size();
+    const std::size_t count = std::min(slots, sharedMaterials.size());
+    if (count == 0) return;
+    const glm::mat4 model = transform().localToWorldMatrix();
+    for (std::size_t i = 0; i < count; ++i) {
+        const Material* m = sharedMaterials[i].get();
+        if (!m) continue;
+        DrawMesh& draw = view.meshes.emplace_back();
+        draw.mesh = mesh;
+        draw.subMesh = static_cast<int>(i);
+        draw.model = model;
+        draw.color = m->color;
+        draw.texture = m->mainTexture;
+        draw.transparent = m->transparent;
+        draw.lit = m->lit;
+    }
+}
+
+glm::vec2 SpriteRenderer::size() const {
+    if (!sprite) return glm::vec2(0.0f);
+    const float ppu = sprite->pixelsPerUnit > 0.0f ? sprite->pixelsPerUnit : 100.0f;
+    return glm::vec2(sprite->rect.z, sprite->rect.w) / ppu;
+}
+
+void SpriteRenderer::AppendDraws(const RenderContext&, CameraView& view) const {
+    if (!sprite || !sprite->texture) return;
+    const Texture& texture = *sprite->texture;
+    if (texture.width <= 0 || texture.height <= 0) return;
+    DrawSprite& draw = view.sprites.emplace_back();
+    draw.texture = sprite->texture;
+    const glm::vec2 textureSize(static_cast<float>(texture.width), static_cast<float>(texture.height));
+    glm::vec4 uv(sprite->rect.x / textureSize.x, sprite->rect.y / textureSize.y, sprite->rect.z / textureSize.x,
+                 sprite->rect.w / textureSize.y);
+    glm::vec2 pivot = sprite->pivot;
+    if (flipX) {
+        uv.x += uv.z;
+        uv.z = -uv.z;
+        pivot.x = 1.0f - pivot.x;
+    }
+    if (flipY) {
+        uv.y += uv.w;
+        uv.w = -uv.w;
+        pivot.y = 1.0f - pivot.y;
+    }
+    draw.uvRect = uv;
+    draw.size = size();
+    draw.pivot = pivot;
+    draw.model = transform().localToWorldMatrix();
+    draw.color = color;
+    draw.sortingOrder = sortingOrder;
+}
+
+}  // namespace engine

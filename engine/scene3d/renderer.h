@@ -1,0 +1,94 @@
+#pragma once
+// What a camera draws. A Renderer holds its materials and lists its draws for
+// a camera; MeshRenderer, SpriteRenderer and the particle system are the
+// kinds. Subclasses that override OnEnable / OnDisable call the base, which
+// keeps the world's list of renderers.
+//
+// Materials: `sharedMaterials` are the materials as wired, possibly shared
+// with other renderers (every trap of a board starts with the same two).
+// `materials()` and `material()` first replace each shared slot by this
+// renderer's own copy, once, so changing it changes this renderer only. A copy
+// of a renderer (Instantiate) shares its original's materials again until it
+// asks for its own.
+
+#include <cstddef>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/scene_object.h"
+#include "engine/render/render_list.h"
+#include "engine/scene3d/material.h"
+
+namespace engine {
+
+// The camera a renderer lists its draws for.
+struct RenderContext {
+    glm::mat4 view{1.0f};
+    glm::vec3 cameraPosition{0.0f};
+    glm::quat cameraRotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+class Renderer : public Behaviour {
+public:
+    Renderer() = default;
+    Renderer(const Renderer& other);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    std::vector<MaterialPtr> sharedMaterials;
+
+    MaterialPtr sharedMaterial() const { return sharedMaterials.empty() ? nullptr : sharedMaterials.front(); }
+    void SetSharedMaterial(MaterialPtr m);
+    // This renderer's own copies of every slot (made on first use).
+    const std::vector<MaterialPtr>& materials();
+    // This renderer's own copy of slot 0; none (logged) without materials.
+    MaterialPtr material();
+    // Puts `m` in slot 0 as this renderer's own material.
+    void SetMaterial(MaterialPtr m);
+    bool IsInstanced(std::size_t slot) const;
+
+    // Appends this renderer's draws for a camera.
+    virtual void AppendDraws(const RenderContext& context, CameraView& view) const = 0;
+
+private:
+    void MakeOwn(std::size_t slot);
+
+    // The copies this renderer made; a slot is its own while it still holds one.
+    std::vector<const Material*> own_;
+};
+
+class MeshFilter : public ComponentT<MeshFilter, Component> {
+public:
+    MeshFilter() = default;
+    explicit MeshFilter(MeshPtr m) : mesh(std::move(m)) {}
+    MeshPtr mesh;
+    const MeshPtr& sharedMesh() const { return mesh; }
+};
+
+// Draws the mesh filter's mesh on the same object: sub-mesh i with material i.
+class MeshRenderer : public ComponentT<MeshRenderer, Renderer> {
+public:
+    void AppendDraws(const RenderContext& context, CameraView& view) const override;
+};
+
+struct Sprite;
+using SpritePtr = std::shared_ptr<const Sprite>;
+
+// A picture standing in the world, `size()` units wide and high: the sprite's
+// pixels divided by its pixels per unit, placed by its pivot.
+class SpriteRenderer : public ComponentT<SpriteRenderer, Renderer> {
+public:
+    SpritePtr sprite;
+    glm::vec4 color{1.0f};
+    bool flipX = false;
+    bool flipY = false;
+    int sortingOrder = 0;
+
+    glm::vec2 size() const;
+    void AppendDraws(const RenderContext& context, CameraView& view) const override;
+};
+
+}  // namespace engine
