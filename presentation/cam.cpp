@@ -1,10 +1,13 @@
 #include "presentation/cam.h"
 
 #include "core/game.h"
+#include "engine/core/engine.h"
 
 namespace Pendra {
 
-engine::SceneObject& Cam::Camera() { return pdCamera ? *pdCamera : gameObject(); }
+engine::SceneObject& Cam::Camera() const { return pdCamera ? *pdCamera : gameObject(); }
+
+engine::Camera* Cam::camera() const { return nullptr; }
 
 void Cam::Awake() {
     _defaultRot = Camera().transform().eulerAngles();
@@ -26,5 +29,12 @@ engine::Tween Cam::LookCharacter() {
 }
 
 engine::Tween Cam::LookBoard() { return Camera().transform().DORotate(_defaultRot, ANIM_SPEED); }
+
+engine::Tween Cam::Tournament() { return engine::Tween::Empty(TOURNAMENT_TIME).SetTarget(gameObject()); }
+
+engine::Tween Cam::SayYes(bool isYes, std::function<void()> action) {
+    (void)isYes;
+    return engine::Tween::Empty(1.25f).SetTarget(gameObject()).OnComplete(std::move(action));
+}
 
 }  // namespace Pendra
