@@ -1,0 +1,23 @@
+#pragma once
+// The frame's render list, built from the world: every enabled camera in
+// order of depth (ties: the order they were enabled), each with the lights,
+// meshes, sprites and particles of the layers in its culling mask, into the
+// screen or its target texture; then the UI on top.
+//
+// The list is the caller's and is refilled in place, so its vectors keep
+// their capacity from one frame to the next.
+
+#include "engine/core/world.h"
+#include "engine/render/render_list.h"
+#include "engine/ui/screen.h"
+
+namespace engine {
+
+void BuildRenderList(World& world, const ScreenSize& screen, RenderList& list);
+
+// Makes `renderer` draw every frame of `world` (its render hook): builds the
+// list for the current Screen size and hands it over. The renderer must
+// outlive the world's frames, or the hook be replaced first.
+void InstallRenderHook(World& world, IRenderer& renderer);
+
+}  // namespace engine
