@@ -6,6 +6,7 @@
 #include "core/game_services.h"
 #include "core/map.h"
 #include "engine/core/engine.h"
+#include "engine/scene3d/renderer.h"
 #include "engine/ui/button.h"
 #include "interface/menu_game.h"
 #include "interface/my_card.h"
@@ -168,7 +169,9 @@ void Game::DisplayKeys() {
     const ResourcesManager::Template special = RESOURCESMANAGER->GetRandomCharacterSpecialNotUnlock();
     if (special) _specialChar = engine::Ref<Character>(special->GetComponent<Character>());
     if (!_specialChar) return;
-    With(uikeys, "uikeys", [](UIKeys& keys) { keys.DisplayBuyGift(ResourceGift{"bonus", nullptr, "Special"}); });
+    const engine::SpriteRenderer* picture = _specialChar->GetComponentInChildren<engine::SpriteRenderer>(true);
+    const ResourceGift gift{"bonus", picture ? picture->sprite : nullptr, "Special"};
+    With(uikeys, "uikeys", [&gift](UIKeys& keys) { keys.DisplayBuyGift(gift); });
 }
 
 void Game::HideAllMenu() {

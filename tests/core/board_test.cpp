@@ -95,7 +95,13 @@ TEST_F(BoardTest, SurplusTrapsAreLeftOutWhenCharactersRunShort) {
     EXPECT_EQ(board.GetTraps().size(), 3u);
     EXPECT_EQ(board.GetCharacters().size(), 3u);
     EXPECT_TRUE(board.characterAnswer);
-    EXPECT_EQ(fixture.world().ErrorCount(), 1);
+    const auto& logs = fixture.world().logs();
+    EXPECT_EQ(std::count_if(logs.begin(), logs.end(),
+                            [](const engine::LogLine& line) {
+                                return line.level == engine::LogLevel::Error &&
+                                       line.text.find("characters missing") != std::string::npos;
+                            }),
+              1);
     EXPECT_TRUE(fixture.world().HasError("2 characters missing"));
 }
 

@@ -8,6 +8,8 @@
 #include "core/character.h"
 #include "core/game.h"
 #include "core/map.h"
+#include "engine/data/sprite.h"
+#include "engine/scene3d/renderer.h"
 #include "interface/menu_game.h"
 #include "interface/my_card.h"
 #include "interface/ui_bonuses.h"
@@ -344,9 +346,12 @@ TEST_F(GameTest, HomeOffersALockedSpecialCharacterAsAGift) {
         c.isDefault = false;
         c.isSpecial = true;
     });
+    auto portrait = std::make_shared<engine::Sprite>();
+    special.gameObject().CreateChild("Portrait").AddComponent<engine::SpriteRenderer>().sprite = portrait;
     FirstFrame();
     EXPECT_EQ(game->specialChar().get(), &special);
     ASSERT_TRUE(game->uikeys->offeredGift().has_value());
+    EXPECT_EQ(game->uikeys->offeredGift()->sprite, portrait);
     EXPECT_EQ(game->uikeys->offeredGift()->key, "bonus");
     EXPECT_EQ(game->uikeys->offeredGift()->name, "Special");
 }
