@@ -5,6 +5,9 @@
 // error and abort the program, which is never undefined behaviour and shows the
 // fault at once in tests.
 //
+// Reading a Ref (get, bool, ->) needs the complete type of T; holding and
+// copying one does not, so headers may forward-declare the target class.
+//
 // While Instantiate copies a tree, a Ref that is copied re-points itself at the
 // copy of its target when the target is inside the copied tree.
 
