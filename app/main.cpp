@@ -1,13 +1,12 @@
-#include <cstdio>
-#include <cstring>
+// trapdoor: the command line, then the backends, the world and the loop.
+
+#include <string>
+#include <vector>
+
+#include "app/content_root.h"
+#include "app/run.h"
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("trapdoor %s\n", TRAPDOOR_VERSION);
-            return 0;
-        }
-    }
-    std::printf("Trapdoor Tournament\n");
-    return 0;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    return app::Run(args, app::ExecutablePath(argc > 0 ? argv[0] : nullptr));
 }

@@ -1,18 +1,11 @@
 #include "platform/platform_log.h"
 
-#include <cstdio>
-#include <string>
+#include "engine/core/log.h"
 
 namespace platform {
 
-namespace {
-void Write(const char* level, std::string_view message) {
-    std::fprintf(stderr, "[%s] %.*s\n", level, static_cast<int>(message.size()), message.data());
-}
-}  // namespace
-
-void LogInfo(std::string_view message) { Write("info", message); }
-void LogWarning(std::string_view message) { Write("warning", message); }
-void LogError(std::string_view message) { Write("error", message); }
+void LogInfo(std::string_view message) { engine::Log::Info(message); }
+void LogWarning(std::string_view message) { engine::Log::Warning(message); }
+void LogError(std::string_view message) { engine::Log::Error(message); }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/gl/text_drawer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/gl/text/text_layout.h"
@@ -53,12 +54,15 @@ void TextDrawer::Append(const engine::UiText& text, VertexBatch& batch) {
     LoadedFont* loaded = FontFor(text.font);
     if (loaded == nullptr) return;
 
-    const glm::vec2 origin = text.corners[0];
     const glm::vec2 xAxis = text.corners[1] - text.corners[0];
     const glm::vec2 yAxis = text.corners[3] - text.corners[0];
-    const glm::vec2 rectSize{glm::length(xAxis), glm::length(yAxis)};
-    if (rectSize.x <= 0.0f || rectSize.y <= 0.0f) return;
-    const glm::vec2 xUnit = xAxis / rectSize.x, yUnit = yAxis / rectSize.y;
+    const glm::vec2 fullSize{glm::length(xAxis), glm::length(yAxis)};
+    if (fullSize.x <= 0.0f || fullSize.y <= 0.0f) return;
+    const glm::vec2 xUnit = xAxis / fullSize.x, yUnit = yAxis / fullSize.y;
+    // The outline ring is part of the letters: it has to fit inside the rect too.
+    const float inset = std::clamp(text.outlineWidth, 0.0f, std::min(fullSize.x, fullSize.y) * 0.25f);
+    const glm::vec2 origin = text.corners[0] + (xUnit + yUnit) * inset;
+    const glm::vec2 rectSize = fullSize - glm::vec2(2.0f * inset);
 
     text::LayoutRequest request;
     request.fontSize = text.fontSize;

@@ -35,6 +35,10 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, Windo
         message = std::string("no display to open a window on: ") + SDL_GetError();
         return nullptr;
     }
+    // The GL driver stays loaded for the whole run: unloading and reloading it
+    // for every window costs time and leaves the driver's memory unaccounted for.
+    static const bool driverLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)driverLoaded;
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -83,7 +87,6 @@ SdlWindow::SdlWindow(SDL_Window* window, void* context, int msaaSamples, bool fu
 SdlWindow::~SdlWindow() {
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
     SDL_DestroyWindow(_window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 glm::ivec2 SdlWindow::DrawableSize() const {

@@ -1,0 +1,84 @@
+#include "app/game_loop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "engine/core/log.h"
+
+namespace app {
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// A frame that took longer (a stall, a debugger) counts as this long, so the
+// game does not leap ahead.
+constexpr double kLongestFrame = 0.1;
+// Game time is a sum of float frame lengths: allow its rounding at the limit.
+constexpr double kSecondsTolerance = 1e-4;
+
+}  // namespace
+
+bool RunIsOver(const Options& options, long long frames, double unscaledSeconds) {
+    if (options.frames && frames >= *options.frames) return true;
+    if (options.seconds && unscaledSeconds + kSecondsTolerance >= *options.seconds) return true;
+    return false;
+}
+
+LoopResult RunLoop(engine::World& world, Backends& backends, const SceneHooks& scene, const Options& options) {
+    LoopResult result;
+    engine::RenderList lastList;
+    const bool drawing = backends.renderer && backends.window && scene.renderList;
+    if (drawing) {
+        world.SetRenderHook([&] {
+            lastList = scene.renderList(backends.window->DrawableSize());
+            backends.renderer->Render(lastList);
+        });
+    }
+
+    auto last = SteadyClock::now();
+    while (true) {
+        engine::InputFrame input;
+        if (backends.pump) {
+            platform::sdl::PumpResult pumped = backends.pump->Poll();
+            input = std::move(pumped.input);
+            if (pumped.slept) last = SteadyClock::now();
+        }
+        if (input.quitRequested || world.quitRequested()) break;
+
+        double step = engine::World::FIXED_STEP;
+        if (!options.fast) {
+            const auto now = SteadyClock::now();
+            step = std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, kLongestFrame);
+            last = now;
+        }
+        world.Step(static_cast<float>(step), std::move(input));
+        if (backends.devices.audio) backends.devices.audio->Update();
+        ++result.frames;
+        result.gameSeconds = world.clock().unscaledTimeExact();
+
+        const bool over = RunIsOver(options, result.frames, result.gameSeconds);
+        if (over) break;
+        if (drawing) backends.window->Swap();
+        if (!options.fast) {
+            const int fps = std::max(1, world.clock().targetFrameRate());
+            const auto next = last + std::chrono::duration<double>(1.0 / fps);
+            std::this_thread::sleep_until(next);
+        }
+    }
+
+    if (!options.screenshot.empty()) {
+        if (!drawing) {
+            engine::Log::Error("screenshot " + options.screenshot + " not written: nothing is drawn");
+        } else {
+            // The back buffer holds the last frame only until the swap: draw it once more to be sure.
+            backends.renderer->Render(lastList);
+            result.screenshotSaved = backends.renderer->SaveScreenshot(options.screenshot);
+        }
+    }
+    world.SetRenderHook({});
+    return result;
+}
+
+}  // namespace app

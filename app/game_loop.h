@@ -1,0 +1,28 @@
+#pragma once
+// Runs the world's frames until the player quits or the run's limit is
+// reached. --fast steps fixed 1/30 s frames as fast as possible (no wall
+// clock reaches the game); otherwise frames follow real time at the world's
+// target frame rate. A window left minimised sleeps in the event pump, and
+// that time is not counted.
+
+#include <string>
+
+#include "app/backends.h"
+#include "app/options.h"
+#include "app/scene_hook.h"
+#include "engine/core/world.h"
+
+namespace app {
+
+struct LoopResult {
+    long long frames = 0;
+    double gameSeconds = 0.0;  // unscaled game time
+    bool screenshotSaved = false;
+};
+
+// True when the run has done what --frames / --seconds asked.
+bool RunIsOver(const Options& options, long long frames, double unscaledSeconds);
+
+LoopResult RunLoop(engine::World& world, Backends& backends, const SceneHooks& scene, const Options& options);
+
+}  // namespace app

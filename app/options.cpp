@@ -1,0 +1,202 @@
+#include "app/options.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace app {
+
+namespace {
+
+// Upper bound for --windowed; larger is a typo, not a window.
+constexpr int kMaxWindowSide = 16384;
+
+template <typename T>
+bool ParseInteger(const std::string& text, T& out) {
+    if (text.empty()) return false;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseSeconds(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    in >> out;
+    return !in.fail() && in.peek() == std::char_traits<char>::eof() && std::isfinite(out);
+}
+
+std::optional<WindowSize> ParseWindowSize(const std::string& text) {
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) return std::nullopt;
+    WindowSize size;
+    if (!ParseInteger(text.substr(0, x), size.width) || !ParseInteger(text.substr(x + 1), size.height)) {
+        return std::nullopt;
+    }
+    if (size.width < 1 || size.height < 1 || size.width > kMaxWindowSide || size.height > kMaxWindowSide) {
+        return std::nullopt;
+    }
+    return size;
+}
+
+// A language code picks a translation file by name: letters, with an optional region ("pt-BR").
+bool IsLanguageCode(const std::string& code) {
+    if (code.size() < 2 || code.size() > 10) return false;
+    if (!std::isalpha(static_cast<unsigned char>(code[0]))) return false;
+    return std::all_of(code.begin(), code.end(), [](unsigned char c) { return std::isalpha(c) || c == '-' || c == '_'; });
+}
+
+std::string Quote(const std::string& text) { return "'" + text + "'"; }
+
+std::vector<OptionSpec> BuildTable() {
+    std::vector<OptionSpec> table;
+    table.push_back({"--help", ArgumentKind::None, "", "show this help and exit",
+                     [](Options& o, const std::string&) { o.help = true; return std::string(); }});
+    table.push_back({"--version", ArgumentKind::None, "", "print the version and exit",
+                     [](Options& o, const std::string&) { o.version = true; return std::string(); }});
+    table.push_back({"--profile", ArgumentKind::Required, "DIR", "keep the player's saved data in DIR",
+                     [](Options& o, const std::string& v) {
+                         o.profileDir = std::filesystem::path(v);
+                         return std::string();
+                     }});
+    table.push_back({"--content", ArgumentKind::Required, "DIR", "read the game's content from DIR",
+                     [](Options& o, const std::string& v) {
+                         o.contentDir = std::filesystem::path(v);
+                         return std::string();
+                     }});
+    table.push_back({"--lang", ArgumentKind::Required, "CODE", "play in language CODE (fr, de, pt-BR, ...)",
+                     [](Options& o, const std::string& v) {
+                         if (!IsLanguageCode(v)) return "--lang needs a language code like fr or pt-BR, got " + Quote(v);
+                         o.lang = v;
+                         return std::string();
+                     }});
+    table.push_back({"--windowed", ArgumentKind::Required, "WxH", "open a window of W x H points",
+                     [](Options& o, const std::string& v) {
+                         const auto size = ParseWindowSize(v);
+                         if (!size) return "--windowed needs a size like 540x960, got " + Quote(v);
+                         o.windowed = size;
+                         return std::string();
+                     }});
+    table.push_back({"--fullscreen", ArgumentKind::None, "", "start in fullscreen",
+                     [](Options& o, const std::string&) { o.fullscreen = true; return std::string(); }});
+    table.push_back({"--headless", ArgumentKind::None, "", "no window, no drawing, no sound device",
+                     [](Options& o, const std::string&) { o.headless = true; return std::string(); }});
+    table.push_back({"--fast", ArgumentKind::None, "", "fixed 1/30 s frames as fast as the machine allows",
+                     [](Options& o, const std::string&) { o.fast = true; return std::string(); }});
+    table.push_back({"--seed", ArgumentKind::Required, "N", "fix every random draw of the run",
+                     [](Options& o, const std::string& v) {
+                         std::uint32_t seed = 0;
+                         if (!ParseInteger(v, seed)) return "--seed needs a whole number from 0 to 4294967295, got " + Quote(v);
+                         o.seed = seed;
+                         return std::string();
+                     }});
+    table.push_back({"--frames", ArgumentKind::Required, "N", "stop after N frames",
+                     [](Options& o, const std::string& v) {
+                         long long frames = 0;
+                         if (!ParseInteger(v, frames) || frames < 1) return "--frames needs a whole number above 0, got " + Quote(v);
+                         o.frames = frames;
+                         return std::string();
+                     }});
+    table.push_back({"--seconds", ArgumentKind::Required, "S", "stop after S seconds of game time",
+                     [](Options& o, const std::string& v) {
+                         double seconds = 0;
+                         if (!ParseSeconds(v, seconds) || seconds <= 0) return "--seconds needs a number of seconds above 0, got " + Quote(v);
+                         o.seconds = seconds;
+                         return std::string();
+                     }});
+    table.push_back({"--screenshot", ArgumentKind::Required, "FILE", "save the last frame as a PNG before exiting",
+                     [](Options& o, const std::string& v) {
+                         o.screenshot = v;
+                         return std::string();
+                     }});
+    table.push_back({"--trace", ArgumentKind::Required, "FILE", "write the game's events, one JSON object a line",
+                     [](Options& o, const std::string& v) {
+                         o.trace = v;
+                         return std::string();
+                     }});
+    table.push_back({"--stats", ArgumentKind::None, "", "print the frame count and game time on exit",
+                     [](Options& o, const std::string&) { o.stats = true; return std::string(); }});
+    return table;
+}
+
+std::string CheckCombination(const Options& o) {
+    if (o.windowed && o.fullscreen) return "--windowed and --fullscreen cannot be used together";
+    if (o.headless && !o.screenshot.empty()) return "--screenshot needs a picture: it cannot be used with --headless";
+    return "";
+}
+
+ParseResult Fail(std::string message) {
+    ParseResult result;
+    result.error = "trapdoor: " + std::move(message);
+    result.exitCode = kExitUsage;
+    return result;
+}
+
+}  // namespace
+
+std::vector<OptionSpec>& OptionTable() {
+    static std::vector<OptionSpec> table = BuildTable();
+    return table;
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+    ParseResult result;
+    const std::vector<OptionSpec>& table = OptionTable();
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string word = args[i];
+        std::optional<std::string> inlineValue;
+        if (const std::size_t eq = word.find('='); word.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inlineValue = word.substr(eq + 1);
+            word = word.substr(0, eq);
+        }
+        const auto spec = std::find_if(table.begin(), table.end(), [&](const OptionSpec& s) { return s.name == word; });
+        if (spec == table.end()) {
+            return Fail(word.rfind("-", 0) == 0 ? "unknown option " + word + " (see --help)"
+                                                : "unexpected argument " + Quote(word) + " (see --help)");
+        }
+        std::string value;
+        switch (spec->argument) {
+            case ArgumentKind::None:
+                if (inlineValue) return Fail(spec->name + " takes no value");
+                break;
+            case ArgumentKind::Required:
+                if (inlineValue) {
+                    value = *inlineValue;
+                } else if (i + 1 < args.size()) {
+                    value = args[++i];
+                } else {
+                    return Fail(spec->name + " needs a value (" + spec->valueName + ")");
+                }
+                if (value.empty()) return Fail(spec->name + " needs a value (" + spec->valueName + ")");
+                break;
+            case ArgumentKind::Optional:
+                if (inlineValue) {
+                    value = *inlineValue;
+                } else if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
+                    value = args[++i];
+                }
+                break;
+        }
+        if (std::string error = spec->apply(result.options, value); !error.empty()) return Fail(error);
+    }
+    if (std::string error = CheckCombination(result.options); !error.empty()) return Fail(error);
+    return result;
+}
+
+std::string HelpText() {
+    std::ostringstream out;
+    out << "Usage: trapdoor [options]\n\nTrapdoor Tournament, the deduction game.\n\nOptions:\n";
+    for (const OptionSpec& spec : OptionTable()) {
+        std::string left = "  " + spec.name;
+        if (spec.argument == ArgumentKind::Required) left += " " + spec.valueName;
+        if (spec.argument == ArgumentKind::Optional) left += " [" + spec.valueName + "]";
+        if (left.size() < 24) left.resize(24, ' ');
+        out << left << " " << spec.help << "\n";
+    }
+    out << "\nExit codes: 0 fine, 1 failure, 2 bad command line, 3 no display, 4 no OpenGL 3.3.\n";
+    return out.str();
+}
+
+}  // namespace app

@@ -1,0 +1,95 @@
+#include "app/run.h"
+
+#include <cstdio>
+#include <iostream>
+
+#include "app/backends.h"
+#include "app/content_root.h"
+#include "app/game_loop.h"
+#include "app/options.h"
+#include "app/scene_hook.h"
+#include "engine/core/world.h"
+#include "engine/data/profile_folder.h"
+#include "engine/data/sqlite_settings_store.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kWindowWidthKey = "trapdoor.window.width";
+constexpr const char* kWindowHeightKey = "trapdoor.window.height";
+
+std::shared_ptr<engine::ISettingsStore> OpenProfileStore(const Options& options) {
+    const std::optional<std::string> argument =
+        options.profileDir ? std::optional<std::string>(options.profileDir->string()) : std::nullopt;
+    const auto folder = engine::PrepareProfileFolder(argument);
+    if (!folder) return nullptr;
+    return engine::OpenSettingsStore(*folder / engine::SqliteSettingsStore::FILE_NAME);
+}
+
+// The window opens at the size the player left it, unless the command line says otherwise.
+Options WithRememberedWindow(Options options, const engine::ISettingsStore* settings) {
+    if (options.windowed || options.fullscreen || settings == nullptr) return options;
+    const int width = settings->GetInt(kWindowWidthKey, 0), height = settings->GetInt(kWindowHeightKey, 0);
+    if (width >= 200 && height >= 200 && width <= 16384 && height <= 16384) options.windowed = WindowSize{width, height};
+    return options;
+}
+
+}  // namespace
+
+int Run(const std::vector<std::string>& args, const std::filesystem::path& executable) {
+    const ParseResult parsed = ParseOptions(args);
+    if (!parsed.error.empty()) {
+        std::cerr << parsed.error << "\n";
+        return parsed.exitCode;
+    }
+    const Options& options = parsed.options;
+    if (options.help) {
+        std::cout << HelpText();
+        return kExitOk;
+    }
+    if (options.version) {
+        std::cout << "trapdoor " << TRAPDOOR_VERSION << "\n";
+        return kExitOk;
+    }
+    std::string error;
+    const auto contentRoot = ChooseContentRoot(options.contentDir, executable, error);
+    if (!contentRoot) {
+        std::cerr << error << "\n";
+        return kExitUsage;
+    }
+
+    std::shared_ptr<engine::ISettingsStore> settings = OpenProfileStore(options);
+    Backends backends;
+    if (const int code = CreateBackends(WithRememberedWindow(options, settings.get()), *contentRoot, backends, error);
+        code != kExitOk) {
+        std::cerr << error << "\n";
+        return code;
+    }
+    if (backends.window && settings) {
+        backends.window->onResized = [settings](int width, int height) {
+            settings->SetInt(kWindowWidthKey, width);
+            settings->SetInt(kWindowHeightKey, height);
+        };
+    }
+
+    engine::World world(backends.devices);
+    world.MakeCurrent();
+    if (options.seed) world.random().SetSeed(*options.seed);
+    if (!options.trace.empty() && !world.trace().OpenFile(options.trace)) {
+        std::cerr << "trapdoor: --trace file cannot be written: " << options.trace << "\n";
+        return kExitFailure;
+    }
+
+    const SceneHooks scene = BuildScene(world, AppContext{options, *contentRoot, settings});
+    const LoopResult result = RunLoop(world, backends, scene, options);
+    world.Quit();
+    world.trace().Close();
+    if (options.stats) {
+        std::printf("frames: %lld\ngame seconds: %.3f\n", result.frames, result.gameSeconds);
+    }
+    if (!options.screenshot.empty() && !result.screenshotSaved) return kExitFailure;
+    return kExitOk;
+}
+
+}  // namespace app

@@ -1,0 +1,32 @@
+#pragma once
+// The one place where the game's scene plugs into the program: BuildScene
+// fills the world and says how a frame's picture is made. The program ships a
+// small engine test scene here until the game's scene takes its place.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include <glm/glm.hpp>
+
+#include "app/options.h"
+#include "engine/core/world.h"
+#include "engine/data/settings_store.h"
+#include "engine/render/render_list.h"
+
+namespace app {
+
+struct AppContext {
+    const Options& options;
+    std::filesystem::path contentRoot;
+    std::shared_ptr<engine::ISettingsStore> settings;  // the player's profile store; none when it cannot be opened
+};
+
+struct SceneHooks {
+    // The frame's picture for a drawable of that size; not called when headless.
+    std::function<engine::RenderList(glm::ivec2 drawableSize)> renderList;
+};
+
+SceneHooks BuildScene(engine::World& world, const AppContext& context);
+
+}  // namespace app

@@ -1,0 +1,288 @@
+#include "platform/openal/openal_audio_device.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include <algorithm>
+#include <map>
+
+#include "platform/platform_log.h"
+
+namespace platform::openal {
+
+namespace {
+
+struct Voice {
+    ALuint source = 0;
+    engine::AudioSourceId owner = 0;  // 0 = free
+    float volumeScale = 1.0f;
+};
+
+struct SourceState {
+    ALuint voice = 0;
+    engine::AudioSourceParams params;
+    bool paused = false;
+};
+
+void ApplyParams(ALuint voice, const engine::AudioSourceParams& params, float volumeScale, bool loop) {
+    alSourcef(voice, AL_GAIN, std::max(0.0f, params.volume * volumeScale));
+    alSourcef(voice, AL_PITCH, std::clamp(params.pitch, 0.01f, 8.0f));
+    alSourcei(voice, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    const bool spatial = params.spatialBlend >= 0.5f;
+    if (spatial) {
+        alSourcei(voice, AL_SOURCE_RELATIVE, AL_FALSE);
+        alSource3f(voice, AL_POSITION, params.position.x, params.position.y, params.position.z);
+        alSourcef(voice, AL_REFERENCE_DISTANCE, std::max(0.001f, params.minDistance));
+        alSourcef(voice, AL_MAX_DISTANCE, std::max(params.minDistance, params.maxDistance));
+        alSourcef(voice, AL_ROLLOFF_FACTOR, std::max(0.0f, params.rolloff));
+    } else {
+        // A 2D sound sits on the listener and never fades with distance.
+        alSourcei(voice, AL_SOURCE_RELATIVE, AL_TRUE);
+        alSource3f(voice, AL_POSITION, 0.0f, 0.0f, 0.0f);
+        alSourcef(voice, AL_ROLLOFF_FACTOR, 0.0f);
+    }
+}
+
+bool VoicePlaying(ALuint voice) {
+    ALint state = AL_STOPPED;
+    alGetSourcei(voice, AL_SOURCE_STATE, &state);
+    return state == AL_PLAYING;
+}
+
+bool VoiceBusy(ALuint voice) {
+    ALint state = AL_STOPPED;
+    alGetSourcei(voice, AL_SOURCE_STATE, &state);
+    return state == AL_PLAYING || state == AL_PAUSED;
+}
+
+}  // namespace
+
+struct OpenAlAudioDevice::Impl {
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+    std::map<engine::AudioSourceId, SourceState> sources;
+    std::vector<Voice> pool;
+    engine::AudioSourceId nextId = 1;
+
+    ~Impl() {
+        for (auto& [id, state] : sources) alDeleteSources(1, &state.voice);
+        for (Voice& voice : pool) alDeleteSources(1, &voice.source);
+        alcMakeContextCurrent(nullptr);
+        if (context != nullptr) alcDestroyContext(context);
+        if (device != nullptr) alcCloseDevice(device);
+    }
+
+    SourceState* Find(engine::AudioSourceId id) {
+        auto found = sources.find(id);
+        return found == sources.end() ? nullptr : &found->second;
+    }
+
+    template <typename Action>
+    void ForOneShots(engine::AudioSourceId owner, Action action) {
+        for (Voice& voice : pool) {
+            if (voice.owner == owner) action(voice);
+        }
+    }
+};
+
+OpenAlAudioDevice::OpenAlAudioDevice(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
+
+OpenAlAudioDevice::~OpenAlAudioDevice() {
+    for (auto& [id, state] : _impl->sources) alSourceStop(state.voice);
+    for (Voice& voice : _impl->pool) alSourceStop(voice.source);
+    // Detach first: a buffer still set on a voice cannot be deleted.
+    for (auto& [id, state] : _impl->sources) alSourcei(state.voice, AL_BUFFER, 0);
+    for (Voice& voice : _impl->pool) alSourcei(voice.source, AL_BUFFER, 0);
+    for (auto& [id, buffer] : _buffers) {
+        ALuint name = buffer;
+        if (name != 0) alDeleteBuffers(1, &name);
+    }
+    for (auto& [clip, buffer] : _unnamedBuffers) {
+        ALuint name = buffer;
+        if (name != 0) alDeleteBuffers(1, &name);
+    }
+}
+
+std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::Open(int oneShotVoices) {
+    auto impl = std::make_unique<Impl>();
+    impl->device = alcOpenDevice(nullptr);
+    if (impl->device == nullptr) {
+        LogWarning("no audio device: the game runs without sound");
+        return nullptr;
+    }
+    impl->context = alcCreateContext(impl->device, nullptr);
+    if (impl->context == nullptr || alcMakeContextCurrent(impl->context) == ALC_FALSE) {
+        LogWarning("the audio device cannot be used: the game runs without sound");
+        return nullptr;
+    }
+    alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+    for (int i = 0; i < oneShotVoices; ++i) {
+        Voice voice;
+        alGenSources(1, &voice.source);
+        if (alGetError() != AL_NO_ERROR) break;
+        impl->pool.push_back(voice);
+    }
+    return std::unique_ptr<OpenAlAudioDevice>(new OpenAlAudioDevice(std::move(impl)));
+}
+
+engine::AudioSourceId OpenAlAudioDevice::CreateSource() {
+    SourceState state;
+    alGenSources(1, &state.voice);
+    if (alGetError() != AL_NO_ERROR) {
+        LogWarning("out of audio voices: a sound source stays silent");
+        state.voice = 0;
+    }
+    const engine::AudioSourceId id = _impl->nextId++;
+    ApplyParams(state.voice, state.params, 1.0f, false);
+    _impl->sources.emplace(id, state);
+    return id;
+}
+
+void OpenAlAudioDevice::DestroySource(engine::AudioSourceId source) {
+    SourceState* state = _impl->Find(source);
+    if (state == nullptr) return;
+    Stop(source);
+    if (state->voice != 0) alDeleteSources(1, &state->voice);
+    _impl->sources.erase(source);
+}
+
+void OpenAlAudioDevice::SetParams(engine::AudioSourceId source, const engine::AudioSourceParams& params) {
+    SourceState* state = _impl->Find(source);
+    if (state == nullptr) return;
+    state->params = params;
+    if (state->voice != 0) ApplyParams(state->voice, params, 1.0f, params.loop);
+    _impl->ForOneShots(source, [&](Voice& voice) { ApplyParams(voice.source, params, voice.volumeScale, false); });
+}
+
+namespace {
+
+ALuint UploadClip(const engine::AudioClipData& clip) {
+    if (clip.samples.empty() || clip.sampleRate <= 0 || (clip.channels != 1 && clip.channels != 2)) {
+        LogWarning("sound \"" + clip.name + "\" cannot be played: " + std::to_string(clip.channels) + " channels, " +
+                   std::to_string(clip.samples.size()) + " samples");
+        return 0;
+    }
+    ALuint buffer = 0;
+    alGenBuffers(1, &buffer);
+    const std::size_t frames = clip.samples.size() / static_cast<std::size_t>(clip.channels);
+    alBufferData(buffer, clip.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, clip.samples.data(),
+                 static_cast<ALsizei>(frames * static_cast<std::size_t>(clip.channels) * sizeof(std::int16_t)),
+                 clip.sampleRate);
+    if (alGetError() != AL_NO_ERROR) {
+        alDeleteBuffers(1, &buffer);
+        LogWarning("sound \"" + clip.name + "\" cannot be uploaded to the audio device");
+        return 0;
+    }
+    return buffer;
+}
+
+}  // namespace
+
+std::uint32_t OpenAlAudioDevice::BufferFor(const engine::AudioClipPtr& clip) {
+    if (clip->id != 0) {
+        auto found = _buffers.find(clip->id);
+        if (found == _buffers.end()) found = _buffers.emplace(clip->id, UploadClip(*clip)).first;
+        return found->second;
+    }
+    // A clip the loader gave no id is known by its data, while that data lives.
+    for (const auto& [known, buffer] : _unnamedBuffers) {
+        if (known.lock() == clip) return buffer;
+    }
+    const std::uint32_t buffer = UploadClip(*clip);
+    _unnamedBuffers.emplace_back(clip, buffer);
+    return buffer;
+}
+
+void OpenAlAudioDevice::Play(engine::AudioSourceId source, const engine::AudioClipPtr& clip) {
+    SourceState* state = _impl->Find(source);
+    if (state == nullptr || state->voice == 0 || !clip) return;
+    const std::uint32_t buffer = BufferFor(clip);
+    if (buffer == 0) return;
+    alSourceStop(state->voice);
+    alSourcei(state->voice, AL_BUFFER, static_cast<ALint>(buffer));
+    ApplyParams(state->voice, state->params, 1.0f, state->params.loop);
+    alSourcePlay(state->voice);
+    state->paused = false;
+}
+
+void OpenAlAudioDevice::PlayOneShot(engine::AudioSourceId source, const engine::AudioClipPtr& clip,
+                                    float volumeScale) {
+    SourceState* state = _impl->Find(source);
+    if (state == nullptr || !clip) return;
+    const std::uint32_t buffer = BufferFor(clip);
+    if (buffer == 0) return;
+    Update();
+    auto free = std::find_if(_impl->pool.begin(), _impl->pool.end(), [](const Voice& v) { return v.owner == 0; });
+    if (free == _impl->pool.end()) return;  // every voice busy: this one-shot is dropped
+    free->owner = source;
+    free->volumeScale = volumeScale;
+    alSourcei(free->source, AL_BUFFER, static_cast<ALint>(buffer));
+    ApplyParams(free->source, state->params, volumeScale, false);
+    alSourcePlay(free->source);
+    if (state->paused) alSourcePause(free->source);
+}
+
+void OpenAlAudioDevice::Pause(engine::AudioSourceId source) {
+    SourceState* state = _impl->Find(source);
+    if (state == nullptr) return;
+    state->paused = true;
+    if (state->voice != 0 && VoicePlaying(state->voice)) alSourcePause(state->voice);
+    _impl->ForOneShots(source, [](Voice& voice) {
+        if (VoicePlaying(voice.source)) alSourcePause(voice.source);
+    });
+}
+
+void OpenAlAudioDevice::UnPause(engine::AudioSourceId source) {
+    SourceState* state = _impl->Find(source);
+    if (state == nullptr || !state->paused) return;
+    state->paused = false;
+    ALint s = AL_STOPPED;
+    if (state->voice != 0) alGetSourcei(state->voice, AL_SOURCE_STATE, &s);
+    if (s == AL_PAUSED) alSourcePlay(state->voice);
+    _impl->ForOneShots(source, [](Voice& voice) {
+        ALint vs = AL_STOPPED;
+        alGetSourcei(voice.source, AL_SOURCE_STATE, &vs);
+        if (vs == AL_PAUSED) alSourcePlay(voice.source);
+    });
+}
+
+void OpenAlAudioDevice::Stop(engine::AudioSourceId source) {
+    SourceState* state = _impl->Find(source);
+    if (state == nullptr) return;
+    state->paused = false;
+    if (state->voice != 0) alSourceStop(state->voice);
+    _impl->ForOneShots(source, [](Voice& voice) {
+        alSourceStop(voice.source);
+        alSourcei(voice.source, AL_BUFFER, 0);
+        voice.owner = 0;
+    });
+}
+
+bool OpenAlAudioDevice::IsPlaying(engine::AudioSourceId source) const {
+    auto found = _impl->sources.find(source);
+    if (found == _impl->sources.end()) return false;
+    if (found->second.voice != 0 && VoicePlaying(found->second.voice)) return true;
+    return std::any_of(_impl->pool.begin(), _impl->pool.end(),
+                       [&](const Voice& v) { return v.owner == source && VoicePlaying(v.source); });
+}
+
+void OpenAlAudioDevice::SetListener(const glm::vec3& position, const glm::vec3& forward, const glm::vec3& up) {
+    alListener3f(AL_POSITION, position.x, position.y, position.z);
+    const ALfloat orientation[] = {forward.x, forward.y, forward.z, up.x, up.y, up.z};
+    alListenerfv(AL_ORIENTATION, orientation);
+}
+
+void OpenAlAudioDevice::Update() {
+    for (Voice& voice : _impl->pool) {
+        if (voice.owner == 0 || VoiceBusy(voice.source)) continue;
+        alSourcei(voice.source, AL_BUFFER, 0);
+        voice.owner = 0;
+    }
+}
+
+std::size_t OpenAlAudioDevice::busyOneShotVoices() const {
+    return static_cast<std::size_t>(
+        std::count_if(_impl->pool.begin(), _impl->pool.end(), [](const Voice& v) { return v.owner != 0; }));
+}
+
+}  // namespace platform::openal

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    std::string output;  // stdout and stderr
+};
+
+// Runs the built program with `arguments` (already quoted where needed).
+Outcome RunTrapdoor(const std::string& arguments, const std::string& environment = "") {
+    const std::string command = environment + " '" + TRAPDOOR_EXE + "' " + arguments + " 2>&1";
+    Outcome outcome;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return outcome;
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) outcome.output += buffer.data();
+    const int status = pclose(pipe);
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return outcome;
+}
+
+std::filesystem::path Scratch(const std::string& name) {
+    const auto folder = std::filesystem::path(TRAPDOOR_BINARY_DIR) / "app_test" / name;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+TEST(Trapdoor, VersionAndHelpExitCleanly) {
+    const Outcome version = RunTrapdoor("--version");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.output.rfind("trapdoor ", 0), 0u) << version.output;
+    const Outcome help = RunTrapdoor("--help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.output.find("--headless"), std::string::npos);
+}
+
+TEST(Trapdoor, BadOptionIsOneLineAndExitCodeTwo) {
+    const Outcome bad = RunTrapdoor("--frames nope");
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_EQ(bad.output, "trapdoor: --frames needs a whole number above 0, got 'nope'\n");
+}
+
+TEST(Trapdoor, MissingContentFolderIsNamed) {
+    const Outcome bad = RunTrapdoor("--headless --content /nonexistent/trapdoor-content");
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.output.find("/nonexistent/trapdoor-content"), std::string::npos);
+}
+
+TEST(Trapdoor, HeadlessFastTenMinutesIsEighteenThousandFrames) {
+    const auto profile = Scratch("headless");
+    const Outcome run = RunTrapdoor("--headless --fast --seconds 600 --stats --profile '" + profile.string() + "'");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("frames: 18000\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("game seconds: 600.000"), std::string::npos) << run.output;
+}
+
+TEST(Trapdoor, FrameLimitStopsTheRun) {
+    const auto profile = Scratch("frames");
+    const Outcome run = RunTrapdoor("--headless --fast --frames 7 --stats --profile '" + profile.string() + "'");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("frames: 7\n"), std::string::npos) << run.output;
+}
+
+TEST(Trapdoor, WindowedRunWritesAScreenshot) {
+    const auto folder = Scratch("screenshot");
+    const auto shot = folder / "shot.png";
+    const Outcome run = RunTrapdoor("--seconds 1 --screenshot '" + shot.string() + "' --profile '" +
+                                        (folder / "profile").string() + "'",
+                                    "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null");
+    if (run.exitCode == 3 || run.exitCode == 4) GTEST_SKIP() << "no OpenGL 3.3 display here: " << run.output;
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::ifstream in(shot, std::ios::binary);
+    std::array<char, 8> signature{};
+    in.read(signature.data(), signature.size());
+    EXPECT_EQ(std::string(signature.data(), 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+}
+
+TEST(Trapdoor, NoDisplayIsAClearMessageAndItsOwnExitCode) {
+    const auto folder = Scratch("nodisplay");
+    const Outcome run = RunTrapdoor("--frames 1 --profile '" + folder.string() + "'",
+                                    "SDL_VIDEODRIVER=trapdoor-no-such-driver DISPLAY= WAYLAND_DISPLAY=");
+    EXPECT_EQ(run.exitCode, 3) << run.output;
+    EXPECT_NE(run.output.find("no display"), std::string::npos) << run.output;
+    // The same machine still runs headless.
+    EXPECT_EQ(RunTrapdoor("--headless --fast --frames 3 --profile '" + folder.string() + "'",
+                          "SDL_VIDEODRIVER=trapdoor-no-such-driver").exitCode, 0);
+}
+
+}  // namespace

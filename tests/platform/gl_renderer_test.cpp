@@ -1,0 +1,366 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "tests/platform/gl_fixture.h"
+
+namespace platform::testing {
+namespace {
+
+std::shared_ptr<engine::MeshData> UnitCube() {
+    auto mesh = std::make_shared<engine::MeshData>();
+    const glm::vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (const glm::vec3& n : normals) {
+        const glm::vec3 u = std::abs(n.y) > 0.5f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
+        const glm::vec3 v = glm::cross(n, u);
+        const auto base = static_cast<std::uint32_t>(mesh->positions.size());
+        for (const glm::vec2 c : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)}) {
+            mesh->positions.push_back(0.5f * (n + c.x * u + c.y * v));
+            mesh->normals.push_back(n);
+            mesh->uvs.push_back((c + glm::vec2(1.0f)) * 0.5f);
+        }
+        mesh->indices.insert(mesh->indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    mesh->boundsMin = glm::vec3(-0.5f);
+    mesh->boundsMax = glm::vec3(0.5f);
+    return mesh;
+}
+
+// One square facing the camera (+z), for blending checks where a cube's back face would add a layer.
+std::shared_ptr<engine::MeshData> FlatSquare() {
+    auto mesh = std::make_shared<engine::MeshData>();
+    mesh->positions = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
+    mesh->normals.assign(4, glm::vec3(0, 0, 1));
+    mesh->uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    mesh->indices = {0, 1, 2, 0, 2, 3};
+    mesh->boundsMin = {-0.5f, -0.5f, 0};
+    mesh->boundsMax = {0.5f, 0.5f, 0};
+    return mesh;
+}
+
+engine::TexturePtr SolidTexture(glm::u8vec4 color, int size = 4) {
+    auto image = std::make_shared<engine::Image>();
+    image->width = image->height = size;
+    for (int i = 0; i < size * size; ++i) image->rgba.insert(image->rgba.end(), {color.r, color.g, color.b, color.a});
+    auto texture = std::make_shared<engine::Texture>();
+    texture->width = texture->height = size;
+    texture->pixels = image;
+    return texture;
+}
+
+std::array<glm::vec2, 4> Rect(float x, float y, float w, float h) {
+    return {glm::vec2(x, y), glm::vec2(x + w, y), glm::vec2(x + w, y + h), glm::vec2(x, y + h)};
+}
+
+bool IsRed(glm::u8vec4 p) { return p.r > 200 && p.g < 60 && p.b < 60; }
+bool IsGreen(glm::u8vec4 p) { return p.g > 200 && p.r < 60 && p.b < 60; }
+bool IsBlack(glm::u8vec4 p) { return p.r < 10 && p.g < 10 && p.b < 10; }
+
+engine::CameraView LookingAtOrigin(float aspect) {
+    engine::CameraView camera;
+    camera.position = {0.0f, 0.0f, 5.0f};
+    camera.view = glm::lookAt(camera.position, glm::vec3(0.0f), glm::vec3(0, 1, 0));
+    camera.projection = glm::perspective(glm::radians(40.0f), aspect, 0.1f, 100.0f);
+    camera.clearColor = {0, 0, 0, 1};
+    return camera;
+}
+
+TEST_F(GlFixture, RedBoxAppearsWhereTheCameraProjectsIt) {
+    engine::RenderList list = EmptyList();
+    engine::CameraView camera = LookingAtOrigin(static_cast<float>(list.screenWidth) / list.screenHeight);
+    engine::DrawMesh box;
+    box.mesh = UnitCube();
+    box.color = {1, 0, 0, 1};
+    box.lit = false;
+    const glm::vec3 where{1.0f, 0.5f, 0.0f};
+    box.model = glm::translate(glm::mat4(1.0f), where) * glm::scale(glm::mat4(1.0f), glm::vec3(0.6f));
+    camera.meshes.push_back(box);
+    list.cameras.push_back(camera);
+
+    const engine::Image image = RenderAndRead(list, "red_box");
+    const glm::vec4 viewport{0, 0, list.screenWidth, list.screenHeight};
+    const glm::vec3 projected = glm::project(where, camera.view, camera.projection, viewport);
+    const int cx = static_cast<int>(projected.x), cy = list.screenHeight - 1 - static_cast<int>(projected.y);
+    ASSERT_GT(cx, 0);
+    ASSERT_GT(cy, 0);
+    EXPECT_TRUE(IsRed(Pixel(image, cx, cy))) << "box centre at " << cx << "," << cy;
+    // The box lies right of and above the screen's centre: the opposite corner stays clear.
+    EXPECT_TRUE(IsBlack(Pixel(image, list.screenWidth / 4, list.screenHeight * 3 / 4)));
+    EXPECT_TRUE(IsBlack(Pixel(image, list.screenWidth / 2 - 10, list.screenHeight / 2 + 10)));
+}
+
+TEST_F(GlFixture, ToonLightingFallsIntoFlatBands) {
+    engine::RenderList list = EmptyList();
+    engine::CameraView camera = LookingAtOrigin(static_cast<float>(list.screenWidth) / list.screenHeight);
+    camera.ambient = glm::vec3(0.0f);
+    camera.lights.push_back({engine::LightKind::Directional, {}, glm::normalize(glm::vec3(0, 0, -1)), {1, 1, 1}, 1.0f});
+    engine::DrawMesh box;
+    box.mesh = UnitCube();
+    box.color = {1, 1, 1, 1};
+    box.model = glm::scale(glm::mat4(1.0f), glm::vec3(1.5f));
+    camera.meshes.push_back(box);
+    list.cameras.push_back(camera);
+    const engine::Image image = RenderAndRead(list, "toon_box");
+    // The face turned to the light is fully lit and evenly so.
+    const glm::u8vec4 centre = Pixel(image, list.screenWidth / 2, list.screenHeight / 2);
+    const glm::u8vec4 offCentre = Pixel(image, list.screenWidth / 2 + 15, list.screenHeight / 2 - 12);
+    EXPECT_GT(centre.r, 240);
+    EXPECT_EQ(centre, offCentre);
+}
+
+struct FillCase {
+    const char* name;
+    engine::FillMethod method;
+    int origin;
+    bool clockwise;
+    std::vector<glm::vec2> filled;  // unit-square points (s right, t up)
+    std::vector<glm::vec2> empty;
+};
+
+class FillTest : public GlFixture, public ::testing::WithParamInterface<FillCase> {};
+
+TEST_P(FillTest, HalfFilledImageFillsHalfItsRect) {
+    const FillCase& c = GetParam();
+    engine::RenderList list = EmptyList();
+    engine::UiQuad quad;
+    const float x = 28, y = 28, w = 200, h = 200;
+    quad.corners = Rect(x, y, w, h);
+    quad.color = {1, 0, 0, 1};
+    quad.filled = true;
+    quad.fillMethod = c.method;
+    quad.fillOrigin = c.origin;
+    quad.fillClockwise = c.clockwise;
+    quad.fillAmount = 0.5f;
+    list.ui.push_back(quad);
+    const engine::Image image = RenderAndRead(list, std::string("fill_") + c.name);
+
+    auto at = [&](glm::vec2 st) {
+        return Pixel(image, static_cast<int>(x + st.x * w), static_cast<int>(y + (1.0f - st.y) * h));
+    };
+    for (const glm::vec2 st : c.filled) EXPECT_TRUE(IsRed(at(st))) << c.name << " at " << st.x << "," << st.y;
+    for (const glm::vec2 st : c.empty) EXPECT_TRUE(IsBlack(at(st))) << c.name << " at " << st.x << "," << st.y;
+
+    int red = 0;
+    for (int py = 0; py < image.height; ++py) {
+        for (int px = 0; px < image.width; ++px) red += IsRed(Pixel(image, px, py)) ? 1 : 0;
+    }
+    EXPECT_NEAR(red, w * h / 2, w * h * 0.02) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fills, FillTest,
+    ::testing::Values(
+        FillCase{"horizontal_left", engine::FillMethod::Horizontal, 0, true, {{0.1f, 0.5f}, {0.4f, 0.9f}},
+                 {{0.6f, 0.5f}, {0.9f, 0.1f}}},
+        FillCase{"horizontal_right", engine::FillMethod::Horizontal, 1, true, {{0.9f, 0.5f}, {0.6f, 0.1f}},
+                 {{0.1f, 0.5f}, {0.4f, 0.9f}}},
+        FillCase{"vertical_bottom", engine::FillMethod::Vertical, 0, true, {{0.5f, 0.1f}, {0.9f, 0.4f}},
+                 {{0.5f, 0.9f}, {0.1f, 0.6f}}},
+        FillCase{"vertical_top", engine::FillMethod::Vertical, 1, true, {{0.5f, 0.9f}}, {{0.5f, 0.1f}}},
+        // From the bottom, clockwise: down, then left, then up: the left half.
+        FillCase{"radial360_bottom_cw", engine::FillMethod::Radial360, 0, true, {{0.1f, 0.5f}, {0.3f, 0.9f}},
+                 {{0.9f, 0.5f}, {0.7f, 0.1f}}},
+        FillCase{"radial360_bottom_ccw", engine::FillMethod::Radial360, 0, false, {{0.9f, 0.5f}},
+                 {{0.1f, 0.5f}}},
+        FillCase{"radial360_top_cw", engine::FillMethod::Radial360, 2, true, {{0.9f, 0.5f}}, {{0.1f, 0.5f}}},
+        FillCase{"radial180_bottom_cw", engine::FillMethod::Radial180, 0, true, {{0.2f, 0.3f}}, {{0.8f, 0.3f}}},
+        FillCase{"radial180_left_cw", engine::FillMethod::Radial180, 1, true, {{0.5f, 0.8f}}, {{0.5f, 0.2f}}},
+        // A quarter pie around the bottom-left corner, clockwise from its upright edge.
+        FillCase{"radial90_bottomleft_cw", engine::FillMethod::Radial90, 0, true, {{0.1f, 0.8f}},
+                 {{0.8f, 0.1f}}},
+        FillCase{"radial90_bottomleft_ccw", engine::FillMethod::Radial90, 0, false, {{0.8f, 0.1f}},
+                 {{0.1f, 0.8f}}}),
+    [](const ::testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
+
+int CountInk(const engine::Image& image, int x0, int y0, int x1, int y1, bool inside) {
+    int count = 0;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const bool in = x >= x0 && x < x1 && y >= y0 && y < y1;
+            if (in == inside && !IsBlack(Pixel(image, x, y))) ++count;
+        }
+    }
+    return count;
+}
+
+struct TextCase {
+    const char* name;
+    std::string text;
+    float size;
+    bool bestFit;
+    bool wrap;
+    float outline;
+};
+
+class TextTest : public GlFixture, public ::testing::WithParamInterface<TextCase> {};
+
+TEST_P(TextTest, TextPixelsStayInsideTheTextRect) {
+    const TextCase& c = GetParam();
+    engine::RenderList list = EmptyList();
+    engine::UiText text;
+    text.utf8 = c.text;
+    const int x0 = 40, y0 = 90, x1 = 216, y1 = 166;
+    text.corners = Rect(x0, y0, x1 - x0, y1 - y0);
+    text.fontSize = c.size;
+    text.bestFit = c.bestFit;
+    text.minSize = 6;
+    text.wrap = c.wrap;
+    text.color = {1, 1, 1, 1};
+    text.outlineWidth = c.outline;
+    text.outlineColor = {0, 0, 1, 1};
+    list.ui.push_back(text);
+    const engine::Image image = RenderAndRead(list, std::string("text_") + c.name);
+    EXPECT_GT(CountInk(image, x0, y0, x1, y1, true), 200) << c.name;
+    EXPECT_EQ(CountInk(image, x0, y0, x1, y1, false), 0) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TextTest,
+    ::testing::Values(TextCase{"short_centred", "Glasses?", 30, false, true, 0},
+                      TextCase{"outlined", "Perfect", 30, false, true, 3},
+                      TextCase{"greek_cyrillic", "Γεια Привет", 24, false, true, 0},
+                      TextCase{"wrapped", "Is it the one with blond hair?", 22, false, true, 0},
+                      TextCase{"best_fit_long_line",
+                               "A far too long line for this little rect", 60, true, false, 2}),
+    [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
+
+TEST_F(GlFixture, TextTooBigForItsRectLeaksWithoutBestFit) {
+    // The counterpart of the best fit case: the same line at full size overflows.
+    engine::RenderList list = EmptyList();
+    engine::UiText text;
+    text.utf8 = "A far too long line for this little rect";
+    text.corners = Rect(40, 90, 176, 76);
+    text.fontSize = 60;
+    text.wrap = false;
+    text.color = {1, 1, 1, 1};
+    list.ui.push_back(text);
+    const engine::Image image = RenderAndRead(list, "text_overflow");
+    EXPECT_GT(CountInk(image, 40, 90, 216, 166, false), 0);
+}
+
+TEST_F(GlFixture, RenderTextureShowsThroughARawImageTheRightWayUp) {
+    engine::RenderList list = EmptyList();
+    auto target = std::make_shared<engine::RenderTexture>(64, 64);
+    engine::CameraView camera;
+    camera.target = target;
+    camera.clearColor = {0, 1, 0, 1};
+    camera.view = glm::mat4(1.0f);
+    camera.projection = glm::ortho(-1.0f, 1.0f, -1.0f, 1.0f, -10.0f, 10.0f);
+    engine::DrawMesh box;
+    box.mesh = UnitCube();
+    box.color = {1, 0, 0, 1};
+    box.lit = false;
+    box.model = glm::translate(glm::mat4(1.0f), glm::vec3(0, 0.5f, 0)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.8f));
+    camera.meshes.push_back(box);
+    list.cameras.push_back(camera);
+    engine::CameraView screen;  // the screen itself stays black around the raw image
+    list.cameras.insert(list.cameras.begin(), screen);
+
+    engine::UiQuad raw;
+    raw.corners = Rect(64, 64, 128, 128);
+    raw.texture = target;
+    list.ui.push_back(raw);
+    const engine::Image image = RenderAndRead(list, "render_texture");
+    EXPECT_TRUE(IsRed(Pixel(image, 128, 64 + 32))) << "box in the upper half of the picture";
+    EXPECT_TRUE(IsGreen(Pixel(image, 128, 64 + 110))) << "clear colour in the lower half";
+    EXPECT_TRUE(IsBlack(Pixel(image, 20, 20)));
+}
+
+TEST_F(GlFixture, CardsSharingOnePictureGoOutInOneDrawCall) {
+    engine::RenderList list = EmptyList();
+    const engine::TexturePtr picture = SolidTexture({255, 255, 255, 255});
+    engine::CameraView camera = LookingAtOrigin(1.0f);
+    const auto card = UnitCube();
+    for (int i = 0; i < 24; ++i) {
+        engine::DrawMesh mesh;
+        mesh.mesh = card;
+        mesh.texture = picture;
+        mesh.model = glm::translate(glm::mat4(1.0f), glm::vec3((i % 6) * 0.4f - 1.0f, (i / 6) * 0.4f - 0.6f, 0)) *
+                     glm::scale(glm::mat4(1.0f), glm::vec3(0.3f));
+        camera.meshes.push_back(mesh);
+    }
+    list.cameras.push_back(camera);
+    for (int i = 0; i < 24; ++i) {
+        engine::UiQuad quad;
+        quad.corners = Rect(static_cast<float>(i * 10), 0, 8, 8);
+        quad.texture = picture;
+        list.ui.push_back(quad);
+    }
+    renderer->Render(list);
+    EXPECT_EQ(renderer->lastFrame().drawCalls, 2);
+    EXPECT_EQ(renderer->lastFrame().textures, 1u);
+    EXPECT_EQ(renderer->lastFrame().meshes, 1u);
+}
+
+TEST_F(GlFixture, TransparentDrawsBlendFarToNear) {
+    engine::RenderList list = EmptyList();
+    engine::CameraView camera = LookingAtOrigin(1.0f);
+    auto quadAt = [&](float z, glm::vec4 color) {
+        engine::DrawMesh mesh;
+        mesh.mesh = FlatSquare();
+        mesh.color = color;
+        mesh.lit = false;
+        mesh.transparent = true;
+        mesh.model = glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, z));
+        return mesh;
+    };
+    // Listed near first: drawn in list order the far one would cover it.
+    camera.meshes.push_back(quadAt(1.5f, {1, 0, 0, 0.5f}));
+    camera.meshes.push_back(quadAt(-1.5f, {0, 0, 1, 1.0f}));
+    list.cameras.push_back(camera);
+    const engine::Image image = RenderAndRead(list, "transparent_order");
+    const glm::u8vec4 centre = Pixel(image, list.screenWidth / 2, list.screenHeight / 2);
+    EXPECT_GT(centre.r, 100);
+    EXPECT_GT(centre.b, 100);
+}
+
+TEST_F(GlFixture, UnusedTexturesLeaveTheGpuAfterAWhile) {
+    gl::RendererOptions options;
+    options.fonts.contentRoot = ContentRoot();
+    options.maxIdleFrames = 10;
+    std::string error;
+    auto shortLived = gl::GlRenderer::Create(options, error);
+    ASSERT_TRUE(shortLived) << error;
+    engine::RenderList list = EmptyList();
+    engine::UiQuad quad;
+    quad.corners = Rect(0, 0, 10, 10);
+    quad.texture = SolidTexture({1, 2, 3, 255});
+    list.ui.push_back(quad);
+    shortLived->Render(list);
+    EXPECT_EQ(shortLived->lastFrame().textures, 1u);
+    list.ui.clear();
+    for (int i = 0; i < 130; ++i) shortLived->Render(list);
+    EXPECT_EQ(shortLived->lastFrame().textures, 0u);
+}
+
+TEST_F(GlFixture, MissingFontDrawsNoTextAndKeepsRendering) {
+    gl::RendererOptions options;
+    options.fonts.contentRoot = std::filesystem::path(TRAPDOOR_BINARY_DIR) / "no_such_content";
+    std::string error;
+    auto fontless = gl::GlRenderer::Create(options, error);
+    ASSERT_TRUE(fontless) << error;
+    engine::RenderList list = EmptyList();
+    engine::UiText text;
+    text.utf8 = "Hello";
+    text.corners = Rect(0, 0, 200, 100);
+    text.color = {1, 1, 1, 1};
+    list.ui.push_back(text);
+    engine::UiQuad quad;
+    quad.corners = Rect(200, 200, 20, 20);
+    quad.color = {1, 0, 0, 1};
+    list.ui.push_back(quad);
+    fontless->Render(list);
+    const engine::Image image = fontless->ReadScreen();
+    EXPECT_EQ(CountInk(image, 200, 200, 220, 220, false), 0);
+    EXPECT_TRUE(IsRed(Pixel(image, 210, 210)));
+}
+
+TEST_F(GlFixture, FontPathsNeverLeaveTheContentFolder) {
+    EXPECT_FALSE(gl::ResolveContentPath("/content", "../secret.ttf"));
+    EXPECT_FALSE(gl::ResolveContentPath("/content", "Fonts/../../secret.ttf"));
+    EXPECT_FALSE(gl::ResolveContentPath("/content", "/etc/passwd"));
+    EXPECT_EQ(gl::ResolveContentPath("/content", "Fonts/./A.ttf"), std::filesystem::path("/content/Fonts/A.ttf"));
+}
+
+}  // namespace
+}  // namespace platform::testing
