@@ -1,48 +1,176 @@
 #include "progression/resources_manager.h"
 
+#include <algorithm>
+
 #include "core/character.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "progression/content/content_factories.h"
+#include "progression/inventory_data_manager.h"
 #include "services/pd_extensions.h"
 
 namespace Pendra {
 
 namespace {
 
-const Character* CharacterOf(const ResourcesManager::Template& characterTemplate) {
+Character* CharacterOf(const ResourcesManager::Template& characterTemplate) {
     return characterTemplate ? characterTemplate->GetComponent<Character>() : nullptr;
+}
+
+bool SameAttributes(const std::vector<AtributeInfo>& a, const std::vector<AtributeInfo>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const AtributeInfo& x, const AtributeInfo& y) {
+        return x.name == y.name && x.isGood == y.isGood && x.sprite == y.sprite;
+    });
 }
 
 }  // namespace
 
-bool ResourcesManager::IsUnlocked(const Character& character) const {
-    return character.isDefault || _unlocked.contains(character.characterName);
+void ResourcesManager::Awake() {
+    AResourcesManager::Awake();
+    engine::Resources* folders = GetResources();
+    if (!folders) {
+        // A scene built by hand (a test) fills the catalogue itself.
+        engine::Log::Warning("ResourcesManager: no resource folders; the catalogue starts empty");
+        return;
+    }
+    RegisterContentFactories(*folders);
+    LoadCatalogue();
 }
 
-void ResourcesManager::Unlock(const std::string& characterName) { _unlocked.insert(characterName); }
+void ResourcesManager::LoadCatalogue() {
+    for (const std::string& folder : FOLDERS_SPRITES_NAME) {
+        questionSprites[folder] = LoadDictionary<engine::Sprite>(PATH_QUESTION_SPRITES + folder);
+    }
+    mapsTournament = LoadIterator<engine::SceneObject>(PATH_MAPS_TOURNAMENT, 0);
+    characters = LoadIterator<engine::SceneObject>(PATH_CHARACTERS, 0);
+    dailyCharacterSprites = LoadIterator<engine::Sprite>(PATH_DAILY_SPRITES, 0);
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        if (Character* character = CharacterOf(characters[i])) character->num = static_cast<int>(i);
+    }
+    apIdles = LoadIterator<engine::AnimationClip>(PATH_IDLES, 0);
+    if (debugCharacters) CheckCharacters();
+    UnlockDefault();
+}
 
-void ResourcesManager::RandomizeCharacters() {
-    _randomCharacters.clear();
+InventoryDataManager& ResourcesManager::Cards() const {
+    if (inventoryDataManager) return *inventoryDataManager;
+    if (attached()) {
+        if (InventoryDataManager* onObject = GetComponent<InventoryDataManager>()) return *onObject;
+    }
+    // Every store of the same prefix reads and writes the same keys, so a
+    // store of the catalogue's own sees exactly the collection's cards.
+    if (!_ownCards) _ownCards = std::make_shared<InventoryDataManager>();
+    return *_ownCards;
+}
+
+bool ResourcesManager::IsUnlocked(const Character& character) const {
+    return character.isDefault || Cards().IsCardUnlocked(character.characterName);
+}
+
+void ResourcesManager::Unlock(const std::string& characterName) { Cards().UnlockCard(characterName); }
+
+void ResourcesManager::UnlockDefault() {
     for (const Template& characterTemplate : characters) {
         const Character* character = CharacterOf(characterTemplate);
-        if (character && IsUnlocked(*character)) _randomCharacters.push_back(characterTemplate);
+        if (character && character->isDefault) Cards().UnlockCard(character->characterName);
     }
-    GameUtils::PdArrayExtensions::RandomSelf(_randomCharacters);
+}
+
+void ResourcesManager::CheckCharacters() {
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        Character* first = CharacterOf(characters[i]);
+        if (!first) continue;
+        for (std::size_t j = i + 1; j < characters.size(); ++j) {
+            Character* second = CharacterOf(characters[j]);
+            if (!second || !SameAttributes(first->Attributes(false), second->Attributes(false))) continue;
+            engine::Log::Error("CHARACTERS:: " + first->characterName + " & " + second->characterName +
+                               " are the same(" + characters[i]->name + " " + characters[j]->name + ")");
+        }
+    }
+}
+
+void ResourcesManager::RandomizeCharacters() {
+    _randomizedCharacters.clear();
+    for (const Template& characterTemplate : characters) {
+        const Character* character = CharacterOf(characterTemplate);
+        if (character && IsUnlocked(*character)) _randomizedCharacters.push_back(characterTemplate);
+    }
+    GameUtils::PdArrayExtensions::RandomSelf(_randomizedCharacters);
     _randomized = true;
 }
 
 const std::vector<ResourcesManager::Template>& ResourcesManager::GetRandomCharactersUnlocked() {
     if (!_randomized) RandomizeCharacters();
-    return _randomCharacters;
+    return _randomizedCharacters;
+}
+
+ResourcesManager::Template ResourcesManager::GetRandomCharacter() const {
+    if (characters.empty()) return {};
+    return characters[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(characters.size())))];
+}
+
+std::vector<ResourcesManager::Template> ResourcesManager::GetNormalCharacters() const {
+    std::vector<Template> normals;
+    for (const Template& characterTemplate : characters) {
+        const Character* character = CharacterOf(characterTemplate);
+        if (character && character->IsNormal()) normals.push_back(characterTemplate);
+    }
+    return GameUtils::PdArrayExtensions::RandomSelf(normals);
+}
+
+std::vector<ResourcesManager::Template> ResourcesManager::GetLockedCharactersObject(
+    const std::function<bool(const Character&)>& filtre) const {
+    std::vector<Template> locked;
+    for (const Template& characterTemplate : characters) {
+        const Character* character = CharacterOf(characterTemplate);
+        if (character && !IsUnlocked(*character) && filtre(*character)) locked.push_back(characterTemplate);
+    }
+    return locked;
 }
 
 ResourcesManager::Template ResourcesManager::GetRandomCharacterSpecialNotUnlock() const {
-    std::vector<Template> candidates;
-    for (const Template& characterTemplate : characters) {
-        const Character* character = CharacterOf(characterTemplate);
-        if (character && character->isSpecial && !IsUnlocked(*character)) candidates.push_back(characterTemplate);
+    const std::vector<Template> locked = GetLockedCharactersObject([](const Character& c) { return c.isSpecial; });
+    if (locked.empty()) return {};
+    return locked[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(locked.size())))];
+}
+
+ResourcesManager::Template ResourcesManager::GetRandomCharacterTournamentNotUnlock() const {
+    const std::vector<Template> locked = GetLockedCharactersObject([](const Character& c) { return c.isTournament; });
+    if (locked.empty()) return {};
+    return locked.back();
+}
+
+std::vector<engine::Ref<Character>> ResourcesManager::GetDailyCharacters() const {
+    std::vector<engine::Ref<Character>> daily;
+    for (const Template& characterTemplate : GetLockedCharactersObject([](const Character& c) { return c.isDaily; })) {
+        daily.emplace_back(CharacterOf(characterTemplate));
     }
-    if (candidates.empty()) return {};
-    return candidates[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())))];
+    return daily;
+}
+
+engine::Ref<Character> ResourcesManager::GetCharacterByName(const std::string& name) const {
+    for (const Template& characterTemplate : characters) {
+        Character* character = CharacterOf(characterTemplate);
+        if (character && character->characterName == name) return engine::Ref<Character>(character);
+    }
+    return {};
+}
+
+ResourcesManager::Template ResourcesManager::GetChallengerSkin() {
+    const int i = _indexCharacterSkin;
+    ++_indexCharacterSkin;
+    return Load<engine::SceneObject>(PATH_CHALLENGERS + std::to_string(i % CHALLENGER_MAX));
+}
+
+ResourcesManager::Template ResourcesManager::GetChallenger(int num) const {
+    (void)num;
+    // Only Challenger0 to Challenger13 exist: a draw up to 14 included would
+    // hand out no appearance one time in fifteen.
+    return Load<engine::SceneObject>(PATH_CHALLENGERS + std::to_string(engine::Random::Range(0, CHALLENGER_MAX)));
+}
+
+ResourcesManager::Template ResourcesManager::GetMapAdventure(int num) const {
+    return Load<engine::SceneObject>(PATH_MAPS_ADVENTURE + std::to_string(std::min(num, MAPMULTI_MAX)));
 }
 
 }  // namespace Pendra

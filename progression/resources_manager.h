@@ -1,17 +1,22 @@
 #pragma once
-// The resource catalogue: the character templates, the tournament map
-// templates, the question pictures and the key template, and the shuffled
-// order in which the boards of the next map deal the unlocked characters.
+// The resource catalogue: every character, tournament map, question picture,
+// daily-character picture and idle clip of the game, loaded once when the
+// scene starts, and the queries the rest of the game asks of them: the
+// shuffled unlocked characters that fill the boards of a map, locked cards to
+// offer as rewards, characters by name, and challenger appearances dealt in
+// turn. Locked and unlocked always mean the collection's stored card state.
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
-#include "core/pd_behaviour.h"
+#include "core/utils.h"
+#include "engine/anim/animation_clip.h"
 #include "engine/core/scene_object.h"
+#include "progression/a_resources_manager.h"
 
 namespace engine {
 struct Sprite;
@@ -20,39 +25,90 @@ struct Sprite;
 namespace Pendra {
 
 class Character;
+class InventoryDataManager;
 
-class ResourcesManager : public engine::ComponentT<ResourcesManager, PDBehaviour> {
+class ResourcesManager : public engine::ComponentT<ResourcesManager, AResourcesManager> {
 public:
     using SpritePtr = std::shared_ptr<const engine::Sprite>;
     using Template = engine::Ref<engine::SceneObject>;
+    using ClipPtr = engine::AnimationClipPtr;
 
+    // Highest number of an adventure map.
+    static constexpr int MAPMULTI_MAX = 68;
+    // Challenger appearances dealt in turn: Challengers/Challenger0 to 13.
+    static constexpr int CHALLENGER_MAX = 14;
     inline static const std::array<std::string, 15> FOLDERS_SPRITES_NAME{
         "Hat",  "Glasses", "Beard", "Mustache", "HairColor", "Skin",      "Eyes",     "Mouth",
         "Gender", "Hair",  "Nose",  "Ears",     "Emotion",   "EyesColor", "Headdress"};
 
-    // Character templates in catalogue order (a template's `num` is its index).
-    std::vector<Template> characters;
-    std::vector<Template> mapsTournament;
+    static constexpr const char* PATH_QUESTION_SPRITES = "QuestionSprites/";
+    static constexpr const char* PATH_MAPS_TOURNAMENT = "MapsTournament/Map";
+    static constexpr const char* PATH_MAPS_ADVENTURE = "MapsAdventure/Map";
+    static constexpr const char* PATH_CHARACTERS = "Characters/character";
+    static constexpr const char* PATH_DAILY_SPRITES = "DailyPopup/chara";
+    static constexpr const char* PATH_IDLES = "AnimationsPlayer/Idles/Idle";
+    static constexpr const char* PATH_CHALLENGERS = "Challengers/Challenger";
+
+    // The key placed on a trap; set by the scene.
+    Template key;
     // Question pictures by attribute folder, then by sprite name.
     std::map<std::string, std::map<std::string, SpritePtr>> questionSprites;
-    Template key;
+    std::vector<SpritePtr> dailyCharacterSprites;
+    std::vector<Template> mapsTournament;
+    // Every character in catalogue order (a template's `num` is its index).
+    std::vector<Template> characters;
+    std::vector<ClipPtr> apIdles;
+    // The card store; the catalogue uses one of its own when none is wired.
+    engine::Ref<InventoryDataManager> inventoryDataManager;
+    // The duplicate check at start; the build switch unless a test sets it.
+    bool debugCharacters = Utils::DEBUG_CHARACTERS;
 
-    // Whether the player owns the card.
+    // Loads the whole catalogue (when there are resource folders to read).
+    void Awake() override;
+
+    // Whether the player owns the card. A default card counts as owned even
+    // before the start stored it, since every start unlocks it.
     virtual bool IsUnlocked(const Character& character) const;
     void Unlock(const std::string& characterName);
 
     // A new shuffled order of the unlocked characters for the boards of the next map.
     void RandomizeCharacters();
-    // The current shuffled order of the unlocked character templates.
+    // The current shuffled order (made first when there is none yet).
     const std::vector<Template>& GetRandomCharactersUnlocked();
-    // A special character the player does not own yet, drawn at random; none
-    // when the player owns them all.
+    Template GetRandomCharacter() const;
+    std::vector<Template> GetNormalCharacters() const;
+    // A locked special character drawn at random; none when all are owned.
     Template GetRandomCharacterSpecialNotUnlock() const;
+    // The last locked tournament character in catalogue order; none when all are owned.
+    Template GetRandomCharacterTournamentNotUnlock() const;
+    std::vector<engine::Ref<Character>> GetDailyCharacters() const;
+    // The first character named exactly `name`; none when no one is.
+    engine::Ref<Character> GetCharacterByName(const std::string& name) const;
+
+    void ResetChallengersSkin() { _indexCharacterSkin = 0; }
+    // The next challenger appearance: 0, 1, ..., 13, 0, ... since the last reset.
+    Template GetChallengerSkin();
+    // A random challenger appearance; `num` is not used.
+    Template GetChallenger(int num) const;
+    Template GetMapAdventure(int num) const;
+    int indexCharacterSkin() const { return _indexCharacterSkin; }
+
+    // The start of the catalogue, in its order: question pictures, maps,
+    // characters, daily pictures, catalogue numbers, idle clips, the duplicate
+    // check when asked for, the default cards.
+    void LoadCatalogue();
 
 private:
-    std::vector<Template> _randomCharacters;
+    std::vector<Template> GetLockedCharactersObject(const std::function<bool(const Character&)>& filtre) const;
+    void CheckCharacters();
+    void UnlockDefault();
+    InventoryDataManager& Cards() const;
+
+    std::vector<Template> _randomizedCharacters;
     bool _randomized = false;
-    std::set<std::string> _unlocked;
+    int _indexCharacterSkin = 0;
+    // The store used when none is wired; shared by copies of the catalogue.
+    mutable std::shared_ptr<InventoryDataManager> _ownCards;
 };
 
 }  // namespace Pendra

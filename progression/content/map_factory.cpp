@@ -1,0 +1,191 @@
+#include <string>
+#include <vector>
+
+#include "core/board.h"
+#include "core/map.h"
+#include "core/table.h"
+#include "engine/core/engine.h"
+#include "engine/scene3d/collider.h"
+#include "engine/scene3d/layer_mask.h"
+#include "engine/scene3d/material.h"
+#include "engine/scene3d/renderer.h"
+#include "presentation/trap.h"
+#include "progression/content/content_factories.h"
+#include "progression/content/content_reader.h"
+#include "progression/content/map_format.h"
+#include "progression/content/scene_parts.h"
+
+namespace Pendra {
+
+using ContentParts::Pose;
+
+namespace {
+
+const glm::vec4 TRAP_COLOR{0.55f, 0.36f, 0.2f, 1.0f};
+const glm::vec4 TABLE_COLOR{0.45f, 0.28f, 0.15f, 1.0f};
+const glm::vec3 TRAP_SIZE{1.0f, 0.1f, 1.3f};
+const glm::vec3 TABLE_TOP_SIZE{7.0f, 0.2f, 6.0f};
+
+bool ReadBoard(ContentReader& reader, const nlohmann::json& json, MapFormat::BoardGrid& board) {
+    ContentParts::ReadPose(reader, json, board.pose, true);
+    reader.Require(json, "columns", board.columns);
+    reader.Require(json, "rows", board.rows);
+    reader.Require(json, "spacing", board.spacing);
+    if (reader.failed()) return false;
+    if (board.columns < 1 || board.columns > MapFormat::MAX_GRID_SIDE) reader.Fail("columns", "must lie in 1..12");
+    if (board.rows < 1 || board.rows > MapFormat::MAX_GRID_SIDE) reader.Fail("rows", "must lie in 1..12");
+    if (!(board.spacing.x > 0.0f && board.spacing.y > 0.0f)) reader.Fail("spacing", "x and y must be above 0");
+    return !reader.failed();
+}
+
+bool ReadSeat(ContentReader& reader, const nlohmann::json& table, const char* field, Pose& seat) {
+    const nlohmann::json* json = reader.RequireObject(table, field);
+    if (!json) return false;
+    ContentReader nested = reader.Nested(field);
+    ContentParts::ReadPose(nested, *json, seat, true);
+    return reader.Absorb(nested);
+}
+
+bool ReadTable(ContentReader& reader, const nlohmann::json& json, MapFormat::TableLayout& table) {
+    ContentParts::ReadPose(reader, json, table.pose, true);
+    for (auto [field, board] : {std::pair{"playerBoard", &table.playerBoard}, {"challengerBoard", &table.challengerBoard}}) {
+        const nlohmann::json* boardJson = reader.RequireObject(json, field);
+        if (!boardJson) return false;
+        ContentReader nested = reader.Nested(field);
+        ReadBoard(nested, *boardJson, *board);
+        if (!reader.Absorb(nested)) return false;
+    }
+    ReadSeat(reader, json, "challengerPos1", table.challengerPos1);
+    ReadSeat(reader, json, "challengerPos2", table.challengerPos2);
+    return !reader.failed();
+}
+
+bool ReadFigurant(ContentReader& reader, const nlohmann::json& json, MapFormat::Figurant& figurant) {
+    ContentParts::ReadPose(reader, json, figurant.pose, true);
+    reader.RequireColor(json, "color", figurant.color);
+    std::string shape;
+    if (reader.Require(json, "shape", shape) && !engine::Primitives::FromName(shape, figurant.shape)) {
+        reader.Fail("shape", "unknown shape \"" + shape + "\"");
+    }
+    return !reader.failed();
+}
+
+}  // namespace
+
+bool MapFormat::Read(const nlohmann::json& json, MapFormat& map, std::string& error) {
+    ContentReader reader;
+    if (!json.is_object()) {
+        error = "expected an object, found " + engine::JsonKindName(json);
+        return false;
+    }
+    const nlohmann::json* rounds = reader.RequireArray(json, "rounds");
+    if (rounds && rounds->empty()) reader.Fail("rounds", "holds no round");
+    if (rounds && rounds->size() > MAX_ROUNDS) reader.Fail("rounds", "holds more than 6 rounds");
+    for (std::size_t r = 0; rounds && r < rounds->size() && !reader.failed(); ++r) {
+        ContentReader roundReader = reader.Nested("rounds[" + std::to_string(r) + "]");
+        const nlohmann::json* tables = roundReader.RequireArray((*rounds)[r], "tables");
+        if (tables && tables->empty()) roundReader.Fail("tables", "holds no table (the player's table is the last)");
+        Round round;
+        for (std::size_t t = 0; tables && t < tables->size() && !roundReader.failed(); ++t) {
+            ContentReader tableReader = roundReader.Nested("tables[" + std::to_string(t) + "]");
+            TableLayout table;
+            ReadTable(tableReader, (*tables)[t], table);
+            roundReader.Absorb(tableReader);
+            round.tables.push_back(table);
+        }
+        reader.Absorb(roundReader);
+        map.rounds.push_back(std::move(round));
+    }
+    const nlohmann::json* figurants = reader.RequireArray(json, "figurants");
+    for (std::size_t i = 0; figurants && i < figurants->size() && !reader.failed(); ++i) {
+        ContentReader nested = reader.Nested("figurants[" + std::to_string(i) + "]");
+        Figurant figurant;
+        ReadFigurant(nested, (*figurants)[i], figurant);
+        reader.Absorb(nested);
+        map.figurants.push_back(figurant);
+    }
+    if (const nlohmann::json* reward = reader.RequireObject(json, "reward")) {
+        ContentReader nested = reader.Nested("reward");
+        ContentParts::ReadPose(nested, *reward, map.reward, true);
+        reader.Absorb(nested);
+    }
+    if (reader.failed()) {
+        error = reader.error();
+        return false;
+    }
+    return true;
+}
+
+std::size_t MapFormat::BoardGrid::traps() const {
+    return static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
+}
+
+namespace {
+
+Board& BuildBoard(engine::SceneObject& table, const char* name, const MapFormat::BoardGrid& grid) {
+    engine::SceneObject& object = table.CreateChild(name);
+    ContentParts::Place(object, grid.pose);
+    Board& board = object.AddComponent<Board>();
+    const int trapLayer = engine::LayerMask::DefineLayer(Trap::LAYER_NAME);
+    const auto frame = engine::MakeMaterial(TRAP_COLOR, "trap");
+    const auto portrait = engine::MakeMaterial(glm::vec4(1.0f), "portrait");
+    int index = 0;
+    for (int row = 0; row < grid.rows; ++row) {
+        for (int column = 0; column < grid.columns; ++column) {
+            engine::SceneObject& tile = object.CreateChild("Trap" + std::to_string(index++));
+            tile.transform().SetLocalPosition(
+                {(static_cast<float>(column) - static_cast<float>(grid.columns - 1) * 0.5f) * grid.spacing.x, 0.0f,
+                 (static_cast<float>(row) - static_cast<float>(grid.rows - 1) * 0.5f) * grid.spacing.y});
+            Trap& trap = tile.AddComponent<Trap>();
+            engine::SceneObject& pivot = tile.CreateChild("Pivot");
+            if (trapLayer >= 0) pivot.layer = trapLayer;
+            trap.pivot = engine::Ref<engine::SceneObject>(pivot);
+            engine::SceneObject& model = pivot.CreateChild(Trap::MODEL_NAME);
+            model.transform().SetLocalScale(TRAP_SIZE);
+            model.AddComponent<engine::MeshFilter>(engine::Primitives::Box());
+            // Material 0 is the tinted frame, material 1 the character's portrait.
+            model.AddComponent<engine::MeshRenderer>().sharedMaterials = {frame, portrait};
+        }
+    }
+    return board;
+}
+
+void BuildTable(engine::SceneObject& round, std::size_t index, const MapFormat::TableLayout& layout) {
+    engine::SceneObject& object = round.CreateChild("Table" + std::to_string(index));
+    ContentParts::Place(object, layout.pose);
+    Table& table = object.AddComponent<Table>();
+    ContentParts::AddPrimitive(object, "Top", engine::PrimitiveType::Box, TABLE_COLOR,
+                               Pose{{0.0f, -0.15f, 0.0f}, {0.0f, 0.0f, 0.0f}, TABLE_TOP_SIZE});
+    table.playerBoard = engine::Ref<Board>(BuildBoard(object, "PlayerBoard", layout.playerBoard));
+    table.challengerBoard = engine::Ref<Board>(BuildBoard(object, "ChallengerBoard", layout.challengerBoard));
+    ContentParts::Place(object.CreateChild("challengerPos1"), layout.challengerPos1);
+    ContentParts::Place(object.CreateChild("challengerPos2"), layout.challengerPos2);
+}
+
+}  // namespace
+
+engine::TemplateResult BuildMapTemplate(const nlohmann::json& json, const std::string& path, engine::Resources&) {
+    MapFormat format;
+    std::string error;
+    if (!MapFormat::Read(json, format, error)) return {{}, error};
+    engine::SceneObject* object = engine::CreateTemplate(AssetNameOf(path));
+    if (!object) return {{}, "no world to hold the template"};
+    object->AddComponent<Map>();
+    for (std::size_t r = 0; r < format.rounds.size(); ++r) {
+        engine::SceneObject& round = object->CreateChild(MapFormat::TABLES_PREFIX + std::to_string(r));
+        // The map wakes only the tables of the round being played.
+        round.SetActive(false);
+        const auto& tables = format.rounds[r].tables;
+        for (std::size_t t = 0; t < tables.size(); ++t) BuildTable(round, t, tables[t]);
+    }
+    engine::SceneObject& figurants = object->CreateChild(MapFormat::FIGURANTS_NAME);
+    for (std::size_t i = 0; i < format.figurants.size(); ++i) {
+        const MapFormat::Figurant& figurant = format.figurants[i];
+        ContentParts::AddPrimitive(figurants, "Figurant" + std::to_string(i), figurant.shape, figurant.color,
+                                   figurant.pose);
+    }
+    ContentParts::Place(object->CreateChild(MapFormat::REWARD_NAME), format.reward);
+    return {engine::Ref<engine::SceneObject>(object), {}};
+}
+
+}  // namespace Pendra

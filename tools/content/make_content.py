@@ -1,0 +1,227 @@
+#!/usr/bin/python3
+"""Writes the repetitive content of the game: the tournament maps
+(content/MapsTournament/MapN.json), the challenger appearances with their
+animation controller and clips (content/Challengers/), and the idle clips of
+the characters (content/AnimationsPlayer/Idles/IdleN.json).
+
+The output depends on nothing but this file, so a second run writes the same
+bytes; a test compares a fresh run with the checked-in files.
+
+Usage: make_content.py [CONTENT_DIR]   (default: content)
+"""
+
+import json
+import os
+import sys
+
+MAPS = 7
+# Tables per round: the player's table is the last of each round.
+ROUND_TABLES = [32, 16, 8, 4, 2, 1]
+# Traps per board: 5 x 4 in the first three rounds, 6 x 4 in the last three.
+ROUND_GRID = [(5, 4), (5, 4), (5, 4), (6, 4), (6, 4), (6, 4)]
+TRAP_SPACING = {"x": 1.15, "y": 1.45}
+TABLE_STEP_X = 9.0
+TABLE_STEP_Z = 10.0
+FIGURANTS = 24
+
+SKIN = ["#f1c27d", "#e0ac69", "#8d5524", "#c68642", "#ffdbac", "#5c3a21", "#d1a37a"]
+# Fourteen appearances: (isMan, body shape, head shape, body colour, hair colour, hat shape or None)
+APPEARANCES = [
+    (True, "capsule", "sphere", "#2e64b4", "#3b2314", None),
+    (False, "cone", "sphere", "#c0392b", "#e8c547", None),
+    (True, "box", "sphere", "#27ae60", "#111111", "cylinder"),
+    (False, "cylinder", "sphere", "#8e44ad", "#b5651d", None),
+    (True, "cylinder", "box", "#f39c12", "#777777", None),
+    (False, "capsule", "sphere", "#16a085", "#2c1b10", "cone"),
+    (True, "cone", "sphere", "#34495e", "#d35400", "box"),
+    (False, "box", "sphere", "#e84393", "#f5e6b3", None),
+    (True, "capsule", "box", "#7f8c2d", "#552200", "box"),
+    (False, "cylinder", "box", "#0097e6", "#000000", None),
+    (True, "box", "capsule", "#6d214f", "#a0a0a0", None),
+    (False, "cone", "capsule", "#44bd32", "#c23616", "cylinder"),
+    (True, "cylinder", "capsule", "#e1b12c", "#2f3640", "cone"),
+    (False, "capsule", "capsule", "#718093", "#fbc531", None),
+]
+FIGURANT_COLORS = ["#d35400", "#2980b9", "#8e44ad", "#27ae60", "#c0392b", "#f1c40f", "#7f8c8d", "#16a085"]
+FIGURANT_SHAPES = ["capsule", "cylinder", "cone"]
+ANIMATIONS = "Challengers/Animations"
+
+
+def v3(x, y, z):
+    return {"x": round(x, 4), "y": round(y, 4), "z": round(z, 4)}
+
+
+def table(position_x, position_z, grid):
+    columns, rows = grid
+    board = {"columns": columns, "rows": rows, "spacing": TRAP_SPACING}
+    return {
+        "position": v3(position_x, 0, position_z),
+        "playerBoard": dict(board, position=v3(0, 0.1, -1.6)),
+        "challengerBoard": dict(board, position=v3(0, 0.1, 1.6), rotation=v3(0, 180, 0)),
+        # challenger1 faces the player's side; challenger2 sits on the player's side.
+        "challengerPos1": {"position": v3(0, 0, 4.2), "rotation": v3(0, 180, 0)},
+        "challengerPos2": {"position": v3(0, 0, -4.2), "rotation": v3(0, 0, 0)},
+    }
+
+
+def round_tables(count, grid):
+    tables = []
+    others = count - 1
+    per_row = 8
+    for i in range(others):
+        row, column = divmod(i, per_row)
+        in_row = min(per_row, others - row * per_row)
+        x = (column - (in_row - 1) / 2) * TABLE_STEP_X
+        tables.append(table(x, (row + 1) * TABLE_STEP_Z, grid))
+    # The player's table, last, in the middle of the hall's front.
+    tables.append(table(0, 0, grid))
+    return tables
+
+
+def tournament_map(index):
+    figurants = []
+    for i in range(FIGURANTS):
+        side = -1 if i % 2 == 0 else 1
+        depth = i // 2
+        figurants.append({
+            "position": v3(side * (40 + (depth % 3) * 1.5), 1, depth * 4.0 - 6),
+            "scale": v3(0.8, 1.0 + ((i * 7 + index) % 5) * 0.06, 0.8),
+            "color": FIGURANT_COLORS[(i + index) % len(FIGURANT_COLORS)],
+            "shape": FIGURANT_SHAPES[(i + index) % len(FIGURANT_SHAPES)],
+        })
+    return {
+        "rounds": [{"tables": round_tables(n, ROUND_GRID[r])} for r, n in enumerate(ROUND_TABLES)],
+        "figurants": figurants,
+        "reward": {"position": v3(0, 0, -7.5)},
+    }
+
+
+def challenger(index):
+    is_man, body, head, body_color, hair_color, hat = APPEARANCES[index]
+    skin = SKIN[index % len(SKIN)]
+    figure = [
+        {"name": "Body", "shape": body, "color": body_color,
+         "position": v3(0, 1.1, 0), "scale": v3(1.1, 1.1 if body != "capsule" else 0.6, 0.8)},
+        {"name": "Head", "shape": head, "color": skin,
+         "position": v3(0, 2.35, 0), "scale": v3(0.9, 0.9, 0.9)},
+        {"name": "Hair", "parent": "Head", "shape": "sphere", "color": hair_color,
+         "position": v3(0, 0.22, -0.08), "scale": v3(1.05, 0.7, 1.05)},
+        {"name": "EyeLeft", "parent": "Head", "shape": "sphere", "color": "#ffffff",
+         "position": v3(-0.2, 0.05, 0.45), "scale": v3(0.18, 0.18, 0.1)},
+        {"name": "EyeRight", "parent": "Head", "shape": "sphere", "color": "#ffffff",
+         "position": v3(0.2, 0.05, 0.45), "scale": v3(0.18, 0.18, 0.1)},
+        {"name": "Nose", "parent": "Head", "shape": "sphere", "color": skin,
+         "position": v3(0, -0.1, 0.5), "scale": v3(0.14, 0.14, 0.14)},
+        {"name": "ArmLeft", "parent": "Body", "shape": "capsule", "color": body_color,
+         "position": v3(-0.6, 0.05, 0), "scale": v3(0.22, 0.45, 0.22)},
+        {"name": "ArmRight", "parent": "Body", "shape": "capsule", "color": body_color,
+         "position": v3(0.6, 0.05, 0), "scale": v3(0.22, 0.45, 0.22)},
+    ]
+    if hat:
+        figure.append({"name": "Hat", "parent": "Head", "shape": hat, "color": body_color,
+                       "position": v3(0, 0.55, 0), "scale": v3(0.7, 0.35, 0.7)})
+    return {
+        "isMan": is_man,
+        "figure": figure,
+        "animator": ANIMATIONS + "/Challenger",
+        "characterPos": {"position": v3(0.9, 1.6, 0.5), "rotation": v3(0, 180, 0), "scale": v3(0.6, 0.6, 0.6)},
+        "canvas": {"position": v3(0, 3.6, 0), "scale": v3(0.006, 0.006, 0.006)},
+    }
+
+
+def keys(*pairs):
+    return [{"t": t, "v": list(v)} for t, v in pairs]
+
+
+def clip(name, length, tracks, loop=False):
+    return {"name": name, "length": length, "loop": loop, "tracks": tracks}
+
+
+def challenger_clips():
+    head = "Figure/Head"
+    body = "Figure/Body"
+    return {
+        "Idle": clip("Idle", 2.0, [
+            {"path": head, "property": "rotation", "keys": keys((0, (0, 0, 0)), (1, (0, 0, 4)), (2, (0, 0, 0)))},
+        ], loop=True),
+        "Yes": clip("Yes", 1.2, [
+            {"path": head, "property": "rotation",
+             "keys": keys((0, (0, 0, 0)), (0.3, (18, 0, 0)), (0.6, (-6, 0, 0)), (0.9, (18, 0, 0)), (1.2, (0, 0, 0)))},
+        ]),
+        # As long as "Yes": the match waits the length of "Yes" for both answers.
+        "No": clip("No", 1.2, [
+            {"path": head, "property": "rotation",
+             "keys": keys((0, (0, 0, 0)), (0.3, (0, 25, 0)), (0.6, (0, -25, 0)), (0.9, (0, 25, 0)), (1.2, (0, 0, 0)))},
+        ]),
+        "GetAnswer": clip("GetAnswer", 0.8, [
+            {"path": head, "property": "rotation", "keys": keys((0, (0, 0, 0)), (0.4, (0, 0, 12)), (0.8, (0, 0, 0)))},
+        ]),
+        "BeforeAnswer": clip("BeforeAnswer", 1.0, [
+            {"path": head, "property": "rotation", "keys": keys((0, (0, 0, 0)), (0.5, (-10, 10, 0)), (1.0, (0, 0, 0)))},
+            {"path": "Figure/Body/ArmRight", "property": "rotation",
+             "keys": keys((0, (0, 0, 0)), (0.5, (-70, 0, 0)), (1.0, (0, 0, 0)))},
+        ]),
+        # The challenger reacts to its opponent winning: it slumps.
+        "Win": clip("Win", 1.5, [
+            {"path": body, "property": "scale", "keys": keys((0, (1, 1, 1)), (0.6, (1, 0.85, 1)), (1.5, (1, 1, 1)))},
+            {"path": head, "property": "rotation", "keys": keys((0, (0, 0, 0)), (0.6, (25, 0, 0)), (1.5, (0, 0, 0)))},
+        ]),
+        # Its opponent lost: the challenger jumps for joy.
+        "Lose": clip("Lose", 1.5, [
+            {"path": "Figure", "property": "position",
+             "keys": keys((0, (0, 0, 0)), (0.35, (0, 0.6, 0)), (0.7, (0, 0, 0)), (1.05, (0, 0.6, 0)), (1.5, (0, 0, 0)))},
+        ]),
+    }
+
+
+def controller():
+    states = [{"name": "Idle", "clip": ANIMATIONS + "/Idle"}]
+    transitions = []
+    for name in ["Yes", "No", "GetAnswer", "BeforeAnswer", "Win", "Lose"]:
+        states.append({"name": name, "clip": ANIMATIONS + "/" + name})
+        transitions.append({"trigger": name, "to": name})
+    return {
+        "name": "Challenger",
+        "defaultState": "Idle",
+        "states": states,
+        "triggers": ["Yes", "No", "GetAnswer", "BeforeAnswer", "Win", "Lose"],
+        "transitions": transitions,
+    }
+
+
+def idles():
+    # Characters on the traps breathe and sway, each idle at its own pace.
+    return [
+        clip("Idle0", 2.0, [{"path": "", "property": "scale",
+                             "keys": keys((0, (1, 1, 1)), (1.0, (1, 1.03, 1)), (2.0, (1, 1, 1)))}], loop=True),
+        clip("Idle1", 2.4, [{"path": "", "property": "rotation",
+                             "keys": keys((0, (0, 0, 0)), (0.6, (0, 0, 3)), (1.8, (0, 0, -3)), (2.4, (0, 0, 0)))}],
+             loop=True),
+        clip("Idle2", 1.6, [{"path": "", "property": "position",
+                             "keys": keys((0, (0, 0, 0)), (0.8, (0, 0.04, 0)), (1.6, (0, 0, 0)))}], loop=True),
+    ]
+
+
+def write_json(path, value):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as out:
+        json.dump(value, out, indent=1, sort_keys=False)
+        out.write("\n")
+
+
+def main(argv):
+    root = argv[1] if len(argv) > 1 else "content"
+    for m in range(MAPS):
+        write_json(os.path.join(root, "MapsTournament", "Map%d.json" % m), tournament_map(m))
+    for c in range(len(APPEARANCES)):
+        write_json(os.path.join(root, "Challengers", "Challenger%d.json" % c), challenger(c))
+    for name, data in challenger_clips().items():
+        write_json(os.path.join(root, ANIMATIONS, name + ".json"), data)
+    write_json(os.path.join(root, ANIMATIONS, "Challenger.json"), controller())
+    for i, data in enumerate(idles()):
+        write_json(os.path.join(root, "AnimationsPlayer", "Idles", "Idle%d.json" % i), data)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
