@@ -18,8 +18,10 @@ std::shared_ptr<const engine::MeshData> Box() {
     auto mesh = std::make_shared<engine::MeshData>();
     const glm::vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
     for (const glm::vec3& n : normals) {
-        const glm::vec3 u = std::abs(n.y) > 0.5f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
-        const glm::vec3 v = glm::cross(n, u);
+        // Side faces stand upright: their v runs up the world.
+        const bool flat = std::abs(n.y) > 0.5f;
+        const glm::vec3 u = flat ? glm::vec3(1, 0, 0) : glm::cross(glm::vec3(0, 1, 0), n);
+        const glm::vec3 v = flat ? glm::cross(n, u) : glm::vec3(0, 1, 0);
         const auto base = static_cast<std::uint32_t>(mesh->positions.size());
         for (const glm::vec2 c : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)}) {
             mesh->positions.push_back(0.5f * (n + c.x * u + c.y * v));

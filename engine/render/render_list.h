@@ -54,7 +54,7 @@ struct MeshData {
     std::uint64_t id = NextResourceId();
     std::vector<glm::vec3> positions;
     std::vector<glm::vec3> normals;
-    std::vector<glm::vec2> uvs;
+    std::vector<glm::vec2> uvs;  // v = 0 at the picture's bottom row, 1 at its top
     std::vector<std::uint32_t> indices;  // triangles
     std::vector<SubMesh> subMeshes;      // one per material slot; empty = one over all indices
     glm::vec3 boundsMin{0.0f};
