@@ -118,6 +118,13 @@ std::vector<OptionSpec> BuildTable() {
                      }});
     table.push_back({"--stats", ArgumentKind::None, "", "print the frame count and game time on exit",
                      [](Options& o, const std::string&) { o.stats = true; return std::string(); }});
+    table.push_back({"--check-content", ArgumentKind::Optional, "DIR",
+                     "check every content file (of DIR, else the game's) and exit: 1 when any is wrong",
+                     [](Options& o, const std::string& v) {
+                         o.checkContent = true;
+                         if (!v.empty()) o.checkContentDir = std::filesystem::path(v);
+                         return std::string();
+                     }});
     return table;
 }
 

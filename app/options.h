@@ -39,6 +39,9 @@ struct Options {
     std::string screenshot;
     std::string trace;
     bool stats = false;  // prints the frame count and game time on exit
+    // --check-content [DIR]: validate a content folder (the game's own without DIR) and exit.
+    bool checkContent = false;
+    std::optional<std::filesystem::path> checkContentDir;
 };
 
 enum class ArgumentKind { None, Required, Optional };

@@ -11,6 +11,7 @@
 #include "engine/core/world.h"
 #include "engine/data/profile_folder.h"
 #include "engine/data/sqlite_settings_store.h"
+#include "progression/content/content_check.h"
 
 namespace app {
 
@@ -53,11 +54,13 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& execu
         return kExitOk;
     }
     std::string error;
+    if (options.checkContent && options.checkContentDir) return Pendra::RunContentCheck(*options.checkContentDir, std::cout);
     const auto contentRoot = ChooseContentRoot(options.contentDir, executable, error);
     if (!contentRoot) {
         std::cerr << error << "\n";
         return kExitUsage;
     }
+    if (options.checkContent) return Pendra::RunContentCheck(*contentRoot, std::cout);
 
     std::shared_ptr<engine::ISettingsStore> settings = OpenProfileStore(options);
     Backends backends;

@@ -6,6 +6,7 @@
 #include "engine/data/sprite.h"
 #include "engine/scene3d/renderer.h"
 #include "progression/content/content_factories.h"
+#include "progression/content/character_format.h"
 #include "progression/content/content_reader.h"
 
 namespace Pendra {
@@ -51,12 +52,19 @@ bool ReadCharacter(ContentReader& reader, const nlohmann::json& json, Character&
 
 }  // namespace
 
+bool ReadCharacterFile(const nlohmann::json& json, Character& character, std::string& portrait, std::string& error) {
+    ContentReader reader;
+    if (ReadCharacter(reader, json, character, portrait)) return true;
+    error = reader.error();
+    return false;
+}
+
 engine::TemplateResult BuildCharacterTemplate(const nlohmann::json& json, const std::string& path,
                                               engine::Resources& resources) {
-    ContentReader reader;
     Character character;
     std::string portraitPath;
-    if (!ReadCharacter(reader, json, character, portraitPath)) return {{}, reader.error()};
+    std::string error;
+    if (!ReadCharacterFile(json, character, portraitPath, error)) return {{}, error};
     std::string refused;
     if (!engine::Resources::IsAcceptablePath(portraitPath, refused)) {
         return {{}, "'portrait': \"" + portraitPath + "\" " + refused};

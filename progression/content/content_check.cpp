@@ -1,0 +1,295 @@
+#include "progression/content/content_check.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <tuple>
+
+#include "core/character.h"
+#include "engine/anim/animation_clip.h"
+#include "engine/anim/animator_controller.h"
+#include "engine/data/json_util.h"
+#include "engine/data/resources.h"
+#include "engine/data/sprite.h"
+#include "progression/content/challenger_format.h"
+#include "progression/content/character_format.h"
+#include "progression/content/content_rules.h"
+#include "progression/content/map_format.h"
+#include "progression/resources_manager.h"
+
+namespace Pendra {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The 32 answers of a character: its ten values and five features.
+using Answers = std::tuple<SkinColor, HairColor, Eyes, EyesColor, Mouth, Emotion, Gender, Hair, Nose, Ears, bool, bool,
+                           bool, bool, bool>;
+
+Answers AnswersOf(const Character& c) {
+    return {c.skinColor, c.hairColor, c.eyes, c.eyesColor, c.mouth, c.emotion, c.gender, c.hair,
+            c.nose,      c.ears,      c.hat,  c.glasses,   c.beard, c.mustache, c.headdress};
+}
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+class Checker {
+public:
+    explicit Checker(const fs::path& folder) : _folder(folder), _resources(folder) {
+        engine::RegisterAnimationLoaders(_resources);
+    }
+
+    std::vector<ContentProblem> Run() {
+        std::error_code error;
+        if (!fs::is_directory(_folder, error)) {
+            Report(_folder.string(), "not a content folder");
+            return _problems;
+        }
+        CheckCharacters();
+        CheckMaps();
+        CheckDefaults();
+        CheckChallengers();
+        CheckIdles();
+        CheckSounds();
+        CheckQuestionSprites();
+        CheckTranslations();
+        return _problems;
+    }
+
+private:
+    void Report(const std::string& file, const std::string& problem) { _problems.push_back({file, problem}); }
+
+    bool Exists(const std::string& file) const {
+        std::error_code error;
+        return fs::is_regular_file(_folder / file, error);
+    }
+
+    // The JSON of `file`; none (reported) when it is not there or does not parse.
+    std::optional<nlohmann::json> ReadJson(const std::string& file) {
+        std::ifstream in(_folder / file, std::ios::binary);
+        if (!in) {
+            Report(file, "cannot be read");
+            return std::nullopt;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string reason;
+        auto json = engine::ParseJson(text.str(), reason);
+        if (!json) Report(file, "not valid JSON: " + reason);
+        return json;
+    }
+
+    // The files of the numbered series `prefix` + N + ".json", in number order,
+    // up to the first missing number; later numbers are reported, since the
+    // game never reaches them.
+    std::vector<std::string> Series(const std::string& prefix) {
+        const fs::path folderPath = _folder / fs::path(prefix).parent_path();
+        const std::string stem = fs::path(prefix).filename().string();
+        std::set<int> numbers;
+        std::error_code error;
+        for (fs::directory_iterator entry(folderPath, error), end; !error && entry != end; entry.increment(error)) {
+            const std::string name = entry->path().filename().string();
+            if (name.size() <= stem.size() + 5 || name.rfind(stem, 0) != 0 || !name.ends_with(".json")) continue;
+            const std::string digits = name.substr(stem.size(), name.size() - stem.size() - 5);
+            if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); }) ||
+                (digits.size() > 1 && digits[0] == '0') || digits.size() > 6) {
+                continue;
+            }
+            numbers.insert(std::stoi(digits));
+        }
+        std::vector<std::string> files;
+        int expected = 0;
+        for (const int n : numbers) {
+            const std::string file = prefix + std::to_string(n) + ".json";
+            if (n == expected) {
+                files.push_back(file);
+                ++expected;
+            } else {
+                Report(file, "comes after a gap (no number " + std::to_string(expected) +
+                                 "), so the game never loads it");
+            }
+        }
+        return files;
+    }
+
+    void CheckCharacters() {
+        std::map<Answers, std::string> answers;
+        std::map<std::string, std::string> names;
+        const std::vector<std::string> files = Series(ResourcesManager::PATH_CHARACTERS);
+        if (files.empty()) Report("Characters", "no character (character0.json)");
+        for (const std::string& file : files) {
+            const auto json = ReadJson(file);
+            if (!json) continue;
+            Character character;
+            std::string portrait;
+            std::string error;
+            if (!ReadCharacterFile(*json, character, portrait, error)) {
+                Report(file, error);
+                continue;
+            }
+            std::string refused;
+            if (!engine::Resources::IsAcceptablePath(portrait, refused)) {
+                Report(file, "'portrait': \"" + portrait + "\" " + refused);
+                continue;
+            }
+            if (!_resources.Load<engine::Sprite>(portrait)) {
+                Report(file, "'portrait': no picture at " + portrait);
+                continue;
+            }
+            if (const auto [it, added] = names.emplace(Lower(character.characterName), file); !added) {
+                Report(file, "'characterName': \"" + character.characterName + "\" is also the name in " + it->second +
+                                 " (cards are kept by name)");
+                continue;
+            }
+            if (const auto [it, added] = answers.emplace(AnswersOf(character), file); !added) {
+                Report(file, character.characterName + " gives the same 32 answers as " + it->second +
+                                 ": the two could never be told apart");
+                continue;
+            }
+            _characters.push_back({file, character.characterName, character.isDefault, character.isDaily});
+        }
+        for (const std::string& daily : ContentRules::DailyNames()) {
+            const bool found = std::any_of(_characters.begin(), _characters.end(),
+                                           [&](const CharacterEntry& c) { return c.isDaily && c.name == daily; });
+            if (!found) Report("Characters", "no daily character named \"" + daily + "\"");
+        }
+    }
+
+    void CheckMaps() {
+        const std::vector<std::string> files = Series(ResourcesManager::PATH_MAPS_TOURNAMENT);
+        if (files.empty()) Report("MapsTournament", "no tournament map (Map0.json)");
+        for (const std::string& file : files) {
+            const auto json = ReadJson(file);
+            if (!json) continue;
+            MapFormat map;
+            std::string error;
+            if (!MapFormat::Read(*json, map, error)) {
+                Report(file, error);
+                continue;
+            }
+            for (const MapFormat::Round& round : map.rounds) {
+                for (const MapFormat::TableLayout& table : round.tables) {
+                    for (const auto* board : {&table.playerBoard, &table.challengerBoard}) {
+                        if (board->traps() > _largestBoard) {
+                            _largestBoard = board->traps();
+                            _largestBoardFile = file;
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    void CheckDefaults() {
+        const auto defaults = static_cast<std::size_t>(std::count_if(
+            _characters.begin(), _characters.end(), [](const CharacterEntry& c) { return c.isDefault; }));
+        if (defaults >= _largestBoard) return;
+        // A board puts one unlocked character on each trap; with fewer, traps stay empty.
+        Report("Characters", std::to_string(defaults) + " characters are unlocked by default, but a board of " +
+                                 _largestBoardFile + " has " + std::to_string(_largestBoard) + " traps");
+    }
+
+    void CheckChallengers() {
+        for (int n = 0; n < ResourcesManager::CHALLENGER_MAX; ++n) {
+            const std::string file = ResourcesManager::PATH_CHALLENGERS + std::to_string(n) + ".json";
+            if (!Exists(file)) {
+                Report(file, "missing: the tables deal appearances 0 to " +
+                                 std::to_string(ResourcesManager::CHALLENGER_MAX - 1));
+                continue;
+            }
+            const auto json = ReadJson(file);
+            if (!json) continue;
+            ChallengerFormat challenger;
+            std::string error;
+            if (!ChallengerFormat::Read(*json, _resources, challenger, error)) Report(file, error);
+        }
+    }
+
+    void CheckIdles() {
+        for (const std::string& file : Series(ResourcesManager::PATH_IDLES)) {
+            const auto json = ReadJson(file);
+            if (!json) continue;
+            const engine::LoadResult<engine::AnimationClip> clip = engine::ParseAnimationClip(*json, file);
+            if (!clip.asset) Report(file, clip.error);
+        }
+    }
+
+    void CheckSounds() {
+        const auto check = [this](const std::string& folder, const std::vector<std::string>& names) {
+            for (const std::string& name : names) {
+                const std::string path = folder + "/" + name;
+                if (!Exists(path + ".wav") && !Exists(path + ".ogg")) {
+                    Report(path, "missing (.wav or .ogg): the game plays it");
+                }
+            }
+        };
+        check("Sounds/Effects", ContentRules::SoundEffects());
+        check("Sounds/Musics", ContentRules::Musics());
+    }
+
+    void CheckQuestionSprites() {
+        for (const std::string& sprite : ContentRules::QuestionSprites()) {
+            const std::string file = "QuestionSprites/" + sprite + ".png";
+            if (!Exists(file)) Report(file, "missing: the question's picture");
+        }
+    }
+
+    // The keys of a translation table; none (reported) when it is not an object.
+    std::set<std::string> TableKeys(const std::string& file) {
+        std::set<std::string> keys;
+        if (!Exists(file)) return keys;
+        const auto json = ReadJson(file);
+        if (!json) return keys;
+        if (!json->is_object()) {
+            Report(file, "expected an object of texts, found " + engine::JsonKindName(*json));
+            return keys;
+        }
+        for (const auto& [key, value] : json->items()) {
+            if (value.is_string() && !value.get<std::string>().empty()) keys.insert(key);
+        }
+        return keys;
+    }
+
+    void CheckTranslations() {
+        const std::string main = "I18n/EN.json";
+        std::set<std::string> keys = TableKeys(main);
+        keys.merge(TableKeys("I18nBase/EN.json"));
+        for (const std::string& text : ContentRules::ShownTexts()) {
+            if (!keys.contains(text)) Report(main, "no English text for \"" + text + "\"");
+        }
+    }
+
+    struct CharacterEntry {
+        std::string file;
+        std::string name;
+        bool isDefault = false;
+        bool isDaily = false;
+    };
+
+    fs::path _folder;
+    engine::Resources _resources;
+    std::vector<ContentProblem> _problems;
+    std::vector<CharacterEntry> _characters;
+    std::size_t _largestBoard = 0;
+    std::string _largestBoardFile;
+};
+
+}  // namespace
+
+std::vector<ContentProblem> CheckContent(const std::filesystem::path& folder) { return Checker(folder).Run(); }
+
+int RunContentCheck(const std::filesystem::path& folder, std::ostream& out) {
+    const std::vector<ContentProblem> problems = CheckContent(folder);
+    for (const ContentProblem& p : problems) out << p.file << ": " << p.problem << "\n";
+    return problems.empty() ? 0 : 1;
+}
+
+}  // namespace Pendra
