@@ -333,11 +333,16 @@ TEST_F(BoardTest, RemoveCharactersWithoutActionEndsTheMatchStep) {
     Map& map = *PDBehaviour::GAME->map;
     Board& board = *map.boardPlayer;
     DealWithSecret(board, 0);
+    const float start = engine::Time().time();
     board.RemoveCharacters(1, nullptr, 1);
-    fixture.world().StepSeconds(1.9f);
-    EXPECT_NE(map.state(), Map::States::End);
-    fixture.world().StepSeconds(0.2f);
-    EXPECT_EQ(map.state(), Map::States::End);
+    fixture.world().StepSeconds(2.5f);
+    std::vector<float> endsAt;
+    for (const auto& ev : fixture.world().TraceEvents()) {
+        if (ev["ev"] == "map_state" && ev["to"] == "End") endsAt.push_back(ev["t"].get<float>() - start);
+    }
+    // One picked: 0.3 + 1.7 s.
+    ASSERT_EQ(endsAt.size(), 1u);
+    EXPECT_NEAR(endsAt.front(), 2.0f, 1.5f * FRAME);
 }
 
 // A board whose standing characters answer the first five questions so that
