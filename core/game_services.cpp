@@ -19,6 +19,12 @@ void GameServices::PlaySound(const std::string& name, float volume) {
     }
 }
 
+void GameServices::PlaySound(const std::string& name, float volume, float pitch) {
+    if (PDManager* pd = PDManager::Get(); pd && pd->soundManager) {
+        pd->soundManager->PlayEffect(name, volume, pitch, "", SOUND_DELTA);
+    }
+}
+
 void GameServices::OnGameStarted(int level) {
     if (PDManager* pd = PDManager::Get()) pd->OnGameStarted(level);
 }

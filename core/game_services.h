@@ -14,6 +14,7 @@ public:
 
     static void PlayMusic(const std::string& name, float volume);
     static void PlaySound(const std::string& name, float volume);
+    static void PlaySound(const std::string& name, float volume, float pitch);
     static void OnGameStarted(int level);
     static void OnGameFinished(bool levelComplete, int score);
     // The text of `key` in the player's language; the key itself when none.

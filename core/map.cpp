@@ -1,8 +1,177 @@
 #include "core/map.h"
 
-#include "engine/core/trace.h"
+#include <algorithm>
+
+#include "core/board.h"
+#include "core/challenger.h"
+#include "core/character.h"
+#include "core/game.h"
+#include "core/game_services.h"
+#include "engine/core/engine.h"
+#include "engine/scene3d/camera.h"
+#include "presentation/cam.h"
+#include "presentation/trap.h"
+#include "progression/resources_manager.h"
+#include "interface/menu_game.h"
+#include "interface/my_card.h"
+#include "progression/ui_keys.h"
+#if __has_include("interface/ui_questions.h")
+#include "interface/ui_questions.h"
+#endif
+#if __has_include("interface/ui_rescue.h")
+#include "interface/ui_rescue.h"
+#endif
+#if __has_include("progression/reward.h")
+#include "progression/reward.h"
+#endif
 
 namespace Pendra {
+
+namespace {
+
+constexpr float PITCH_MIN = 0.8f;
+constexpr float PITCH_MAX = 1.2f;
+// One question in eight, the challenger thinks aloud first.
+constexpr int THOUGHT_ODDS = 8;
+constexpr int CONFIRM_VARIANTS = 4;
+constexpr int DISAGREE_VARIANTS = 5;
+constexpr float SHAKE_TIME = 0.3f;
+constexpr float SHAKE_STRENGTH = 0.3f;
+constexpr int SHAKE_VIBRATO = 20;
+constexpr float SHAKE_RANDOMNESS = 90.0f;
+
+float Pitch() { return engine::Random::Range(PITCH_MIN, PITCH_MAX); }
+
+// A camera move to chain on; without a camera rig the chain goes on at once.
+template <class Move>
+engine::Tween CamTween(const engine::SceneObject& owner, Move&& move) {
+    if (Cam* cam = PDBehaviour::CAM.get()) return move(*cam);
+    engine::Log::Error("Map " + owner.name + ": no camera rig; the match goes on without its camera move");
+    return engine::Tween::Empty(0.0f).SetTarget(owner);
+}
+
+
+// The match's calls into the in-game interface: the HUD, the question panel,
+// the player's card and the rescue offer. A panel the scene left out is
+// logged and its step skipped, so the match itself goes on.
+struct MatchPanels {
+    static MenuGame* Hud() {
+        MenuGame* hud = PDBehaviour::GAME ? PDBehaviour::GAME->menuGame.get() : nullptr;
+        if (!hud) engine::Log::Error("Map: no game HUD in the scene");
+        return hud;
+    }
+
+    template <class H>
+    static auto* Questions(H& hud) {
+        if constexpr (requires { hud.uiQuestion.get(); }) {
+            auto* panel = hud.uiQuestion.get();
+            if (!panel) engine::Log::Error("Map: no question panel in the scene");
+            return panel;
+        } else {
+            return static_cast<void*>(nullptr);
+        }
+    }
+
+    static void MapStateUpdate(Map::States state) {
+        if (MenuGame* hud = Hud()) Call(*hud, state);
+    }
+    template <class H>
+    static void Call(H& hud, Map::States state) {
+        if constexpr (requires { hud.MapStateUpdate(state); }) hud.MapStateUpdate(state);
+    }
+
+    static void ShowMessage(const std::string& text, float duration) {
+        if (MenuGame* hud = Hud()) hud->ShowMessage(text, nullptr, duration);
+    }
+
+    static void WrongAnswer() {
+        if (MenuGame* hud = Hud()) Wrong(*hud);
+    }
+    template <class H>
+    static void Wrong(H& hud) {
+        if constexpr (requires { hud.WrongAnswer(); }) hud.WrongAnswer();
+    }
+
+    static void SetQuestions(const std::vector<int>& offers) {
+        if (MenuGame* hud = Hud()) Offer(*hud, offers);
+    }
+    template <class H>
+    static void Offer(H& hud, const std::vector<int>& offers) {
+        auto* panel = Questions(hud);
+        if constexpr (requires { panel->SetQuestions(offers); }) {
+            if (panel) panel->SetQuestions(offers);
+        }
+    }
+
+    static void SetQuestionsPlayer(const std::string& name) {
+        if (MenuGame* hud = Hud()) Named(*hud, name);
+    }
+    template <class H>
+    static void Named(H& hud, const std::string& name) {
+        auto* panel = Questions(hud);
+        if constexpr (requires { panel->SetQuestionsPlayer(name); }) {
+            if (panel) panel->SetQuestionsPlayer(name);
+        }
+    }
+
+    static void DisplayAnswer() {
+        if (MenuGame* hud = Hud()) Buttons(*hud, true);
+    }
+    static void HideAnswer() {
+        if (MenuGame* hud = Hud()) Buttons(*hud, false);
+    }
+    template <class H>
+    static void Buttons(H& hud, bool shown) {
+        auto* panel = Questions(hud);
+        if constexpr (requires { panel->DisplayAnswer(); panel->HideAnswer(); }) {
+            if (!panel) return;
+            if (shown) {
+                panel->DisplayAnswer();
+            } else {
+                panel->HideAnswer();
+            }
+        }
+    }
+
+    static void DisplayMyCard() {
+        MenuGame* hud = Hud();
+        if (MyCard* card = hud ? hud->myCard.get() : nullptr) card->Display();
+    }
+    static void HideMyCard() {
+        MenuGame* hud = Hud();
+        if (MyCard* card = hud ? hud->myCard.get() : nullptr) card->Hide();
+    }
+
+    // The rescue offer; without a rescue panel the offer counts as declined.
+    static void ShowRescue(std::function<void(bool)> callback) {
+        MenuGame* hud = Hud();
+        if (!hud || !Rescue(*hud, callback)) {
+            engine::Log::Error("Map: no rescue panel; the offer counts as declined");
+            callback(false);
+        }
+    }
+    template <class H>
+    static bool Rescue(H& hud, std::function<void(bool)>& callback) {
+        if constexpr (requires { hud.rescue.get()->Show(callback); }) {
+            if (auto* panel = hud.rescue.get()) {
+                panel->Show(std::move(callback));
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The reward stand of the map's last round hands out the map's reward.
+    static void GetReward(const engine::SceneObject& map) {
+#if __has_include("progression/reward.h")
+        if (auto* reward = map.GetComponentInChildren<Reward>(false)) reward->GetReward();
+#else
+        engine::Log::Error("Map " + map.name + ": no reward stand to hand out the map's reward");
+#endif
+    }
+};
+
+}  // namespace
 
 const char* Map::StateName(States state) {
     switch (state) {
@@ -15,12 +184,501 @@ const char* Map::StateName(States state) {
     return "None";
 }
 
+// ---- set-up ----
+
+void Map::Awake() {
+    PDBehaviour::Awake();
+    RemoveEditingCamera();
+    ShowSpectators();
+    FindRound();
+    LoadBoards();
+    ResetMap();
+}
+
+void Map::RemoveEditingCamera() const {
+    if (engine::Camera* camera = GetComponentInChildren<engine::Camera>(false)) {
+        engine::Destroy(&camera->gameObject());
+    }
+}
+
+void Map::ShowSpectators() const {
+    engine::SceneObject* figurants = gameObject().FindDescendant(FIGURANTS_NAME);
+    if (!figurants) return;
+    // The hall fills up as the tournament goes on: a quarter more each round.
+    const float share = static_cast<float>((GAME ? GAME->round : 0) + 1) * SPECTATOR_SHARE_PER_ROUND;
+    for (std::size_t i = 0; i < figurants->childCount(); ++i) {
+        figurants->GetChild(i).SetActive(engine::Random::value() < share);
+    }
+}
+
+std::string Map::TablesName(int round) const { return TABLES_PREFIX + std::to_string(round); }
+
+void Map::FindRound() {
+    const int round = GAME ? GAME->round : 0;
+    engine::SceneObject* found = gameObject().FindDescendant(TablesName(round));
+    _round = found ? engine::Ref<engine::SceneObject>(*found) : engine::Ref<engine::SceneObject>();
+    if (found) {
+        found->SetActive(true);
+        return;
+    }
+    engine::Log::Error("Map " + gameObject().name + ": no " + TablesName(round) + " for round " +
+                       std::to_string(round) + "; its tables are taken from \"" + TABLES_PREFIX +
+                       "\" or from the map itself");
+}
+
+void Map::LoadBoards() {
+    SetState(States::None);
+    if (RESOURCESMANAGER) RESOURCESMANAGER->ResetChallengersSkin();
+    const std::vector<engine::Ref<Table>> tables = GetTables();
+    const engine::Ref<Table> playerTable = GetPlayerTable();
+    if (!playerTable) {
+        engine::Log::Error("Map " + gameObject().name + ": no table for the player's match");
+        return;
+    }
+    playerTable->isPlayerTable = true;
+    for (const engine::Ref<Table>& table : tables) {
+        if (table) table->Reset();
+    }
+    challenger = playerTable->challenger1;
+    boardPlayer = playerTable->playerBoard;
+    if (challenger) {
+        challenger->boardChallenger = playerTable->challengerBoard;
+    } else {
+        engine::Log::Error("Map " + gameObject().name + ": no challenger at the player's table");
+    }
+}
+
+void Map::ResetMap() {
+    SetState(States::None);
+    numberOfChoices = START_CHOICES;
+    CheckBoards();
+    if (boardPlayer) {
+        boardPlayer->Reset();
+        boardPlayer->AddKey();
+    }
+    if (challenger && challenger->boardChallenger) challenger->boardChallenger->Reset();
+    if (challenger && boardPlayer) challenger->Reset(boardPlayer->characterAnswer);
+}
+
+void Map::CheckBoards() const {
+    const std::pair<const char*, const Board*> boards[] = {
+        {"player's board", boardPlayer.get()},
+        {"challenger's board", challenger ? challenger->boardChallenger.get() : nullptr}};
+    for (const auto& [what, board] : boards) {
+        if (!board) {
+            engine::Log::Error("Map " + gameObject().name + ": no " + what);
+            continue;
+        }
+        const std::size_t traps = board->GetTraps().size();
+        if (traps < 2) {
+            engine::Log::Error("Map " + gameObject().name + ": the " + what + " has " + std::to_string(traps) +
+                               " traps; a board needs at least two");
+        }
+    }
+}
+
+std::vector<engine::Ref<Table>> Map::GetTables() const {
+    const engine::SceneObject* source = _round.get();
+    if (!source) source = gameObject().FindDescendant(TABLES_PREFIX);
+    if (!source) source = &gameObject();
+    std::vector<engine::Ref<Table>> tables;
+    for (Table* table : source->GetComponentsInChildren<Table>(false)) tables.emplace_back(*table);
+    return tables;
+}
+
+engine::Ref<Table> Map::GetPlayerTable() {
+    if (_playerTable) return _playerTable;
+    const std::vector<engine::Ref<Table>> tables = GetTables();
+    if (!tables.empty()) _playerTable = tables.back();
+    return _playerTable;
+}
+
+bool Map::IsLastMap() const {
+    const int round = GAME ? GAME->round : 0;
+    return gameObject().FindDescendant(TablesName(round + 1)) == nullptr;
+}
+
+// ---- states ----
+
 void Map::SetState(States value) {
     if (value == _state) return;
     const States from = _state;
     _state = value;
     engine::Trace::Emit("map_state",
                         [&] { return engine::TraceFields{{"from", StateName(from)}, {"to", StateName(value)}}; });
+    switch (value) {
+        case States::End: EnterEnd(); break;
+        case States::Answering: EnterAnswering(); break;
+        case States::None:
+        case States::Starting:
+        case States::Showing: break;
+    }
+    MatchPanels::MapStateUpdate(_state);
+}
+
+void Map::EnterEnd() {
+    if (_willWin) {
+        Win();
+        return;
+    }
+    if (numberOfChoices < 0 || (challenger && challenger->isWin)) {
+        const engine::Ref<Map> self(this);
+        MatchPanels::ShowRescue([self](bool rescued) {
+            if (!self) return;
+            if (rescued && GAME) {
+                GAME->ReplayTournament();
+            } else {
+                self->Lose();
+            }
+        });
+        return;
+    }
+    const engine::Ref<Map> self(this);
+    InvokeCallback(NEXT_TURN_DELAY, [self] {
+        if (self) self->SetState(States::Answering);
+    });
+}
+
+void Map::EnterAnswering() {
+    isShowingOneCharacter = false;
+    _awaitingAnswer = false;
+    CamTween(gameObject(), [](Cam& cam) { return cam.LookBoard(); });
+    ResetQuestion();
+}
+
+void Map::ResetQuestion() {
+    if (!boardPlayer) return;
+    const std::vector<int> offers = boardPlayer->GetRandomQuestions();
+    engine::Trace::Emit("offers", [&] {
+        nlohmann::ordered_json names = nlohmann::ordered_json::array();
+        const Character* secret = boardPlayer->characterAnswer.get();
+        const auto* list = secret ? secret->BuiltAttributes() : nullptr;
+        for (const int index : offers) {
+            if (list && index >= 0 && static_cast<std::size_t>(index) < list->size()) {
+                names.push_back((*list)[static_cast<std::size_t>(index)].name);
+            }
+        }
+        return engine::TraceFields{{"questions", names}};
+    });
+    MatchPanels::SetQuestions(offers);
+}
+
+bool Map::QuestionWhoIsIt() const {
+    return numberOfChoices == 0 || !boardPlayer || boardPlayer->GetCharacters().size() < 3;
+}
+
+bool Map::CanStart() const {
+    if (!GAME || GAME->state() != Game::States::Playing || _state != States::None) return false;
+    return !(GAME->uikeys && GAME->uikeys->isOpen);
+}
+
+void Map::Update() {
+    if (CanStart()) StartMatch();
+}
+
+void Map::StartMatch() {
+    SetState(States::Starting);
+    const int round = std::clamp(GAME ? GAME->round : 0, 0, static_cast<int>(RoundText.size()) - 1);
+    const std::string& roundName = RoundText[static_cast<std::size_t>(round)];
+    engine::Trace::Emit("round", [&] {
+        return engine::TraceFields{{"map", gameObject().name}, {"round", round}, {"name", roundName}};
+    });
+    MatchPanels::ShowMessage(GameServices::GetString(roundName), ROUND_MESSAGE_TIME);
+    const engine::Ref<Map> self(this);
+    CamTween(gameObject(), [](Cam& cam) { return cam.Tournament(); }).OnComplete([self] {
+        if (!self) return;
+        if (self->challenger) self->challenger->ActivateAnimation();
+        self->PlayTablesAround();
+        self->InvokeCallback(START_DELAY, [self] {
+            if (self) self->SetState(States::Answering);
+        });
+    });
+}
+
+void Map::PlayTablesAround() {
+    // The hall comes alive once the camera has reached the player's table.
+    for (const engine::Ref<Table>& table : GetTables()) {
+        if (table && table != _playerTable && !table->isPlayerTable) table->Play();
+    }
+}
+
+// ---- the player's turn ----
+
+void Map::MaybeThink() const {
+    if (engine::Random::Range(0, THOUGHT_ODDS) != 0) return;
+    GameServices::PlaySound("Thought" + Voice(), 1.0f, Pitch());
+}
+
+std::string Map::Voice() const { return !challenger || challenger->isMan ? "Man" : "Woman"; }
+
+void Map::ValidateQuestion(const std::string& nameAttribute) {
+    if (_state != States::Answering || !boardPlayer || !boardPlayer->characterAnswer) return;
+    SetState(States::Showing);
+    const bool a = boardPlayer->characterAnswer->IsAttributeByName(nameAttribute);
+    engine::Trace::Emit("ask", [&] {
+        return engine::TraceFields{{"side", "player"}, {"question", nameAttribute}, {"answer", a}};
+    });
+    MaybeThink();
+    const engine::Ref<Map> self(this);
+    CamTween(gameObject(), [](Cam& cam) { return cam.LookCharacter(); }).OnComplete([self, nameAttribute, a] {
+        if (self) self->PlayerQuestionAnswered(nameAttribute, a);
+    });
+}
+
+void Map::PlayerQuestionAnswered(const std::string& nameAttribute, bool answer) {
+    const int variant = engine::Random::Range(1, (answer ? CONFIRM_VARIANTS : DISAGREE_VARIANTS) + 1);
+    const std::string sound = std::string(answer ? "Confirm" : "Disagree") + Voice() + std::to_string(variant);
+    const float pitch = Pitch();
+    InvokeCallback(ANSWER_SOUND_DELAY, [sound, pitch] { GameServices::PlaySound(sound, 1.0f, pitch); });
+
+    const engine::Ref<Map> self(this);
+    auto drop = [self, nameAttribute] {
+        if (!self || !self->boardPlayer) return;
+        self->numberOfChoices -= 1;
+        self->boardPlayer->LoseCharacters(
+            self->_willWin,
+            [nameAttribute](const Character& c) { return const_cast<Character&>(c).IsDeath(nameAttribute); },
+            [self] {
+                if (self) self->PlayerDropDone();
+            },
+            false);
+    };
+    const engine::Tween reaction =
+        challenger ? challenger->PlayAnswer(answer) : engine::Tween::Empty(0.0f).SetTarget(gameObject());
+    engine::Tween(reaction).OnComplete([self, drop] {
+        if (!self) return;
+        CamTween(self->gameObject(), [](Cam& cam) { return cam.LookBoard(); }).OnComplete(drop);
+    });
+}
+
+void Map::PlayerDropDone() {
+    if (_willWin) {
+        SetState(States::End);
+    } else {
+        ChallengerTurn();
+    }
+}
+
+void Map::CharacterSelected(Character& character) {
+    if (_state != States::Answering || !boardPlayer) return;
+    isShowingOneCharacter = true;
+    SetState(States::Showing);
+    if (character.trap) character.trap->Highlight(true);
+    MatchPanels::SetQuestionsPlayer(character.characterName);
+    _willWin = &character == boardPlayer->characterAnswer.get();
+    engine::Trace::Emit("guess", [&] {
+        return engine::TraceFields{{"side", "player"}, {"character", character.characterName}, {"correct", _willWin}};
+    });
+    const engine::Ref<Map> self(this);
+    const engine::Ref<Character> named(character);
+    CamTween(gameObject(), [](Cam& cam) { return cam.LookCharacter(); }).OnComplete([self, named] {
+        if (self) self->CharacterNamed(named);
+    });
+}
+
+void Map::CharacterNamed(const engine::Ref<Character>& character) {
+    numberOfChoices -= 1;
+    if (!boardPlayer) return;
+    const engine::Ref<Map> self(this);
+    auto next = [self] {
+        if (self) self->PlayerDropDone();
+    };
+    const Character* named = character.get();
+    if (_willWin && boardPlayer->GetCharacters().size() <= 1) {
+        // The secret stands alone: nothing is left to fall.
+        boardPlayer->LoseCharacters(
+            _willWin, [named](const Character& c) { return &c != named; }, next, true);
+        return;
+    }
+    const bool willWin = _willWin;
+    auto drop = [self, character, willWin, next] {
+        if (!self || !self->boardPlayer) return;
+        const Character* chosen = character.get();
+        self->boardPlayer->LoseCharacters(
+            willWin,
+            [chosen, willWin](const Character& c) { return willWin ? &c != chosen : &c == chosen; }, next, false);
+    };
+    const engine::Tween reaction =
+        challenger ? challenger->PlayAnswer(_willWin) : engine::Tween::Empty(0.0f).SetTarget(gameObject());
+    engine::Tween(reaction).OnComplete([self, drop] {
+        if (!self) return;
+        CamTween(self->gameObject(), [](Cam& cam) { return cam.LookBoard(); }).OnComplete(drop);
+    });
+}
+
+// ---- the challenger's turn ----
+
+void Map::ChallengerTurn() {
+    isChallengerTurn = true;
+    MaybeThink();
+    const engine::Ref<Map> self(this);
+    CamTween(gameObject(), [](Cam& cam) { return cam.LookCharacter(); }).OnComplete([self] {
+        if (!self) return;
+        if (!self->challenger) {
+            engine::Log::Error("Map " + self->gameObject().name + ": no challenger to take its turn");
+            return;
+        }
+        self->challenger->StartTurn([self] {
+            if (self) self->ChallengerAsked();
+        });
+    });
+}
+
+void Map::ChallengerAsked() {
+    MatchPanels::DisplayMyCard();
+    _awaitingAnswer = true;
+    InvokeCallback(ANSWER_BUTTONS_DELAY, [] { MatchPanels::DisplayAnswer(); });
+}
+
+bool Map::IsALie(bool answer) const {
+    if (!challenger) return false;
+    if (challenger->askName) return answer != challenger->isWin;
+    return answer != challenger->questions.isGood;
+}
+
+bool Map::PickAnswer(bool isYes) {
+    if (!_awaitingAnswer) return false;
+    const bool lie = IsALie(isYes);
+    engine::Trace::Emit("answer", [&] { return engine::TraceFields{{"answer", isYes}, {"accepted", !lie}}; });
+    if (lie) {
+        MatchPanels::WrongAnswer();
+        if (CAM) {
+            CAM->transform().DOShakePosition(SHAKE_TIME, SHAKE_STRENGTH, SHAKE_VIBRATO, SHAKE_RANDOMNESS, false, true);
+        }
+        return false;
+    }
+    _awaitingAnswer = false;
+    const engine::Ref<Map> self(this);
+    InvokeCallback(AFTER_ANSWER_DELAY, [self, isYes] {
+        if (self) self->AnswerAccepted(isYes);
+    });
+    return true;
+}
+
+void Map::AnswerAccepted(bool isYes) {
+    MatchPanels::HideMyCard();
+    const engine::Ref<Map> self(this);
+    auto then = [self] {
+        if (!self) return;
+        const bool man = !self->challenger || self->challenger->isMan;
+        GameServices::PlaySound(man ? "ConfirmMan3" : "ConfirmWoman1", 1.0f, Pitch());
+        MatchPanels::HideAnswer();
+        self->InvokeCallback(CHALLENGER_DROP_DELAY, [self] {
+            if (!self) return;
+            if (self->challenger) self->challenger->PlayTurn();
+            self->ChallengerAnswered();
+        });
+    };
+    if (Cam* cam = CAM.get()) {
+        cam->SayYes(isYes, then);
+    } else {
+        engine::Log::Error("Map " + gameObject().name + ": no camera rig to nod or shake");
+        then();
+    }
+}
+
+void Map::ChallengerAnswered() {
+    Board* board = challenger ? challenger->boardChallenger.get() : nullptr;
+    if (!board) {
+        engine::Log::Error("Map " + gameObject().name + ": no challenger's board to drop from");
+        ChallengerDropDone();
+        return;
+    }
+    const engine::Ref<Map> self(this);
+    auto then = [self] {
+        if (self) self->ChallengerDropDone();
+    };
+    if (board->GetCharacters().size() == 2) {
+        // With two left the challenger drops the one that is not the card,
+        // whatever it asked.
+        board->RemoveCharacters(1, then, 1);
+        return;
+    }
+    if (challenger->askName) {
+        // It named someone else than the card (a right guess has ended the
+        // match): the named character falls.
+        const engine::Ref<Character> named = challenger->namedCharacter;
+        board->LoseCharacters(
+            _willWin, [named](const Character& c) { return &c == named.get(); }, then, false);
+        return;
+    }
+    const std::string question = challenger->questions.name;
+    board->LoseCharacters(
+        _willWin, [question](const Character& c) { return const_cast<Character&>(c).IsDeath(question); }, then,
+        false);
+}
+
+void Map::ChallengerDropDone() {
+    const engine::Ref<Map> self(this);
+    InvokeCallback(AFTER_DROP_DELAY, [self] {
+        if (!self) return;
+        if (self->challenger && self->challenger->isWin) {
+            self->isChallengerTurn = false;
+            self->SetState(States::End);
+            return;
+        }
+        CamTween(self->gameObject(), [](Cam& cam) { return cam.LookBoard(); }).OnComplete([self] {
+            if (!self) return;
+            self->SetState(States::End);
+            self->isChallengerTurn = false;
+        });
+    });
+}
+
+// ---- the end ----
+
+void Map::Win() {
+    if (boardPlayer && boardPlayer->characterAnswer) {
+        MatchPanels::SetQuestionsPlayer(boardPlayer->characterAnswer->characterName);
+    }
+    didWin = true;
+    TraceEnd();
+    const engine::Ref<Map> self(this);
+    CamTween(gameObject(), [](Cam& cam) { return cam.LookCharacter(); }).OnComplete([self] {
+        if (!self) return;
+        const std::string sound = "Glad" + self->Voice();
+        self->InvokeCallback(ANSWER_SOUND_DELAY, [sound] { GameServices::PlaySound(sound, 1.0f); });
+        const engine::Tween reaction = self->challenger ? self->challenger->PlayerWin()
+                                                        : engine::Tween::Empty(0.0f).SetTarget(self->gameObject());
+        engine::Tween(reaction).OnComplete([self] {
+            if (!self) return;
+            if (GAME) GAME->SetState(Game::States::WillFinish);
+            float wait = FINISH_WAIT;
+            if (self->IsLastMap()) {
+                MatchPanels::GetReward(self->gameObject());
+                wait = REWARD_WAIT;
+            }
+            self->InvokeCallback(wait, [] {
+                if (GAME) GAME->SetState(Game::States::Finish);
+            });
+        });
+    });
+}
+
+void Map::Lose() {
+    if (GAME) GAME->SetState(Game::States::WillFinish);
+    didWin = false;
+    TraceEnd();
+    GameServices::PlaySound("Glad" + Voice(), 1.0f);
+    const engine::Ref<Map> self(this);
+    CamTween(gameObject(), [](Cam& cam) { return cam.LookCharacter(); }).OnComplete([self] {
+        if (!self) return;
+        const engine::Tween reaction = self->challenger ? self->challenger->PlayerLose()
+                                                        : engine::Tween::Empty(0.0f).SetTarget(self->gameObject());
+        engine::Tween(reaction).OnComplete([self] {
+            if (!self) return;
+            self->InvokeCallback(LOSE_SOUND_DELAY, [] {
+                GameServices::PlaySound("lose", 1.0f);
+                if (GAME) GAME->SetState(Game::States::Finish);
+            });
+        });
+    });
+}
+
+void Map::TraceEnd() const {
+    engine::Trace::Emit("match_end", [&] {
+        return engine::TraceFields{{"won", didWin}, {"choices", numberOfChoices}, {"round", GAME ? GAME->round : 0}};
+    });
 }
 
 }  // namespace Pendra
