@@ -5,6 +5,8 @@
 #include <thread>
 
 #include "engine/core/log.h"
+#include "engine/render/scene_render.h"
+#include "engine/ui/screen.h"
 
 namespace app {
 
@@ -29,10 +31,15 @@ bool RunIsOver(const Options& options, long long frames, double unscaledSeconds)
 LoopResult RunLoop(engine::World& world, Backends& backends, const SceneHooks& scene, const Options& options) {
     LoopResult result;
     engine::RenderList lastList;
-    const bool drawing = backends.renderer && backends.window && scene.renderList;
+    const bool drawing = backends.renderer && backends.window;
     if (drawing) {
         world.SetRenderHook([&] {
-            lastList = scene.renderList(backends.window->DrawableSize());
+            const glm::ivec2 size = backends.window->DrawableSize();
+            if (scene.renderList) {
+                lastList = scene.renderList(size);
+            } else {
+                engine::BuildRenderList(world, engine::ScreenSize{size.x, size.y}, lastList);
+            }
             backends.renderer->Render(lastList);
         });
     }
@@ -46,6 +53,11 @@ LoopResult RunLoop(engine::World& world, Backends& backends, const SceneHooks& s
             if (pumped.slept) last = SteadyClock::now();
         }
         if (input.quitRequested || world.quitRequested()) break;
+        if (backends.window) {
+            // Pointer positions and the UI's layout follow the drawable as the window is resized.
+            const glm::ivec2 size = backends.window->DrawableSize();
+            engine::Screen::SetSize(size.x, size.y);
+        }
 
         double step = engine::World::FIXED_STEP;
         if (!options.fast) {

@@ -24,6 +24,7 @@ struct AppContext {
 
 struct SceneHooks {
     // The frame's picture for a drawable of that size; not called when headless.
+    // None: the picture is taken from the world's cameras, renderers and canvas.
     std::function<engine::RenderList(glm::ivec2 drawableSize)> renderList;
 };
 
