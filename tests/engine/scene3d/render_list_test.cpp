@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+#include "engine/data/sprite.h"
+#include "engine/particles/particle_system.h"
+#include "engine/render/scene_render.h"
+#include "engine/scene3d/camera.h"
+#include "engine/scene3d/layer_mask.h"
+#include "engine/scene3d/light.h"
+#include "engine/scene3d/mesh.h"
+#include "engine/scene3d/renderer.h"
+#include "support/test_world.h"
+
+namespace engine {
+namespace {
+
+class RenderListTest : public ::testing::Test {
+protected:
+    Camera& AddCamera(const std::string& name, float depth, int mask) {
+        Camera& camera = world.Object(name).AddComponent<Camera>();
+        camera.depth = depth;
+        camera.cullingMask = mask;
+        return camera;
+    }
+
+    MeshRenderer& AddMesh(const std::string& name, int layer, MaterialPtr material) {
+        SceneObject& object = world.Object(name);
+        object.layer = layer;
+        object.AddComponent<MeshFilter>(Primitives::Box());
+        MeshRenderer& renderer = object.AddComponent<MeshRenderer>();
+        renderer.sharedMaterials = {std::move(material)};
+        return renderer;
+    }
+
+    TestWorld world;
+    const int trapLayer = LayerMask::DefineLayer("Trap");
+    const ScreenSize screen{720, 1280};
+    RenderList list;
+};
+
+TEST_F(RenderListTest, CamerasDrawInDepthOrderWithTheLayersOfTheirMask) {
+    Camera& board = AddCamera("BoardCamera", 2.0f, 1 << trapLayer);
+    Camera& hall = AddCamera("HallCamera", -1.0f, LayerMask::EVERYTHING & ~(1 << trapLayer));
+    hall.backgroundColor = glm::vec4(0.1f, 0.2f, 0.3f, 1.0f);
+    board.clearFlags = ClearMode::DepthOnly;
+    AddMesh("Table", 0, MakeMaterial());
+    AddMesh("Trap", trapLayer, MakeMaterial(glm::vec4(0.0f, 1.0f, 0.0f, 1.0f)));
+    SceneObject& sun = world.Object("Sun");
+    sun.AddComponent<Light>().intensity = 0.8f;
+
+    BuildRenderList(world.world(), screen, list);
+
+    EXPECT_EQ(list.screenWidth, 720);
+    EXPECT_EQ(list.screenHeight, 1280);
+    ASSERT_EQ(list.cameras.size(), 2u);
+    const CameraView& first = list.cameras[0];
+    const CameraView& second = list.cameras[1];
+    EXPECT_EQ(first.clearColor, glm::vec4(0.1f, 0.2f, 0.3f, 1.0f)) << "the hall camera (depth -1) first";
+    ASSERT_EQ(first.meshes.size(), 1u);
+    EXPECT_EQ(first.meshes[0].color, glm::vec4(1.0f));
+    ASSERT_EQ(first.lights.size(), 1u);
+    EXPECT_FLOAT_EQ(first.lights[0].intensity, 0.8f);
+    EXPECT_EQ(second.clear, ClearMode::DepthOnly);
+    ASSERT_EQ(second.meshes.size(), 1u);
+    EXPECT_EQ(second.meshes[0].color, glm::vec4(0.0f, 1.0f, 0.0f, 1.0f));
+    EXPECT_TRUE(second.lights.empty()) << "the sun is on the Default layer, outside the board camera's mask";
+    EXPECT_NEAR(second.projection[1][1] / second.projection[0][0], 720.0f / 1280.0f, 1e-4f);
+}
+
+TEST_F(RenderListTest, TransparentMaterialsAndSubMeshesAreFlaggedPerDraw) {
+    AddCamera("Camera", 0.0f, LayerMask::EVERYTHING);
+    auto glass = MakeMaterial(glm::vec4(1.0f, 1.0f, 1.0f, 0.5f), "Glass");
+    glass->transparent = true;
+    glass->lit = false;
+    MeshRenderer& renderer = AddMesh("Window", 0, glass);
+    renderer.transform().SetPosition({1.0f, 2.0f, 3.0f});
+
+    BuildRenderList(world.world(), screen, list);
+
+    ASSERT_EQ(list.cameras.size(), 1u);
+    ASSERT_EQ(list.cameras[0].meshes.size(), 1u);
+    const DrawMesh& draw = list.cameras[0].meshes[0];
+    EXPECT_TRUE(draw.transparent);
+    EXPECT_FALSE(draw.lit);
+    EXPECT_EQ(draw.mesh, Primitives::Box());
+    EXPECT_EQ(glm::vec3(draw.model[3]), glm::vec3(1.0f, 2.0f, 3.0f));
+}
+
+TEST_F(RenderListTest, DisabledAndInactiveThingsAreLeftOutAndFramesDoNotPileUp) {
+    Camera& off = AddCamera("Off", 0.0f, LayerMask::EVERYTHING);
+    AddCamera("On", 1.0f, LayerMask::EVERYTHING);
+    off.SetEnabled(false);
+    MeshRenderer& hidden = AddMesh("Hidden", 0, MakeMaterial());
+    AddMesh("Shown", 0, MakeMaterial());
+    MeshRenderer& gone = AddMesh("Gone", 0, MakeMaterial());
+    hidden.gameObject().SetActive(false);
+    gone.SetEnabled(false);
+
+    BuildRenderList(world.world(), screen, list);
+    BuildRenderList(world.world(), screen, list);
+
+    ASSERT_EQ(list.cameras.size(), 1u);
+    EXPECT_EQ(list.cameras[0].meshes.size(), 1u);
+
+    world->DestroyImmediate(&off.gameObject());
+    world->DestroyImmediate(&world->SceneRoots().back()->GetComponent<MeshRenderer>()->gameObject());
+    BuildRenderList(world.world(), screen, list);
+    ASSERT_EQ(list.cameras.size(), 1u);
+    EXPECT_EQ(list.cameras[0].meshes.size(), 1u) << "Gone was disabled already; Shown stays";
+}
+
+TEST_F(RenderListTest, ACameraWithATargetDrawsIntoItsTexture) {
+    Camera& portrait = AddCamera("Portrait", 0.0f, LayerMask::EVERYTHING);
+    auto target = std::make_shared<RenderTexture>(256, 128);
+    portrait.targetTexture = target;
+
+    BuildRenderList(world.world(), screen, list);
+
+    ASSERT_EQ(list.cameras.size(), 1u);
+    EXPECT_EQ(list.cameras[0].target, target);
+    EXPECT_NEAR(list.cameras[0].projection[1][1] / list.cameras[0].projection[0][0], 2.0f, 1e-4f);
+}
+
+TEST_F(RenderListTest, SpritesTakeTheirSizeFromThePixelsPerUnitAndFlipByTheirPicture) {
+    AddCamera("Camera", 0.0f, LayerMask::EVERYTHING);
+    auto texture = std::make_shared<Texture>();
+    texture->width = 512;
+    texture->height = 256;
+    auto sprite = std::make_shared<Sprite>();
+    sprite->texture = texture;
+    sprite->rect = {256.0f, 0.0f, 256.0f, 128.0f};
+    sprite->pixelsPerUnit = 128.0f;
+    SpriteRenderer& portrait = world.Object("Portrait").AddComponent<SpriteRenderer>();
+    portrait.sprite = sprite;
+    portrait.sortingOrder = 3;
+    portrait.flipX = true;
+    world.Object("Empty").AddComponent<SpriteRenderer>();
+
+    BuildRenderList(world.world(), screen, list);
+
+    ASSERT_EQ(list.cameras[0].sprites.size(), 1u);
+    const DrawSprite& draw = list.cameras[0].sprites[0];
+    EXPECT_EQ(draw.size, glm::vec2(2.0f, 1.0f));
+    EXPECT_EQ(draw.uvRect, glm::vec4(1.0f, 0.0f, -0.5f, 0.5f)) << "flipped: the right half, read right to left";
+    EXPECT_EQ(draw.sortingOrder, 3);
+}
+
+TEST_F(RenderListTest, ParticlesAreDrawnAsSpritesFacingTheCamera) {
+    Camera& camera = AddCamera("Camera", 0.0f, LayerMask::EVERYTHING);
+    camera.transform().SetEulerAngles({0.0f, 90.0f, 0.0f});
+    ParticleSystem& confetti = world.Object("Confetti").AddComponent<ParticleSystem>();
+    confetti.burstCount = 5;
+    confetti.startSize = {0.2f, 0.2f};
+    confetti.Play();
+
+    BuildRenderList(world.world(), screen, list);
+
+    ASSERT_EQ(list.cameras[0].sprites.size(), 5u);
+    for (const DrawSprite& s : list.cameras[0].sprites) {
+        EXPECT_EQ(s.size, glm::vec2(0.2f));
+        // The quad's normal axis is the camera's forward.
+        const glm::vec3 normal = glm::normalize(glm::vec3(s.model[2]));
+        EXPECT_NEAR(glm::dot(normal, camera.transform().forward()), 1.0f, 1e-4f);
+    }
+}
+
+}  // namespace
+}  // namespace engine
