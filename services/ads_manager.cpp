@@ -70,8 +70,6 @@ void AdsManager::Awake() {
     InitializeSdk();
 }
 
-void AdsManager::Start() {}
-
 void AdsManager::InitializeSdk() {
     const PDConfig& config = Config();
     network->config = config.localAdNetwork;

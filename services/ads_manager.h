@@ -55,7 +55,6 @@ public:
     bool rateBoxShowing = false;
 
     void Awake() override;
-    void Start() override;
     void Update() override;
 
     bool ShowInterstitial(std::function<void()> action, float delai = -1.0f, bool force = false);

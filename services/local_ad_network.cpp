@@ -314,7 +314,9 @@ void LocalAdNetwork::RefreshOverlay() {
     if (!_overlay || !_showing) return;
     engine::SceneObject& root = *_overlay;
     const float left = CountdownLeft();
-    const int seconds = static_cast<int>(std::ceil(left));
+    // Whole seconds left, counted up so the last second reads 1; the small
+    // margin keeps frame-step rounding from showing one second too many.
+    const int seconds = static_cast<int>(std::ceil(left - 0.001f));
     const bool rewarded = _showing->info.format == AdFormat::Rewarded;
     if (engine::SceneObject* countdown = root.FindDescendant("Countdown")) {
         if (auto* text = countdown->GetComponent<engine::Text>()) {

@@ -8,6 +8,7 @@
 #include "services/local_ad_network.h"
 #include "services/pd_data_manager.h"
 #include "services/sound_manager.h"
+#include "support/ui_input.h"
 #include "tests/services/services_fixture.h"
 
 namespace services_test {
@@ -126,6 +127,44 @@ TEST_F(AdsManagerTest, AnInterstitialFreezesTimePausesMusicAndClosesOnlyAfterIts
     EXPECT_EQ(run->world()->Find("LocalAdOverlay"), nullptr);
     EXPECT_EQ(AdEvents(*run, "interstitial"),
               (std::vector<std::string>{"requested", "refused", "requested", "displayed", "hidden"}));
+}
+
+// The overlay's buttons, pressed the way a player does.
+engine::Button* OverlayButton(GameRun& run, const std::string& name) {
+    engine::SceneObject* overlay = run.world()->Find("LocalAdOverlay");
+    engine::SceneObject* object = overlay ? overlay->FindDescendant(name) : nullptr;
+    return object ? object->GetComponent<engine::Button>() : nullptr;
+}
+
+TEST_F(AdsManagerTest, APlayerClosesTheOverlayWithItsButtons) {
+    auto run = StartRun();
+    AdsManager& ads = Ads(*run);
+    ads.delayInterstitialOverride = 0.0f;
+    ads.delayInterstitial = 0.0f;
+    OpenGate(*run);
+    int continued = 0;
+    ASSERT_TRUE(ads.ShowInterstitial([&] { ++continued; }));
+    engine::Button* close = OverlayButton(*run, "Close");
+    engine::Button* play = OverlayButton(*run, "Play");
+    ASSERT_NE(close, nullptr);
+    ASSERT_NE(play, nullptr);
+    testing_support::TapButton(run->world(), *play);
+    const auto analytics = content.AnalyticsEvents(false);
+    EXPECT_NE(std::find(analytics.begin(), analytics.end(), "interstitial_click"), analytics.end());
+    testing_support::TapButton(run->world(), *close);  // locked during the countdown
+    EXPECT_TRUE(Network(*run).IsShowing());
+    run->StepSeconds(2.1f);
+    testing_support::TapButton(run->world(), *close);
+    EXPECT_FALSE(Network(*run).IsShowing());
+    EXPECT_EQ(continued, 1);
+
+    std::vector<bool> results;
+    run->StepSeconds(0.5f);
+    ASSERT_TRUE(ads.ShowRewarded([&](bool ok) { results.push_back(ok); }));
+    engine::Button* leave = OverlayButton(*run, "Close");
+    ASSERT_NE(leave, nullptr);
+    testing_support::TapButton(run->world(), *leave);
+    EXPECT_EQ(results, std::vector<bool>{false});
 }
 
 TEST_F(AdsManagerTest, APositiveDelayShowsTheOverlayAndWaitsInGameTime) {
