@@ -83,10 +83,13 @@ GLuint GpuCache::Texture(const engine::TexturePtr& texture) {
     }
     if (auto found = _textures.find(texture->id); found != _textures.end()) {
         found->second.lastUsed = _frame;
-        return found->second.texture.get();
+        return found->second.texture ? found->second.texture.get() : White();
     }
     const GLuint id = Upload(*texture);
-    return id != 0 ? id : White();
+    if (id != 0) return id;
+    // Remembered as unusable, so the reason is logged once and not every frame.
+    _textures.emplace(texture->id, GpuTexture{TextureHandle(), _frame});
+    return White();
 }
 
 GpuMesh& GpuCache::Mesh(const engine::MeshData& mesh) {

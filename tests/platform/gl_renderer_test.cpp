@@ -2,6 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/world.h"
 #include "tests/platform/gl_fixture.h"
 
 namespace platform::testing {
@@ -264,6 +265,41 @@ TEST_F(GlFixture, RenderTextureShowsThroughARawImageTheRightWayUp) {
     EXPECT_TRUE(IsRed(Pixel(image, 128, 64 + 32))) << "box in the upper half of the picture";
     EXPECT_TRUE(IsGreen(Pixel(image, 128, 64 + 110))) << "clear colour in the lower half";
     EXPECT_TRUE(IsBlack(Pixel(image, 20, 20)));
+}
+
+TEST_F(GlFixture, SpriteIsAWorldQuadAroundItsPivot) {
+    engine::RenderList list = EmptyList();
+    engine::CameraView camera = LookingAtOrigin(1.0f);
+    engine::DrawSprite sprite;
+    sprite.texture = SolidTexture({255, 0, 0, 255});
+    sprite.size = {1.0f, 1.0f};
+    sprite.pivot = {0.0f, 0.0f};  // the quad grows right and up from the origin
+    camera.sprites.push_back(sprite);
+    list.cameras.push_back(camera);
+    const engine::Image image = RenderAndRead(list, "sprite_pivot");
+    const int cx = list.screenWidth / 2, cy = list.screenHeight / 2;
+    EXPECT_TRUE(IsRed(Pixel(image, cx + 20, cy - 20)));
+    EXPECT_TRUE(IsBlack(Pixel(image, cx - 20, cy + 20)));
+}
+
+TEST_F(GlFixture, TextureWithoutPixelsDrawsWhiteAndIsReportedOnce) {
+    engine::RenderList list = EmptyList();
+    engine::UiQuad quad;
+    quad.corners = Rect(10, 10, 40, 40);
+    auto broken = std::make_shared<engine::Texture>();
+    broken->width = broken->height = 8;  // no pixels behind it
+    quad.texture = broken;
+    list.ui.push_back(quad);
+    int errors = 0;
+    engine::World world;
+    world.logger().AddSink([&errors](const engine::LogLine& line) {
+        if (line.level == engine::LogLevel::Error) ++errors;
+    });
+    renderer->Render(list);
+    renderer->Render(list);
+    const engine::Image image = renderer->ReadScreen();
+    EXPECT_EQ(Pixel(image, 30, 30), glm::u8vec4(255, 255, 255, 255));
+    EXPECT_EQ(errors, 1);
 }
 
 TEST_F(GlFixture, CardsSharingOnePictureGoOutInOneDrawCall) {
