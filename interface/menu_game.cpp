@@ -1,21 +1,177 @@
 #include "interface/menu_game.h"
 
+#include "core/board.h"
+#include "core/challenger.h"
+#include "core/game.h"
+#include "core/game_services.h"
 #include "core/utils.h"
+#include "engine/core/log.h"
 #include "engine/core/trace.h"
+#include "engine/tween/tween.h"
+#include "interface/ads_calls.h"
 #include "interface/my_card.h"
+#include "interface/ui_bonuses.h"
+#include "interface/ui_bonuses_bonus.h"
+#include "interface/ui_gauge_battle.h"
+#include "interface/ui_questions.h"
+#include "interface/ui_rescue.h"
+#include "interface/ui_steps.h"
+#include "progression/data_manager.h"
 
 namespace Pendra {
 
-void MenuGame::Display() { Utils::SetScreenShown(*this, "MenuGame", true); }
+namespace {
+Map* CurrentMap() { return PDBehaviour::GAME ? PDBehaviour::GAME->map.get() : nullptr; }
+
+// The share of a board's dealt characters that have fallen.
+float DroppedShare(const Board* board) {
+    if (!board) return 0.0f;
+    const std::size_t dealt = board->GetTraps().size();
+    if (dealt == 0) return 0.0f;
+    const std::size_t standing = board->GetCharacters().size();
+    return 1.0f - static_cast<float>(std::min(standing, dealt)) / static_cast<float>(dealt);
+}
+}  // namespace
+
+void MenuGame::Awake() {
+    PDBehaviour::Awake();
+    if (tMessage) tMessage->gameObject().SetActive(false);
+}
+
+void MenuGame::Start() {
+    if (bBack) bBack->onClick.AddListener([this] { Quit(); });
+    if (bSkip) bSkip->onClick.AddListener([this] { Skip(); });
+    InitBonuses();
+}
+
+void MenuGame::Display() {
+    Utils::SetScreenShown(*this, SCREEN_NAME, true);
+    if (gaugeBattle) gaugeBattle->Reset();
+}
 
 void MenuGame::Hide() {
     if (myCard) myCard->Hide();
-    Utils::SetScreenShown(*this, "MenuGame", false);
+    Utils::SetScreenShown(*this, SCREEN_NAME, false);
 }
 
-void MenuGame::ShowMessage(const std::string& text, std::function<void()> callback, float duration) {
-    engine::Trace::Emit("message", [&] { return engine::TraceFields{{"text", text}}; });
-    if (callback) InvokeCallback(duration, std::move(callback));
+void MenuGame::Update() {
+    if (uiSteps) {
+        uiSteps->Show();
+        uiSteps->SetStep(GAME ? GAME->round : 0);
+    }
+    const Map* map = CurrentMap();
+    if (bBack) bBack->interactable = map && map->state() == Map::States::Answering;
+    if (bSkip && bSkip->gameObject().activeSelf()) {
+        // The skip button grows and shrinks with the yes and no buttons.
+        if (uiQuestion && uiQuestion->answerPlayerYes) {
+            bSkip->transform().SetLocalScale(uiQuestion->answerPlayerYes->transform().localScale());
+        }
+        bSkip->interactable = AdsCalls::IsRewardBasedVideo();
+    }
+    UpdateGauge();
+}
+
+void MenuGame::UpdateGauge() const {
+    if (!gaugeBattle) return;
+    const Map* map = CurrentMap();
+    const Board* player = map ? map->boardPlayer.get() : nullptr;
+    const Challenger* challenger = map ? map->challenger.get() : nullptr;
+    const Board* opponent = challenger ? challenger->boardChallenger.get() : nullptr;
+    gaugeBattle->SetPerColors(DroppedShare(player), DroppedShare(opponent));
+}
+
+void MenuGame::Quit() {
+    AdsCalls::ShowInterstitial([] {
+        const int level = PDBehaviour::DATAMANAGER ? PDBehaviour::DATAMANAGER->GetLevel() : DataManager::DEFAULT_LEVEL;
+        GameServices::OnGameFinished(false, level);
+        if (Map* map = CurrentMap()) map->SetState(Map::States::Answering);
+        if (Game* game = PDBehaviour::GAME.get()) {
+            game->SetState(Game::States::Home);
+        } else {
+            engine::Log::Error("MenuGame: no game to go home to");
+        }
+    });
+}
+
+void MenuGame::Skip() {
+    AdsCalls::ShowRewarded([self = engine::Ref<MenuGame>(this)](bool done) {
+        MenuGame* hud = self.get();
+        if (!done || !hud) return;
+        if (hud->myCard) hud->myCard->Hide();
+        if (hud->uiQuestion) hud->uiQuestion->HideAnswer();
+        Map* map = CurrentMap();
+        if (!map) return;
+        map->isChallengerTurn = false;
+        map->SetState(Map::States::Answering);
+    });
+}
+
+void MenuGame::ShowMessage(const std::string& msg, std::function<void()> a, float delay) {
+    if (!tMessage) {
+        engine::Log::Error("MenuGame: no message line for " + msg);
+        return;
+    }
+    engine::Text& line = *tMessage;
+    // One message at a time: a second one is dropped with its callback.
+    if (line.gameObject().activeSelf()) return;
+    line.text = msg;
+    line.gameObject().SetActive(true);
+    line.transform().SetLocalScale(glm::vec3(0.0f));
+    line.color.a = 0.0f;
+    engine::Trace::Emit("message", [&] { return engine::TraceFields{{"text", msg}}; });
+    line.transform().DOScale(glm::vec3(1.0f), MESSAGE_SCALE_TIME).SetEase(engine::Ease::OutBounce);
+    const engine::Ref<engine::Text> shown(line);
+    line.DOFade(1.0f, MESSAGE_FADE_IN_TIME).OnComplete([shown, delay, a = std::move(a)] {
+        engine::Text* text = shown.get();
+        if (!text) return;
+        text->DOFade(0.0f, MESSAGE_FADE_OUT_TIME).SetDelay(delay).OnComplete([shown, a] {
+            if (engine::Text* done = shown.get()) done->gameObject().SetActive(false);
+            if (a) a();
+        });
+    });
+}
+
+void MenuGame::WrongAnswer() {
+    if (!iWrongAnswer) {
+        engine::Log::Error("MenuGame: no wrong-answer flash");
+        return;
+    }
+    const engine::Ref<engine::ui::Image> flash(*iWrongAnswer);
+    iWrongAnswer->DOFade(1.0f, WRONG_FLASH_TIME).SetLoops(2, engine::LoopType::Restart).OnComplete([flash] {
+        if (engine::ui::Image* image = flash.get()) image->DOFade(0.0f, WRONG_FLASH_TIME);
+    });
+}
+
+void MenuGame::MapStateUpdate(Map::States state) {
+    if (bonuses) bonuses->gameObject().SetActive(state == Map::States::Answering);
+    if (uiQuestion) uiQuestion->MapStateUpdate(state);
+}
+
+void MenuGame::InitBonuses() {
+    if (!bonuses) {
+        engine::Log::Error("MenuGame: no bonuses bar");
+        return;
+    }
+    bonuses->action = [](UIBonusesBonus& bonus) { ApplyBonus(bonus); };
+}
+
+void MenuGame::ApplyBonus(const UIBonusesBonus& bonus) {
+    Map* map = CurrentMap();
+    if (!map) {
+        engine::Log::Error("MenuGame: no match for the bonus " + bonus.resource().key);
+        return;
+    }
+    const std::string& key = bonus.resource().key;
+    if (key == "life") {
+        map->numberOfChoices += 1;
+    } else if (key == "half") {
+        if (Board* board = map->boardPlayer.get()) {
+            const int n = static_cast<int>(board->GetCharacters().size());
+            board->RemoveCharacters(n / 2, nullptr, 1);
+        }
+    } else if (key == "reload") {
+        map->ResetQuestion();
+    }
 }
 
 }  // namespace Pendra

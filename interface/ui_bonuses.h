@@ -1,22 +1,69 @@
 #pragma once
-// The bonuses bar of the match: one-shot bonuses "life", "half" and "reload".
+// The bonuses bar of the match: one-shot helps "life", "half" and "reload".
+// A bonus with a count is taken with a short animation, spent and applied; an
+// empty one can be refilled by two with a rewarded advertisement.
 
-#include <map>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "core/pd_behaviour.h"
 #include "engine/core/scene_object.h"
+#include "engine/data/sprite.h"
+#include "engine/ui/graphic.h"
 
 namespace Pendra {
 
+class UIBonusesBonus;
+class UIBonusesDataManager;
+
 class UIBonuses : public engine::ComponentT<UIBonuses, PDBehaviour> {
 public:
-    // `count` more bonuses of the kind `key`.
-    virtual void AddBonus(const std::string& key, int count);
-    int GetBonus(const std::string& key) const;
+    struct BonusResource {
+        std::string key;
+        // Count given on the very first run.
+        int def = 1;
+        engine::SpritePtr imageBt;
+        // Large picture shown while the bonus is taken.
+        engine::SpritePtr image;
+        // Label under the button, shown as is.
+        std::string name;
+    };
 
-private:
-    std::map<std::string, int> _counts;
+    inline static const std::string SOUND_BONUS = "uibonuses-bonus";
+    static constexpr float TAKE_SCALE_TIME = 0.5f;
+    static constexpr float TAKE_FADE_TIME = 0.3f;
+    // How many bonuses a watched advertisement gives.
+    static constexpr int ADS_REWARD = 2;
+
+    // Lets a bonus be used at 0; off in play.
+    bool debugInfinit = false;
+    // The ad offer for an empty bonus exists only while this is above 0.
+    int adsNumberRewards = 2;
+    std::vector<BonusResource> bonuses;
+    engine::Ref<UIBonusesDataManager> bonusesDataManager;
+    engine::Ref<engine::SceneObject> content;
+    engine::Ref<UIBonusesBonus> pfBonus;
+    engine::Ref<engine::ui::Image> iTake;
+    // Applies a taken bonus; installed by the game HUD.
+    std::function<void(UIBonusesBonus&)> action;
+
+    // `number` more of `key`; every button is refreshed.
+    void AddBonus(const std::string& key, int number);
+    // The stored count of `key`; 0 without a store.
+    int GetBonus(const std::string& key) const;
+    void ActivateBonus(UIBonusesBonus& bonus);
+    // Every button under `content`, inactive ones included.
+    std::vector<UIBonusesBonus*> GetBonuses() const;
+    void SetInteractable(bool interactable) const;
+    void EditorGenerate();
+    void EditorClear();
+    void Clear();
+
+    // A button was pressed.
+    void Press(UIBonusesBonus& bonus);
+
+    void Awake() override;
 };
 
 }  // namespace Pendra

@@ -1,0 +1,27 @@
+#include "interface/ui_bonuses_data_manager.h"
+
+#include <algorithm>
+
+#include "engine/core/trace.h"
+
+namespace Pendra {
+
+UIBonusesDataManager::UIBonusesDataManager() : ComponentT("UIBonuses", 1) {}
+
+void UIBonusesDataManager::InitBonus(const std::string& k, int nb) {
+    if (HasKey(BONUS + k)) return;
+    Store(k, nb);
+}
+
+int UIBonusesDataManager::GetBonus(const std::string& k) const { return GetInt(BONUS + k, 0); }
+
+void UIBonusesDataManager::AddBonus(const std::string& k, int nb) { Store(k, GetBonus(k) + nb); }
+
+void UIBonusesDataManager::ConsumeBonus(const std::string& k) { Store(k, std::max(GetBonus(k) - 1, 0)); }
+
+void UIBonusesDataManager::Store(const std::string& k, int count) {
+    SetInt(BONUS + k, count);
+    engine::Trace::Emit("bonus", [&] { return engine::TraceFields{{"count", count}, {"key", k}}; });
+}
+
+}  // namespace Pendra
