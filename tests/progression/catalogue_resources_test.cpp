@@ -153,9 +153,8 @@ TEST_F(CatalogueTest, DefaultCardsAreStoredAndASecondStartAddsNothing) {
     ResourcesManager& second = Start(content.Resources());
     EXPECT_EQ(stored(), (std::set<std::string>{"Dora", "Owned"}));
     second.RandomizeCharacters();
-    EXPECT_EQ(std::set<std::string>(Names(second.GetRandomCharactersUnlocked()).begin(),
-                                    Names(second.GetRandomCharactersUnlocked()).end()),
-              (std::set<std::string>{"Dora", "Owned"}));
+    const std::vector<std::string> dealt = Names(second.GetRandomCharactersUnlocked());
+    EXPECT_EQ(std::set<std::string>(dealt.begin(), dealt.end()), (std::set<std::string>{"Dora", "Owned"}));
 }
 
 TEST_F(CatalogueTest, DuplicateCharactersAreReportedOnlyWithTheDebugSwitch) {
@@ -170,7 +169,9 @@ TEST_F(CatalogueTest, DuplicateCharactersAreReportedOnlyWithTheDebugSwitch) {
             if (line.text.rfind("CHARACTERS:: ", 0) == 0) ++reports;
         }
         EXPECT_EQ(reports, debug ? 1 : 0);
-        if (debug) EXPECT_TRUE(fixture.world().HasError("CHARACTERS:: Twin A & Twin B are the same(character0 character2)"));
+        if (debug) {
+            EXPECT_TRUE(fixture.world().HasError("CHARACTERS:: Twin A & Twin B are the same(character0 character2)"));
+        }
     }
 }
 
