@@ -51,7 +51,7 @@ void FillCamera(const Camera& camera, const ScreenSize& screen, SceneRegistry& r
 
 }  // namespace
 
-void BuildRenderList(World& world, const ScreenSize& screen, RenderList& list) {
+void BuildCameraViews(World& world, const ScreenSize& screen, RenderList& list) {
     list.screenWidth = screen.width;
     list.screenHeight = screen.height;
 
@@ -66,7 +66,10 @@ void BuildRenderList(World& world, const ScreenSize& screen, RenderList& list) {
 
     list.cameras.resize(cameras.size());
     for (std::size_t i = 0; i < cameras.size(); ++i) FillCamera(*cameras[i], screen, registry, list.cameras[i]);
+}
 
+void BuildRenderList(World& world, const ScreenSize& screen, RenderList& list) {
+    BuildCameraViews(world, screen, list);
     list.ui.clear();
     AppendUi(world, screen, list);
 }

@@ -15,6 +15,9 @@ namespace engine {
 
 void BuildRenderList(World& world, const ScreenSize& screen, RenderList& list);
 
+// The 3D part alone: sets the screen size and refills `list.cameras`.
+void BuildCameraViews(World& world, const ScreenSize& screen, RenderList& list);
+
 // Makes `renderer` draw every frame of `world` (its render hook): builds the
 // list for the current Screen size and hands it over. The renderer must
 // outlive the world's frames, or the hook be replaced first.

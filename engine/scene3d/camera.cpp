@@ -44,11 +44,16 @@ glm::mat4 Camera::viewMatrix() const {
     return glm::inverse(pose);
 }
 
-glm::mat4 Camera::projectionMatrix() const {
+glm::mat4 Camera::projectionMatrix() const { return projectionMatrix(TargetSize()); }
+
+glm::mat4 Camera::projectionMatrix(const glm::vec2& targetSize) const {
+    const float width = rect.z * targetSize.x;
+    const float height = rect.w * targetSize.y;
+    const float ratio = width > 0.0f && height > 0.0f ? width / height : 1.0f;
     const float nearPlane = std::max(nearClipPlane, 1e-4f);
     const float farPlane = std::max(farClipPlane, nearPlane * 1.001f);
     const float fov = Mathf::Clamp(fieldOfView, 0.01f, 179.0f) * Mathf::Deg2Rad;
-    return glm::perspectiveLH_NO(fov, aspect(), nearPlane, farPlane);
+    return glm::perspectiveLH_NO(fov, ratio, nearPlane, farPlane);
 }
 
 glm::vec2 Camera::ScreenToNdc(const glm::vec2& screenPoint) const {

@@ -47,6 +47,10 @@ public:
 
     glm::mat4 viewMatrix() const;
     glm::mat4 projectionMatrix() const;
+    // The projection for a target of this many pixels.
+    glm::mat4 projectionMatrix(const glm::vec2& targetSize) const;
+    // The target's pixels: its texture, or the screen.
+    glm::vec2 TargetSize() const;
 
     // A ray from the near plane through a screen point.
     Ray ScreenPointToRay(const glm::vec2& screenPoint) const;
@@ -63,7 +67,6 @@ public:
     static Camera* main(World& world);
 
 private:
-    glm::vec2 TargetSize() const;
     // Normalised device x, y of a screen point.
     glm::vec2 ScreenToNdc(const glm::vec2& screenPoint) const;
 };

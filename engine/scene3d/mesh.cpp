@@ -43,10 +43,10 @@ public:
     // A flat face centred on `centre`, spanning `right` and `up` half-extents.
     void Face(const glm::vec3& centre, const glm::vec3& right, const glm::vec3& up) {
         const glm::vec3 normal = glm::normalize(glm::cross(up, right));  // left-handed: toward the viewer
-        const std::uint32_t tl = Vertex(centre - right + up, normal, {0.0f, 0.0f});
-        const std::uint32_t tr = Vertex(centre + right + up, normal, {1.0f, 0.0f});
-        const std::uint32_t br = Vertex(centre + right - up, normal, {1.0f, 1.0f});
-        const std::uint32_t bl = Vertex(centre - right - up, normal, {0.0f, 1.0f});
+        const std::uint32_t tl = Vertex(centre - right + up, normal, {0.0f, 1.0f});
+        const std::uint32_t tr = Vertex(centre + right + up, normal, {1.0f, 1.0f});
+        const std::uint32_t br = Vertex(centre + right - up, normal, {1.0f, 0.0f});
+        const std::uint32_t bl = Vertex(centre - right - up, normal, {0.0f, 0.0f});
         Quad(tl, tr, br, bl);
     }
 
@@ -67,7 +67,7 @@ public:
                 const float angle = u * 2.0f * Mathf::PI;
                 const glm::vec3 around(std::sin(angle), 0.0f, -std::cos(angle));
                 const glm::vec3 n = glm::normalize(around * p.normal.x + glm::vec3(0.0f, p.normal.y, 0.0f));
-                Vertex(around * p.radius + glm::vec3(0.0f, p.y, 0.0f), n, {u, p.v});
+                Vertex(around * p.radius + glm::vec3(0.0f, p.y, 0.0f), n, {u, 1.0f - p.v});
             }
         }
         for (std::uint32_t r = 0; r + 1 < profile.size(); ++r) {
@@ -86,7 +86,7 @@ public:
         for (int s = 0; s <= RING_SEGMENTS; ++s) {
             const float angle = static_cast<float>(s) / RING_SEGMENTS * 2.0f * Mathf::PI;
             const glm::vec2 c(std::sin(angle), -std::cos(angle));
-            const std::uint32_t v = Vertex({c.x * radius, y, c.y * radius}, n, {0.5f + c.x * 0.5f, 0.5f - c.y * 0.5f});
+            const std::uint32_t v = Vertex({c.x * radius, y, c.y * radius}, n, {0.5f + c.x * 0.5f, 0.5f + c.y * 0.5f});
             if (s > 0) Triangle(centre, previous, v);
             previous = v;
         }
@@ -278,7 +278,7 @@ LoadResult<MeshData> ParseObjMesh(std::string_view text, const std::string& file
         } else if (keyword == "vt") {
             float t[2];
             if (!ParseFloats(in, t, 2)) return fail("a texture coordinate needs two numbers");
-            uvs.emplace_back(t[0], 1.0f - t[1]);
+            uvs.emplace_back(t[0], t[1]);
         } else if (keyword == "vn") {
             float n[3];
             if (!ParseFloats(in, n, 3)) return fail("a normal needs three numbers");

@@ -3,8 +3,8 @@
 // renderer that shows them, and meshes read from content.
 //
 // Geometry conventions: the game's axes (+X right, +Y up, +Z forward), unit
-// normals pointing out, UVs with v = 0 at the top of the picture (as textures
-// are stored), triangles counter-clockwise seen from their front. Every
+// normals pointing out, UVs as the render list has them (v = 0 at the
+// picture's bottom row, 1 at its top), triangles counter-clockwise seen from their front. Every
 // primitive fits the unit cube centred on its origin, except the plane
 // (10 x 10 units, facing up) and the capsule and cylinder (2 units tall).
 //
@@ -12,8 +12,8 @@
 // OBJ subset: `v x y z`, `vt u v`, `vn x y z`, `f` with 3 or more corners of
 // the forms `i`, `i/t`, `i//n`, `i/t/n` (negative indices count back), and
 // `usemtl name`, which starts a new sub-mesh (one material slot each, in order
-// of first use). Comments (#) and the other statements (o, g, s, mtllib) are
-// ignored. OBJ's v = 0 is the bottom of a picture; it is flipped on load.
+// of first use). Faces wind as the primitives do. Comments (#) and the other statements (o, g, s, mtllib) are
+// ignored. OBJ's v = 0 is the bottom of a picture, as here.
 // Missing normals are computed flat per face.
 
 #include <span>

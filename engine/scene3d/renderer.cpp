@@ -54,14 +54,25 @@ void Renderer::SetMaterial(MaterialPtr m) {
     own_[0] = sharedMaterials.front().get();
 }
 
-void MeshRenderer::AppendDraws(const RenderContext&, CameraView& view) const {
-    const MeshFilter* filter = GetComponent<MeshFilter>();
+glm::mat4 RenderContext::WorldMatrix(const Transform& t) const {
+    const Transform* parent = t.parent();
+    if (!parent) return t.localMatrix();
+    if (parent != lastParent_) {
+        lastParent_ = parent;
+        lastParentMatrix_ = parent->localToWorldMatrix();
+    }
+    return lastParentMatrix_ * t.localMatrix();
+}
+
+void MeshRenderer::AppendDraws(const RenderContext& context, CameraView& view) const {
+    if (!filter_) filter_ = Ref<MeshFilter>(GetComponent<MeshFilter>());
+    const MeshFilter* filter = filter_.get();
     if (!filter || !filter->mesh) return;
     const MeshPtr& mesh = filter->mesh;
     const std::size_t slots = mesh->subMeshes.empty() ? 1 : mesh->subMeshes.size();
     const std::size_t count = std::min(slots, sharedMaterials.size());
     if (count == 0) return;
-    const glm::mat4 model = transform().localToWorldMatrix();
+    const glm::mat4 model = context.WorldMatrix(transform());
     for (std::size_t i = 0; i < count; ++i) {
         const Material* m = sharedMaterials[i].get();
         if (!m) continue;
@@ -82,7 +93,7 @@ glm::vec2 SpriteRenderer::size() const {
     return glm::vec2(sprite->rect.z, sprite->rect.w) / ppu;
 }
 
-void SpriteRenderer::AppendDraws(const RenderContext&, CameraView& view) const {
+void SpriteRenderer::AppendDraws(const RenderContext& context, CameraView& view) const {
     if (!sprite || !sprite->texture) return;
     const Texture& texture = *sprite->texture;
     if (texture.width <= 0 || texture.height <= 0) return;
@@ -105,7 +116,7 @@ void SpriteRenderer::AppendDraws(const RenderContext&, CameraView& view) const {
     draw.uvRect = uv;
     draw.size = size();
     draw.pivot = pivot;
-    draw.model = transform().localToWorldMatrix();
+    draw.model = context.WorldMatrix(transform());
     draw.color = color;
     draw.sortingOrder = sortingOrder;
 }

@@ -28,6 +28,15 @@ struct RenderContext {
     glm::mat4 view{1.0f};
     glm::vec3 cameraPosition{0.0f};
     glm::quat cameraRotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+    // The object's world matrix. Renderers come in the order they were
+    // enabled, so siblings (a trap's model and its character) tend to follow
+    // each other: the last parent's world matrix is kept for the next one.
+    glm::mat4 WorldMatrix(const Transform& t) const;
+
+private:
+    mutable const Transform* lastParent_ = nullptr;
+    mutable glm::mat4 lastParentMatrix_{1.0f};
 };
 
 class Renderer : public Behaviour {
@@ -72,6 +81,9 @@ public:
 class MeshRenderer : public ComponentT<MeshRenderer, Renderer> {
 public:
     void AppendDraws(const RenderContext& context, CameraView& view) const override;
+
+private:
+    mutable Ref<MeshFilter> filter_;  // found once, not every frame
 };
 
 struct Sprite;

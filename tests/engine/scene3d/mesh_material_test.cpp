@@ -32,6 +32,12 @@ TEST(PrimitivesTest, EveryShapeIsCompleteAndWoundToFaceOut) {
             EXPECT_GE(uv.y, -1e-5f);
             EXPECT_LE(uv.y, 1.0f + 1e-5f);
         }
+        // The top of a face shows the top of its picture.
+        if (type == PrimitiveType::Quad) {
+            for (std::size_t i = 0; i < mesh->positions.size(); ++i) {
+                EXPECT_EQ(mesh->uvs[i].y > 0.5f, mesh->positions[i].y > 0.0f);
+            }
+        }
         // Counter-clockwise on screen seen from the front: with +Z into the
         // screen the winding's cross product points away from the normals.
         int wrong = 0;
@@ -92,7 +98,7 @@ TEST(ObjMeshTest, FacesSplitIntoSubMeshesByMaterial) {
     EXPECT_EQ(mesh.subMeshes[1].firstIndex, 6u);
     EXPECT_EQ(mesh.subMeshes[1].indexCount, 3u);
     EXPECT_NEAR(mesh.normals[0].z, -1.0f, 1e-5f);
-    EXPECT_NEAR(mesh.uvs[0].y, 1.0f, 1e-5f) << "OBJ's v = 0 is the bottom of the picture";
+    EXPECT_NEAR(mesh.uvs[2].y, 1.0f, 1e-5f) << "v = 1 is the top of the picture, in OBJ as in the render list";
     EXPECT_EQ(mesh.boundsMin, glm::vec3(-1, -1, 0));
     EXPECT_EQ(mesh.boundsMax, glm::vec3(1, 1, 0));
 }
