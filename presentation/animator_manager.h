@@ -7,21 +7,17 @@
 #include <string>
 
 #include "core/pd_behaviour.h"
+#include "engine/anim/animation_clip.h"
+#include "engine/anim/animator.h"
+#include "engine/anim/animator_controller.h"
 #include "engine/core/scene_object.h"
-
-namespace engine {
-class Animator;
-class AnimatorController;
-class AnimatorOverrideController;
-class AnimationClip;
-}  // namespace engine
 
 namespace Pendra {
 
 class AnimatorManager : public engine::ComponentT<AnimatorManager, PDBehaviour> {
 public:
-    using ControllerPtr = std::shared_ptr<const engine::AnimatorController>;
-    using ClipPtr = std::shared_ptr<const engine::AnimationClip>;
+    using ControllerPtr = engine::RuntimeAnimatorControllerPtr;
+    using ClipPtr = engine::AnimationClipPtr;
 
     // The animator it manages: its own object's, else the first one below it.
     engine::Ref<engine::Animator> animator;
@@ -35,9 +31,15 @@ public:
     // Sets the trigger only when the current state of layer 0 is not `stateName`.
     void TriggerNotOn(const std::string& stateName, int animationToPlayHash) const;
 
+    const std::shared_ptr<engine::AnimatorOverrideController>& overrideController() const {
+        return _animatorOverrideController;
+    }
+
     void Awake() override;
 
 private:
+    void InstallOverride(const ControllerPtr& controller);
+
     std::shared_ptr<engine::AnimatorOverrideController> _animatorOverrideController;
 };
 

@@ -1,15 +1,28 @@
 #include "presentation/cam.h"
 
 #include "core/game.h"
+#include "core/map.h"
+#include "core/table.h"
 #include "engine/core/engine.h"
+#include "engine/scene3d/camera.h"
 
 namespace Pendra {
 
+namespace {
+
+const glm::vec3 NOD_FIRST{-1.0f, 0.0f, 0.0f};
+const glm::vec3 NOD_SECOND{1.0f, 0.0f, 0.0f};
+const glm::vec3 SHAKE_FIRST{0.0f, 1.0f, 0.0f};
+const glm::vec3 SHAKE_SECOND{0.0f, -1.0f, 0.0f};
+
+}  // namespace
+
 engine::SceneObject& Cam::Camera() const { return pdCamera ? *pdCamera : gameObject(); }
 
-engine::Camera* Cam::camera() const { return nullptr; }
+engine::Camera* Cam::camera() const { return pdCamera ? pdCamera->GetComponent<engine::Camera>() : nullptr; }
 
 void Cam::Awake() {
+    if (!pdCamera) engine::Log::Error("Cam: " + gameObject().name + " has no pdCamera; the rig turns itself");
     _defaultRot = Camera().transform().eulerAngles();
     Camera().transform().SetEulerAngles(_lookPlayer);
     GameStateChange();
@@ -30,11 +43,27 @@ engine::Tween Cam::LookCharacter() {
 
 engine::Tween Cam::LookBoard() { return Camera().transform().DORotate(_defaultRot, ANIM_SPEED); }
 
-engine::Tween Cam::Tournament() { return engine::Tween::Empty(TOURNAMENT_TIME).SetTarget(gameObject()); }
+engine::Tween Cam::Tournament() {
+    const engine::Ref<Table> table = GAME && GAME->map ? GAME->map->GetPlayerTable() : engine::Ref<Table>();
+    if (!table) {
+        // The match still goes on: its next step waits as long as the glide would.
+        engine::Log::Error("Cam: the map has no player's table to glide to");
+        return engine::Tween::Empty(TOURNAMENT_TIME).SetTarget(gameObject());
+    }
+    return transform().DOMove(table->transform().position(), TOURNAMENT_TIME).SetEase(engine::Ease::InQuad);
+}
 
 engine::Tween Cam::SayYes(bool isYes, std::function<void()> action) {
-    (void)isYes;
-    return engine::Tween::Empty(1.25f).SetTarget(gameObject()).OnComplete(std::move(action));
+    const glm::vec3 first = _lookPlayer + SAY_YES_ANGLE * (isYes ? NOD_FIRST : SHAKE_FIRST);
+    const glm::vec3 second = _lookPlayer + SAY_YES_ANGLE * (isYes ? NOD_SECOND : SHAKE_SECOND);
+    engine::Transform& head = Camera().transform();
+    engine::Sequence gesture = engine::DOSequence();
+    gesture.Append(head.DORotate(first, ANIM_SPEED_YES).SetEase(engine::Ease::Linear))
+        .Append(head.DORotate(second, ANIM_SPEED_YES).SetEase(engine::Ease::Linear).SetLoops(2, engine::LoopType::Yoyo))
+        .Append(head.DORotate(_lookPlayer, ANIM_SPEED));
+    if (action) gesture.AppendCallback(std::move(action));
+    gesture.SetTarget(Camera());
+    return gesture;
 }
 
 }  // namespace Pendra

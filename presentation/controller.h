@@ -4,8 +4,6 @@
 // names that character. While the game object is hidden the same touches go
 // to the character collection instead.
 
-#include <functional>
-
 #include <glm/glm.hpp>
 
 #include "core/pd_behaviour.h"
@@ -21,11 +19,6 @@ class Character;
 
 class Controller : public engine::ComponentT<Controller, PDBehaviour> {
 public:
-    // Where touches go while the game object is hidden (the collection screen
-    // sets it); none drops them.
-    using CollectionGesture = std::function<void(const engine::PanGesture&)>;
-    inline static CollectionGesture collectionGesture;
-
     // Subscribes to the shared pan gesture.
     void InitPan();
     // The player names `character` when the match waits for the player's move.
@@ -34,14 +27,10 @@ public:
     // One update of the pan gesture (public so tests can drive it directly).
     void OnPanStateUpdated(const engine::PanGesture& gesture);
 
+    // The character on the trap under a screen point, or nullptr.
+    static Character* CharacterUnder(const glm::vec2& screenPoint);
+
     void Awake() override;
-    void OnDestroy() override;
-
-private:
-    // Whatever standing character lies under the screen point, or nullptr.
-    Character* CharacterUnder(const glm::vec2& screenPoint) const;
-
-    int _subscription = 0;
 };
 
 }  // namespace Pendra

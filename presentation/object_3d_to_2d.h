@@ -8,12 +8,9 @@
 #include "core/pd_behaviour.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/render_list.h"
+#include "engine/scene3d/camera.h"
 #include "engine/tween/tween.h"
-
-namespace engine {
-class Camera;
-class RawImage;
-}  // namespace engine
+#include "engine/ui/graphic.h"
 
 namespace Pendra {
 
@@ -22,6 +19,10 @@ public:
     static constexpr float TURN_TIME = 2.0f;
     static constexpr float FAR_CLIP = 10.0f;
     static constexpr float NEAR_CLIP = 0.01f;
+    // The layer the shown object is drawn on: only its own camera sees it,
+    // and the game camera leaves it out.
+    static constexpr const char* LAYER_NAME = "Portrait3D";
+    static int Layer();
 
     // The 3D object shown now.
     engine::Ref<engine::SceneObject> instanciatedObject;

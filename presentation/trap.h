@@ -93,7 +93,7 @@ private:
     void SetColor(const glm::vec4& value) const;
     engine::Tween TweenColor(const glm::vec4& end, float duration) const;
     void TintForCard();
-    void ShowPortrait() const;
+    void ShowPortrait();
 
     std::shared_ptr<engine::Material> _material;
     std::shared_ptr<engine::Material> _materialCharacter;

@@ -14,6 +14,7 @@
 #include "progression/menu_money.h"
 #include "progression/menu_win.h"
 #include "progression/ui_keys.h"
+#include "scene/camera_rig.h"
 #include "scene/screen_builders.h"
 
 namespace Pendra {
@@ -40,12 +41,6 @@ Game& BuildGameObject(engine::SceneObject& root) {
     return game;
 }
 
-Cam& BuildCameraRig(engine::SceneObject& root) {
-    Cam& cam = root.AddComponent<Cam>();
-    cam.pdCamera = engine::Ref<engine::SceneObject>(root.CreateChild("Camera"));
-    return cam;
-}
-
 }  // namespace
 
 GameScene BuildGameScene(engine::World& world) {
@@ -61,7 +56,7 @@ GameScene BuildGameScene(engine::World& world) {
     scene.dataManager = engine::Ref<DataManager>(dataRoot.AddComponent<DataManager>());
     scene.resourcesManager = engine::Ref<ResourcesManager>(catalogueRoot.AddComponent<ResourcesManager>());
     scene.inventory = engine::Ref<Inventory>(inventoryRoot.AddComponent<Inventory>());
-    scene.cam = engine::Ref<Cam>(BuildCameraRig(camRoot));
+    scene.cam = BuildCameraRig(camRoot).cam;
     scene.game = engine::Ref<Game>(BuildGameObject(gameRoot));
 
     // The stores wake first and find the singletons; the camera relies on

@@ -1,0 +1,157 @@
+#include "presentation/trap_tile.h"
+
+#include <array>
+#include <vector>
+
+#include "engine/core/transform.h"
+#include "engine/scene3d/layer_mask.h"
+#include "engine/scene3d/material.h"
+#include "engine/scene3d/mesh.h"
+#include "engine/scene3d/renderer.h"
+#include "presentation/trap.h"
+
+namespace Pendra {
+
+namespace {
+
+constexpr float RIM = 0.07f;
+constexpr float RIM_HEIGHT = 0.05f;
+constexpr float DOOR_THICKNESS = 0.05f;
+constexpr float HOLE_DEPTH = 0.6f;
+// The card: a wooden board with the portrait set in its front face.
+constexpr float CARD_WIDTH_SHARE = 0.86f;  // of the door's width
+constexpr float CARD_ASPECT = 1.25f;       // height over width, as the portraits
+constexpr float CARD_THICKNESS = 0.05f;
+constexpr float CARD_BORDER = 0.05f;
+const glm::vec4 RIM_COLOR{0.22f, 0.14f, 0.08f, 1.0f};
+const glm::vec4 HOLE_COLOR{0.03f, 0.02f, 0.02f, 1.0f};
+
+// Builds meshes part by part; each part goes to one material slot.
+class MeshBuilder {
+public:
+    explicit MeshBuilder(int slots) : indices_(static_cast<std::size_t>(slots)) {}
+
+    // A rectangle seen from the side `normal` points to, corners
+    // counter-clockwise from that side; `uv` spans it with v = 0 at the top.
+    void AddFace(int slot, const glm::vec3& centre, const glm::vec3& normal, const glm::vec3& up, float halfRight,
+                 float halfUp) {
+        const glm::vec3 right = glm::cross(up, -normal);
+        const std::array<glm::vec3, 4> corners{centre - right * halfRight - up * halfUp,
+                                               centre + right * halfRight - up * halfUp,
+                                               centre + right * halfRight + up * halfUp,
+                                               centre - right * halfRight + up * halfUp};
+        const std::array<glm::vec2, 4> uvs{glm::vec2(0, 1), glm::vec2(1, 1), glm::vec2(1, 0), glm::vec2(0, 0)};
+        const auto first = static_cast<std::uint32_t>(mesh_.positions.size());
+        for (std::size_t i = 0; i < 4; ++i) {
+            mesh_.positions.push_back(glm::vec3(transform_ * glm::vec4(corners[i], 1.0f)));
+            mesh_.normals.push_back(glm::normalize(glm::vec3(transform_ * glm::vec4(normal, 0.0f))));
+            mesh_.uvs.push_back(uvs[i]);
+        }
+        auto& list = indices_[static_cast<std::size_t>(slot)];
+        for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) list.push_back(first + i);
+    }
+
+    void AddBox(int slot, const glm::vec3& low, const glm::vec3& high) {
+        const glm::vec3 c = (low + high) * 0.5f;
+        const glm::vec3 h = (high - low) * 0.5f;
+        const glm::vec3 x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
+        AddFace(slot, c + y * h.y, y, z, h.x, h.z);
+        AddFace(slot, c - y * h.y, -y, -z, h.x, h.z);
+        AddFace(slot, c + x * h.x, x, y, h.z, h.y);
+        AddFace(slot, c - x * h.x, -x, y, h.z, h.y);
+        AddFace(slot, c + z * h.z, z, y, h.x, h.y);
+        AddFace(slot, c - z * h.z, -z, y, h.x, h.y);
+    }
+
+    // Parts added from now on are placed by `m`.
+    void SetTransform(const glm::mat4& m) { transform_ = m; }
+
+    engine::MeshPtr Finish() {
+        for (const auto& list : indices_) {
+            engine::SubMesh sub;
+            sub.firstIndex = static_cast<std::uint32_t>(mesh_.indices.size());
+            sub.indexCount = static_cast<std::uint32_t>(list.size());
+            mesh_.indices.insert(mesh_.indices.end(), list.begin(), list.end());
+            mesh_.subMeshes.push_back(sub);
+        }
+        engine::ComputeBounds(mesh_);
+        return std::make_shared<const engine::MeshData>(std::move(mesh_));
+    }
+
+private:
+    engine::MeshData mesh_;
+    std::vector<std::vector<std::uint32_t>> indices_;
+    glm::mat4 transform_{1.0f};
+};
+
+engine::MeshPtr RimMesh(const glm::vec2& size) {
+    MeshBuilder builder(1);
+    const float hx = size.x * 0.5f;
+    const float hz = size.y * 0.5f;
+    builder.AddBox(0, {-hx, 0.0f, -hz}, {hx, RIM_HEIGHT, -hz + RIM});
+    builder.AddBox(0, {-hx, 0.0f, hz - RIM}, {hx, RIM_HEIGHT, hz});
+    builder.AddBox(0, {-hx, 0.0f, -hz + RIM}, {-hx + RIM, RIM_HEIGHT, hz - RIM});
+    builder.AddBox(0, {hx - RIM, 0.0f, -hz + RIM}, {hx, RIM_HEIGHT, hz - RIM});
+    return builder.Finish();
+}
+
+engine::MeshPtr HoleMesh(const glm::vec2& size) {
+    MeshBuilder builder(1);
+    builder.AddFace(0, {0.0f, -HOLE_DEPTH, 0.0f}, {0, 1, 0}, {0, 0, 1}, size.x * 0.5f - RIM, size.y * 0.5f - RIM);
+    return builder.Finish();
+}
+
+void AddPart(engine::SceneObject& parent, const char* name, engine::MeshPtr mesh, const glm::vec4& color) {
+    engine::SceneObject& part = parent.CreateChild(name);
+    part.AddComponent<engine::MeshFilter>(std::move(mesh));
+    part.AddComponent<engine::MeshRenderer>().sharedMaterials = {engine::MakeMaterial(color, name)};
+}
+
+}  // namespace
+
+engine::MeshPtr TrapTile::ModelMesh(const glm::vec2& size, float cardLean) {
+    MeshBuilder builder(2);
+    // The door hangs from its hinge at the pivot and reaches toward the player.
+    const float doorWidth = size.x - 2.0f * RIM;
+    const float doorDepth = size.y - 2.0f * RIM;
+    builder.AddBox(0, {-doorWidth * 0.5f, -DOOR_THICKNESS, -doorDepth}, {doorWidth * 0.5f, 0.0f, 0.0f});
+
+    const float cardWidth = doorWidth * CARD_WIDTH_SHARE;
+    const float faceWidth = cardWidth - 2.0f * CARD_BORDER;
+    const float faceHeight = faceWidth * CARD_ASPECT;
+    const float cardHeight = faceHeight + 2.0f * CARD_BORDER;
+    const glm::mat4 stand = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, -doorDepth * 0.5f)) *
+                            glm::mat4_cast(engine::EulerToQuat({cardLean, 0.0f, 0.0f}));
+    builder.SetTransform(stand);
+    builder.AddBox(0, {-cardWidth * 0.5f, 0.0f, -CARD_THICKNESS * 0.5f},
+                   {cardWidth * 0.5f, cardHeight, CARD_THICKNESS * 0.5f});
+    // The face sits a hair in front of the board so it never fights with it.
+    builder.AddFace(1, {0.0f, cardHeight * 0.5f, -CARD_THICKNESS * 0.5f - 0.004f}, {0, 0, -1}, {0, 1, 0},
+                    faceWidth * 0.5f, faceHeight * 0.5f);
+    return builder.Finish();
+}
+
+Trap& TrapTile::Build(engine::SceneObject& tile, const Look& look) {
+    Trap& trap = tile.AddComponent<Trap>();
+    AddPart(tile, RIM_NAME, RimMesh(look.size), RIM_COLOR);
+    AddPart(tile, HOLE_NAME, HoleMesh(look.size), HOLE_COLOR);
+
+    engine::SceneObject& pivot = tile.CreateChild(PIVOT_NAME);
+    const int layer = engine::LayerMask::DefineLayer(Trap::LAYER_NAME);
+    if (layer >= 0) pivot.layer = layer;
+    pivot.transform().SetLocalPosition({0.0f, RIM_HEIGHT * 0.5f, look.size.y * 0.5f - RIM});
+    trap.pivot = engine::Ref<engine::SceneObject>(pivot);
+
+    engine::SceneObject& model = pivot.CreateChild(Trap::MODEL_NAME);
+    model.layer = pivot.layer;
+    model.AddComponent<engine::MeshFilter>(ModelMesh(look.size, look.cardLean));
+    auto frame = engine::MakeMaterial(look.wood ? glm::vec4(1.0f) : PLAIN_WOOD, "trap frame");
+    frame->mainTexture = look.wood;
+    // The portrait is shown as drawn: no shading, so every card reads alike.
+    auto portrait = engine::MakeMaterial(glm::vec4(1.0f), "trap portrait");
+    portrait->lit = false;
+    model.AddComponent<engine::MeshRenderer>().sharedMaterials = {frame, portrait};
+    return trap;
+}
+
+}  // namespace Pendra

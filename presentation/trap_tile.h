@@ -1,0 +1,43 @@
+#pragma once
+// The look of one trap tile, shared by every board and the collection: a dark
+// rim around the hole, and the trapdoor hinged at the back edge with the
+// character's card standing on it, leaning back toward the player's eye. The
+// trapdoor carries the "Model": one mesh whose first part (the door and the
+// card's wooden frame) takes the tinted frame material and whose second part
+// (the card's face) shows the portrait.
+
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/scene_object.h"
+#include "engine/render/render_list.h"
+
+namespace Pendra {
+
+class Trap;
+
+class TrapTile {
+public:
+    struct Look {
+        // Width (x) and depth (z) of the tile, in world units.
+        glm::vec2 size{1.0f, 1.3f};
+        // The wood of the door and the card frame; none gives plain brown.
+        engine::TexturePtr wood;
+        // How far the card leans back, in degrees.
+        float cardLean = 18.0f;
+    };
+
+    static constexpr const char* PIVOT_NAME = "Pivot";
+    static constexpr const char* RIM_NAME = "Rim";
+    static constexpr const char* HOLE_NAME = "Hole";
+    inline static const glm::vec4 PLAIN_WOOD{0.62f, 0.42f, 0.25f, 1.0f};
+
+    // Adds a Trap to `tile` and builds its rim, hole, trapdoor pivot (on the
+    // "Trap" layer) and model. Returns the trap.
+    static Trap& Build(engine::SceneObject& tile, const Look& look);
+    // The mesh of the trapdoor and its card for a tile of `size`.
+    static engine::MeshPtr ModelMesh(const glm::vec2& size, float cardLean);
+};
+
+}  // namespace Pendra

@@ -1,0 +1,156 @@
+#pragma once
+// A game scene for the presentation tests: the real game scene and services
+// facade in a test world with its trace open, a cast of characters carrying
+// their portraits, the key template, and boards of real trap tiles laid out as
+// on a table.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/board.h"
+#include "core/character.h"
+#include "core/game.h"
+#include "core/map.h"
+#include "engine/core/engine.h"
+#include "engine/data/resources.h"
+#include "engine/data/sprite.h"
+#include "engine/scene3d/renderer.h"
+#include "presentation/cam.h"
+#include "presentation/trap.h"
+#include "presentation/trap_tile.h"
+#include "progression/resources_manager.h"
+#include "scene/key_template.h"
+#include "scene/services_scene.h"
+#include "support/game_fixture.h"
+
+namespace presentation_test {
+
+inline std::filesystem::path ContentRoot() { return std::filesystem::path(TRAPDOOR_SOURCE_DIR) / "content"; }
+
+class BoardScene {
+public:
+    // Board layout of a table: columns of tiles spaced as on the map tables.
+    static constexpr float COLUMN_SPACING = 1.1f;
+    static constexpr float ROW_SPACING = 1.45f;
+
+    explicit BoardScene(int castSize = 24) : resources_(SharedResources()) {
+        world().world().trace().OpenMemory();
+        Pendra::GameUtils::PDBootstrapper::ExecutePDManager(world().world(), {resources_, {}});
+        fixture_.BuildGame();
+        fixture_.Catalogue().key = Pendra::BuildKeyTemplate(world().world());
+        fixture_.AddCast(castSize);
+        for (int i = 0; i < castSize; ++i) GivePortrait(*fixture_.Catalogue().characters[static_cast<std::size_t>(i)], i);
+        wood_ = resources_->Load<engine::Texture>("Textures/trap_wood");
+        world().Step();  // the game's first frame: Home
+        mapObject_ = &world().Object("Map");
+        map_ = &mapObject_->AddComponent<Pendra::Map>();
+        game().map = engine::Ref<Pendra::Map>(map_);
+        world().ClearLogs();
+    }
+
+    testing_support::TestWorld& world() { return fixture_.world(); }
+    testing_support::GameFixture& fixture() { return fixture_; }
+    Pendra::Game& game() { return *fixture_.scene().game; }
+    Pendra::Cam& cam() { return *fixture_.scene().cam; }
+    Pendra::Map& map() { return *map_; }
+    engine::SceneObject& mapObject() { return *mapObject_; }
+    const std::shared_ptr<engine::Resources>& resources() const { return resources_; }
+
+    const engine::SceneObject& CharacterTemplate(int index) {
+        return *fixture_.Catalogue().characters[static_cast<std::size_t>(index)];
+    }
+
+    // A board of `traps` tiles in rows of `columns` under `parent` (the map
+    // when none), dealt with the cast in order; the first one is the secret.
+    Pendra::Board& MakeBoard(int traps, int columns = 6, engine::SceneObject* parent = nullptr,
+                             const std::string& name = "Board") {
+        engine::SceneObject& object = (parent ? *parent : *mapObject_).CreateChild(name);
+        Pendra::Board& board = object.AddComponent<Pendra::Board>();
+        const int rows = (traps + columns - 1) / columns;
+        Pendra::TrapTile::Look look;
+        look.wood = wood_;
+        for (int i = 0; i < traps; ++i) {
+            engine::SceneObject& tile = object.CreateChild("Trap" + std::to_string(i));
+            const int column = i % columns;
+            const int row = i / columns;
+            // Row 0 is the one nearest the player (-z).
+            tile.transform().SetLocalPosition(
+                {(static_cast<float>(column) - static_cast<float>(columns - 1) * 0.5f) * COLUMN_SPACING, 0.0f,
+                 (static_cast<float>(row) - static_cast<float>(rows - 1) * 0.5f) * ROW_SPACING});
+            Pendra::TrapTile::Build(tile, look);
+        }
+        Deal(board);
+        return board;
+    }
+
+    // Deals the cast onto the board's traps in order, as a board's deal does.
+    void Deal(Pendra::Board& board) {
+        const auto traps = board.GetTraps();
+        for (std::size_t i = 0; i < traps.size(); ++i) {
+            traps[i]->AddCharacter(CharacterTemplate(static_cast<int>(i)));
+            traps[i]->Reset();
+            traps[i]->board = engine::Ref<Pendra::Board>(board);
+        }
+        if (!traps.empty()) board.characterAnswer = traps.front()->character;
+    }
+
+    // The trace events named `ev`.
+    std::vector<nlohmann::ordered_json> Trace(const std::string& ev) {
+        std::vector<nlohmann::ordered_json> out;
+        for (auto& event : world().TraceEvents()) {
+            if (event.at("ev") == ev) out.push_back(event);
+        }
+        return out;
+    }
+
+private:
+    // One content folder for the whole program: pictures and sounds decode once.
+    static std::shared_ptr<engine::Resources> SharedResources() {
+        static const auto resources = std::make_shared<engine::Resources>(ContentRoot());
+        return resources;
+    }
+
+    void GivePortrait(engine::SceneObject& characterTemplate, int index) {
+        auto sprite = resources_->Load<engine::Sprite>("Characters/Portraits/character" + std::to_string(index));
+        auto& holder = characterTemplate.CreateChild("Portrait");
+        holder.AddComponent<engine::SpriteRenderer>().sprite = sprite;
+    }
+
+    testing_support::GameFixture fixture_;
+    std::shared_ptr<engine::Resources> resources_;
+    engine::TexturePtr wood_;
+    engine::SceneObject* mapObject_ = nullptr;
+    Pendra::Map* map_ = nullptr;
+};
+
+// Colours compared channel by channel.
+inline ::testing::AssertionResult SameColor(const glm::vec4& actual, const glm::vec4& expected, float tolerance = 0.02f) {
+    for (int i = 0; i < 4; ++i) {
+        if (std::abs(actual[i] - expected[i]) > tolerance) {
+            return ::testing::AssertionFailure() << "colour (" << actual.r << ", " << actual.g << ", " << actual.b
+                                                 << ", " << actual.a << ") instead of (" << expected.r << ", "
+                                                 << expected.g << ", " << expected.b << ", " << expected.a << ")";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Angles compared modulo a full turn.
+inline ::testing::AssertionResult SameAngles(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 0.05f) {
+    for (int i = 0; i < 3; ++i) {
+        float d = std::fmod(std::abs(actual[i] - expected[i]), 360.0f);
+        if (d > 180.0f) d = 360.0f - d;
+        if (d > tolerance) {
+            return ::testing::AssertionFailure() << "angles (" << actual.x << ", " << actual.y << ", " << actual.z
+                                                 << ") instead of (" << expected.x << ", " << expected.y << ", "
+                                                 << expected.z << ")";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace presentation_test
