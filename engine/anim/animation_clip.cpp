@@ -98,7 +98,8 @@ LoadResult<AnimationClip> ParseAnimationClip(const nlohmann::json& json, const s
             if (!t["path"].is_string()) return Result::Fail(where + ": \"path\" must be a string");
             track.path = t["path"].get<std::string>();
         }
-        const std::string property = t.value("property", std::string());
+        const std::string property =
+            t.contains("property") && t["property"].is_string() ? t["property"].get<std::string>() : std::string();
         if (property == "position") {
             track.property = AnimatedProperty::Position;
         } else if (property == "rotation") {

@@ -44,6 +44,7 @@ Animator::Animator(const Animator& other)
     : ComponentT<Animator>(other),
       speed(other.speed),
       controller_(other.controller_),
+      playing_(other.playing_),
       state_(other.state_),
       time_(other.time_),
       clip_(other.clip_),
@@ -62,11 +63,17 @@ int Animator::StringToHash(std::string_view text) {
 
 const AnimatorController* Animator::States() const { return controller_ ? controller_->stateMachine() : nullptr; }
 
+int Animator::CurrentState() const {
+    const AnimatorController* states = States();
+    if (!states || states != playing_ || state_ < 0 || state_ >= static_cast<int>(states->states().size())) return -1;
+    return state_;
+}
+
 void Animator::SetRuntimeAnimatorController(RuntimeAnimatorControllerPtr controller) {
     const AnimatorController* before = States();
     controller_ = std::move(controller);
     const AnimatorController* after = States();
-    if (after && after == before && state_ >= 0) {
+    if (after && after == before && CurrentState() >= 0) {
         // The same states under a new override layer: keep playing, with the new clips.
         clip_ = controller_->ResolveClip(after->states()[static_cast<std::size_t>(state_)].clip);
         return;
@@ -87,11 +94,12 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layerIndex) const {
     if (layerIndex != 0) Log::Warning("Animator: only layer 0 exists; layer " + std::to_string(layerIndex) + " reads as 0");
     AnimatorStateInfo info;
     const AnimatorController* states = States();
-    int index = state_;
+    const int current = CurrentState();
+    int index = current;
     if (states && index < 0) index = states->defaultStateIndex();
     if (!states || index < 0) return info;
     const AnimatorState& state = states->states()[static_cast<std::size_t>(index)];
-    const AnimationClipPtr clip = state_ >= 0 ? clip_ : controller_->ResolveClip(state.clip);
+    const AnimationClipPtr clip = current >= 0 ? clip_ : controller_->ResolveClip(state.clip);
     const float length = clip ? clip->length : 0.0f;
     info.name = state.name;
     info.nameHash = state.nameHash;
@@ -99,7 +107,8 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layerIndex) const {
     info.loop = clip && clip->loop;
     info.speed = state.speed;
     info.length = state.speed > 0.0f ? length / state.speed : length;
-    info.normalizedTime = length > 0.0f ? static_cast<float>(time_ / length) : (state_ >= 0 ? 1.0f : 0.0f);
+    info.normalizedTime =
+        current < 0 ? 0.0f : (length > 0.0f ? static_cast<float>(time_ / length) : 1.0f);
     return info;
 }
 
@@ -142,6 +151,7 @@ void Animator::Enter(int state, double time) {
     const AnimatorController* states = States();
     if (!states) return;
     RestoreRest();
+    playing_ = states;
     state_ = state;
     time_ = time;
     clip_ = controller_->ResolveClip(states->states()[static_cast<std::size_t>(state)].clip);
@@ -155,7 +165,7 @@ void Animator::Sample() {
 void Animator::Advance(float seconds) {
     const AnimatorController* states = States();
     if (!states || states->states().empty()) return;
-    if (state_ < 0) Enter(states->defaultStateIndex(), 0.0);
+    if (CurrentState() < 0) Enter(states->defaultStateIndex(), 0.0);
 
     // 1. Time in the current state; a one-shot clip that has played hands over.
     const AnimatorState* current = &states->states()[static_cast<std::size_t>(state_)];
@@ -164,7 +174,8 @@ void Animator::Advance(float seconds) {
     for (std::size_t hops = 0; hops <= states->states().size(); ++hops) {
         const double length = ClipLength();
         if ((clip_ && clip_->loop && length > 0.0) || time_ + END_TOLERANCE < length) break;
-        const int next = current->next.empty() ? states->defaultStateIndex() : states->FindState(current->next);
+        int next = current->next.empty() ? states->defaultStateIndex() : states->FindState(current->next);
+        if (next < 0) next = states->defaultStateIndex();  // a state built in code may name no state
         if (next == state_ && length <= 0.0) break;
         Enter(next, std::max(0.0, time_ - length));
         current = &states->states()[static_cast<std::size_t>(state_)];

@@ -82,7 +82,13 @@ private:
     void Sample();
     float ClipLength() const;
 
+    // The current state, when it belongs to the state machine installed now.
+    int CurrentState() const;
+
     RuntimeAnimatorControllerPtr controller_;
+    // The state machine `state_` indexes; an override re-pointed underneath
+    // the animator restarts it rather than index another machine's states.
+    const AnimatorController* playing_ = nullptr;
     int state_ = -1;
     double time_ = 0.0;
     AnimationClipPtr clip_;  // what the current state plays, overrides applied

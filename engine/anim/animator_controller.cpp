@@ -116,7 +116,11 @@ LoadResult<AnimatorController> ParseAnimatorController(
     using Result = LoadResult<AnimatorController>;
     if (!json.is_object()) return Result::Fail(file + ": an animator controller is a JSON object");
     auto controller = std::make_shared<AnimatorController>();
-    controller->name = json.value("name", std::filesystem::path(file).stem().string());
+    controller->name = std::filesystem::path(file).stem().string();
+    if (json.contains("name")) {
+        if (!json["name"].is_string()) return Result::Fail(file + ": \"name\" must be a string");
+        controller->name = json["name"].get<std::string>();
+    }
     if (!json.contains("states") || !json["states"].is_array() || json["states"].empty()) {
         return Result::Fail(file + ": \"states\" must be a list of at least one state");
     }
@@ -181,7 +185,10 @@ LoadResult<AnimatorController> ParseAnimatorController(
                 !t["to"].is_string()) {
                 return Result::Fail(where + " needs a \"trigger\" and a \"to\"");
             }
-            const std::string from = t.contains("from") && t["from"].is_string() ? t["from"].get<std::string>() : "";
+            if (t.contains("from") && !t["from"].is_string()) {
+                return Result::Fail(where + ": \"from\" must be a state name or \"*\"");
+            }
+            const std::string from = t.contains("from") ? t["from"].get<std::string>() : "";
             const std::string to = t["to"].get<std::string>();
             if (!from.empty() && from != "*" && controller->FindState(from) < 0) {
                 return Result::Fail(where + ": no state \"" + from + "\"");

@@ -159,6 +159,29 @@ TEST_F(AnimatorTest, AnOverrideReplacesAClipWhereverTheControllerUsesIt) {
     EXPECT_EQ(animator->runtimeAnimatorController()->FindClip("Yes")->length, 1.0f);
 }
 
+TEST_F(AnimatorTest, ControllersSwappedBeneathAnOverrideRestartAtTheirDefault) {
+    auto overrides = std::make_shared<AnimatorOverrideController>(animator->runtimeAnimatorController());
+    animator->SetRuntimeAnimatorController(overrides);
+    world.Step();
+    animator->SetTrigger("Win");
+    world.Step();
+    ASSERT_EQ(StateName(), "Win");  // the third state
+
+    auto small = std::make_shared<AnimatorController>();
+    small->AddState("Rest", nullptr).next = "Nowhere";
+    small->AddState("Wave", Nod("Wave", 0.2f));
+    small->SetDefaultState("Wave");
+    overrides->SetRuntimeAnimatorController(small);
+    EXPECT_EQ(StateName(), "Wave");
+
+    world.Step(10);
+    EXPECT_EQ(StateName(), "Wave");
+    EXPECT_TRUE(animator->Play("Rest"));
+    world.Step();
+    EXPECT_EQ(StateName(), "Wave") << "a state leading nowhere goes back to the default";
+    EXPECT_FALSE(animator->Play("Missing"));
+}
+
 TEST(AnimationClipTest, TracksInterpolateAndHoldTheirEnds) {
     TestWorld world;
     SceneObject& model = world.Object("Model");
@@ -214,6 +237,8 @@ TEST(AnimationClipTest, ContentClipsReadTheirFieldsAndRefuseBrokenOnes) {
         {R"({"tracks": [{"property": "scale", "keys": [{"t": 0, "v": [0, 0, 0, 1]}]}]})", "3 numbers"},
         {R"({"tracks": [{"property": "position", "keys": [{"t": -1, "v": [0, 0, 0]}]}]})", "0 or more"},
         {R"({"length": "long", "tracks": []})", "\"length\""},
+        {R"({"tracks": [{"property": 7, "keys": [{"t": 0, "v": [0, 0, 0]}]}]})", "\"property\" must be"},
+        {R"({"tracks": [{"property": "position", "keys": [{"t": 0, "v": [0, "up", 0]}]}]})", "finite numbers"},
     };
     for (const Case& c : cases) {
         const auto result = ParseAnimationClip(nlohmann::json::parse(c.json), "Animations/Broken.json");
@@ -281,6 +306,8 @@ TEST(AnimatorControllerParseTest, BrokenControllersAreRefusedWithTheReason) {
         {R"({"defaultState": "B", "states": [{"name": "A"}]})", "\"defaultState\""},
         {R"({"states": [{"name": "A"}], "transitions": [{"trigger": "Go", "to": "B"}]})", "no state \"B\""},
         {R"({"states": [{"name": "A", "clip": 3}]})", "a clip path or a clip object"},
+        {R"({"name": 5, "states": [{"name": "A"}]})", "\"name\" must be a string"},
+        {R"({"states": [{"name": "A"}], "transitions": [{"from": 2, "trigger": "Go", "to": "A"}]})", "\"from\""},
     };
     for (const Case& c : cases) {
         const auto result = ParseAnimatorController(nlohmann::json::parse(c.json), "Anim/C.json", nullptr);
