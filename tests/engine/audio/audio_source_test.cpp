@@ -64,7 +64,7 @@ TEST(AudioSourceTest, OneShotsOverlapAndScaleTheVolume) {
 }
 
 TEST(AudioSourceTest, WithoutAnAudioDeviceNothingHappens) {
-    testing_support::TestWorld world;
+    testing_support::TestWorld world{engine::Devices{}};
     auto& source = world.Object("Silent").AddComponent<engine::AudioSource>();
     source.clip = Clip("menu");
     source.Play();
