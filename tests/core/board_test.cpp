@@ -11,6 +11,7 @@
 #include "core/character.h"
 #include "core/game.h"
 #include "core/map.h"
+#include "interface/menu_game.h"
 #include "support/game_fixture.h"
 #include "presentation/trap.h"
 
@@ -25,13 +26,19 @@ std::vector<std::string> Names(const std::vector<engine::Ref<Character>>& charac
     return names;
 }
 
-std::vector<std::string> Messages(const testing_support::TestWorld& world) {
-    std::vector<std::string> texts;
-    for (const auto& ev : world.TraceEvents()) {
-        if (ev["ev"] == "message") texts.push_back(ev["text"].get<std::string>());
+// The HUD as the board sees it: every message with how long it shows.
+class RecordingMenuGame : public engine::ComponentT<RecordingMenuGame, MenuGame> {
+public:
+    struct Shown {
+        std::string text;
+        float duration;
+        bool withCallback;
+    };
+    void ShowMessage(const std::string& msg, std::function<void()> a, float delay) override {
+        shown.push_back({msg, delay, static_cast<bool>(a)});
     }
-    return texts;
-}
+    std::vector<Shown> shown;
+};
 
 // Deals `board` and makes the character of trap `secretTrap` its secret.
 Character& DealWithSecret(Board& board, std::size_t secretTrap) {
@@ -246,7 +253,19 @@ protected:
         board = PDBehaviour::GAME->map->boardPlayer.get();
         ASSERT_NE(board, nullptr);
         secret = &DealWithSecret(*board, 0);
+        hud = &PDBehaviour::GAME->gameObject().CreateChild("Hud").AddComponent<RecordingMenuGame>();
+        PDBehaviour::GAME->menuGame = engine::Ref<MenuGame>(static_cast<MenuGame&>(*hud));
         fixture.world().ClearLogs();
+    }
+    // The texts shown; each for 1 s and without a follow-up.
+    std::vector<std::string> Messages() const {
+        std::vector<std::string> texts;
+        for (const auto& m : hud->shown) {
+            EXPECT_FLOAT_EQ(m.duration, 1.0f) << m.text;
+            EXPECT_FALSE(m.withCallback) << m.text;
+            texts.push_back(m.text);
+        }
+        return texts;
     }
     // Drops `count` standing characters other than the secret one.
     void Drop(int count) {
@@ -262,32 +281,33 @@ protected:
     }
     Board* board = nullptr;
     Character* secret = nullptr;
+    RecordingMenuGame* hud = nullptr;
 };
 
 TEST_F(PraiseTest, AllButOneDroppedOnAFullBoardIsPerfect) {
     Drop(5);
-    EXPECT_EQ(Messages(fixture.world()), std::vector<std::string>{"PERFECT"});
+    EXPECT_EQ(Messages(), std::vector<std::string>{"PERFECT"});
 }
 
 TEST_F(PraiseTest, MoreThanHalfDroppedShowsAnUpperCasePraiseWord) {
     Drop(4);
     const std::set<std::string> praise = {"NICE", "WOW", "YOU ROCK", "IMPRESSIVE"};
-    const auto messages = Messages(fixture.world());
+    const auto messages = Messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(praise.contains(messages.front())) << messages.front();
 }
 
 TEST_F(PraiseTest, ExactlyHalfDroppedShowsNothing) {
     Drop(3);
-    EXPECT_TRUE(Messages(fixture.world()).empty());
+    EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(PraiseTest, FallenTrapsStillCountSoPerfectComesOnlyOnce) {
     Drop(2);
-    EXPECT_TRUE(Messages(fixture.world()).empty());
+    EXPECT_TRUE(Messages().empty());
     // Three of the four standing fall: more than half, but not the whole board.
     Drop(3);
-    const auto messages = Messages(fixture.world());
+    const auto messages = Messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages.front(), "PERFECT");
 }
@@ -296,7 +316,7 @@ TEST_F(PraiseTest, AnotherBoardIsNeverPraised) {
     Board& other = fixture.MakeBoard(6, nullptr, "Other");
     Character& otherSecret = DealWithSecret(other, 0);
     RunDrop(fixture, other, [&](const Character& c) { return &c != &otherSecret; });
-    EXPECT_TRUE(Messages(fixture.world()).empty());
+    EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(BoardTest, RemoveCharactersDropsEveryoneButTheSecretAndRunsItsAction) {
