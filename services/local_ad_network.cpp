@@ -72,6 +72,7 @@ void LocalAdNetwork::InitializeSdk() {
         [this] {
             _initializing = false;
             _initialized = true;
+            _random.SetSeed(static_cast<std::uint32_t>(engine::Random::Range(0, 0x7FFFFFFF)));
             if (_verbose) engine::Log::Info("[Ads] ad network initialised");
             OnSdkInitializedEvent.Invoke(SdkConfiguration{config.countryCode, consentDialogApplies ? 1 : 0});
         },
@@ -80,17 +81,15 @@ void LocalAdNetwork::InitializeSdk() {
 
 // ---- loading ----
 
-bool LocalAdNetwork::DrawFailure(float rate) const {
-    // No draw at all when the outcome is certain, so a network that never
-    // fails leaves the game's random sequence as it was.
+bool LocalAdNetwork::DrawFailure(float rate) {
     if (rate <= 0.0f) return false;
     if (rate >= 1.0f) return true;
-    return engine::Random::value() < rate;
+    return _random.value() < rate;
 }
 
-double LocalAdNetwork::DrawRevenue() const {
+double LocalAdNetwork::DrawRevenue() {
     if (config.revenueMax <= config.revenueMin) return config.revenueMin;
-    return config.revenueMin + (config.revenueMax - config.revenueMin) * static_cast<double>(engine::Random::value());
+    return config.revenueMin + (config.revenueMax - config.revenueMin) * static_cast<double>(_random.value());
 }
 
 AdInfo LocalAdNetwork::MakeInfo(AdFormat format, const std::string& adUnitIdentifier) const {

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "engine/core/event.h"
+#include "engine/core/random.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 #include "services/pd_config.h"
@@ -143,8 +144,8 @@ private:
     Slot& SlotOf(AdFormat format);
     const Slot& SlotOf(AdFormat format) const;
     AdInfo MakeInfo(AdFormat format, const std::string& adUnitIdentifier) const;
-    bool DrawFailure(float rate) const;
-    double DrawRevenue() const;
+    bool DrawFailure(float rate);
+    double DrawRevenue();
     void PayRevenue(const AdInfo& info);
     void EndCountdown();
     void BuildOverlay();
@@ -168,6 +169,10 @@ private:
     bool _hasSdkKey = false;
     std::string _userId;
     int _impressions = 0;
+    // The network's own draws, seeded once from the engine's generator when it
+    // initialises: a seeded run repeats, and ad timing never shifts the
+    // game's own sequence of draws.
+    engine::RandomGenerator _random{0u};
 
     engine::Ref<engine::SceneObject> _overlay;
     engine::Ref<engine::SceneObject> _debugger;

@@ -419,5 +419,27 @@ TEST_F(AdsManagerTest, SeededRunsDrawTheSameLoadFailures) {
     EXPECT_EQ(failures(), failures());
 }
 
+TEST_F(AdsManagerTest, AdTimingLeavesTheGamesDrawsAlone) {
+    auto config = AdsConfig();
+    config["localAdNetwork"]["failureRate"] = 0.5;
+    config["localAdNetwork"]["revenueMax"] = 0.00009;
+    Configure(config);
+    // Two seeded runs whose ads load and show differently still hand the
+    // game the same draws after the network has started.
+    const auto gameDraws = [&](bool watchAds) {
+        GameRun run(content, NewStore());
+        run.world()->random().SetSeed(11);
+        run.StepSeconds(0.5f);
+        std::vector<int> draws;
+        for (int i = 0; i < 10; ++i) {
+            if (watchAds && Ads(run).ShowRewarded(nullptr)) Network(run).FinishAndCloseAd();
+            run.StepSeconds(0.3f);
+            draws.push_back(engine::Random::Range(0, 1000));
+        }
+        return draws;
+    };
+    EXPECT_EQ(gameDraws(true), gameDraws(false));
+}
+
 }  // namespace
 }  // namespace services_test
