@@ -12,7 +12,8 @@
 //   Began      the gesture starts: at once when the first touch goes down if
 //              the threshold is 0, else when the focus has moved beyond it.
 //   Executing  the touches move (or one is added or lifted while others stay).
-//   Ended      the last touch is lifted. A press lifted before it moved past
+//   Ended      the last touch is lifted; the report carries where it was
+//              lifted and the movement up to there. A press lifted before it moved past
 //              the threshold also reports Ended, without Began: a tap.
 //   Cancelled  the platform cancelled the gesture's last touch (a cancelled
 //              touch among others just leaves the gesture).
