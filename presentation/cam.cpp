@@ -58,8 +58,11 @@ engine::Tween Cam::SayYes(bool isYes, std::function<void()> action) {
     const glm::vec3 second = _lookPlayer + SAY_YES_ANGLE * (isYes ? NOD_SECOND : SHAKE_SECOND);
     engine::Transform& head = Camera().transform();
     engine::Sequence gesture = engine::DOSequence();
+    // The middle swing goes there and back: two legs, spelled out so the
+    // sequence's timeline holds both.
     gesture.Append(head.DORotate(first, ANIM_SPEED_YES).SetEase(engine::Ease::Linear))
-        .Append(head.DORotate(second, ANIM_SPEED_YES).SetEase(engine::Ease::Linear).SetLoops(2, engine::LoopType::Yoyo))
+        .Append(head.DORotate(second, ANIM_SPEED_YES).SetEase(engine::Ease::Linear))
+        .Append(head.DORotate(first, ANIM_SPEED_YES).SetEase(engine::Ease::Linear))
         .Append(head.DORotate(_lookPlayer, ANIM_SPEED));
     if (action) gesture.AppendCallback(std::move(action));
     gesture.SetTarget(Camera());

@@ -39,7 +39,7 @@ public:
 
     explicit BoardScene(int castSize = 24) : resources_(SharedResources()) {
         world().world().trace().OpenMemory();
-        Pendra::GameUtils::PDBootstrapper::ExecutePDManager(world().world(), {resources_, {}});
+        Pendra::GameUtils::PDBootstrapper::ExecutePDManager(world().world(), {ServicesResources(), {}});
         fixture_.BuildGame();
         fixture_.Catalogue().key = Pendra::BuildKeyTemplate(world().world());
         fixture_.AddCast(castSize);
@@ -108,9 +108,24 @@ public:
     }
 
 private:
-    // One content folder for the whole program: pictures and sounds decode once.
+    // One content folder for the whole program: pictures decode once.
     static std::shared_ptr<engine::Resources> SharedResources() {
         static const auto resources = std::make_shared<engine::Resources>(ContentRoot());
+        return resources;
+    }
+    // The services read a folder with only what a board plays: the
+    // configuration and the trapdoor's thud. The game's whole catalogue stays
+    // out of it, so every test builds its scene quickly.
+    static std::shared_ptr<engine::Resources> ServicesResources() {
+        static const auto resources = [] {
+            namespace fs = std::filesystem;
+            const fs::path root = fs::path(TRAPDOOR_BINARY_DIR) / "presentation_test_content";
+            fs::create_directories(root / "Sounds/Effects");
+            fs::copy_file(ContentRoot() / "PDConfig.json", root / "PDConfig.json", fs::copy_options::overwrite_existing);
+            fs::copy_file(ContentRoot() / "Sounds/Effects/trap-down.wav", root / "Sounds/Effects/trap-down.wav",
+                          fs::copy_options::overwrite_existing);
+            return std::make_shared<engine::Resources>(root);
+        }();
         return resources;
     }
 
