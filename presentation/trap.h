@@ -86,6 +86,12 @@ public:
 
     void Awake() override;
 
+protected:
+    // For the collection's cards, which show their own pictures on the trap.
+    const std::shared_ptr<engine::Material>& frameMaterial() const { return _material; }
+    const std::shared_ptr<engine::Material>& characterMaterial() const { return _materialCharacter; }
+    const glm::vec3& defaultAngle() const { return _defaultAngle; }
+
 private:
     void Initialise();
     engine::SceneObject& Pivot() const;

@@ -31,8 +31,8 @@ class MeshBuilder {
 public:
     explicit MeshBuilder(int slots) : indices_(static_cast<std::size_t>(slots)) {}
 
-    // A rectangle seen from the side `normal` points to, corners
-    // counter-clockwise from that side; `uv` spans it with v = 0 at the top.
+    // A rectangle seen from the side `normal` points to, wound as the
+    // engine's primitives are; its picture spans it upright.
     void AddFace(int slot, const glm::vec3& centre, const glm::vec3& normal, const glm::vec3& up, float halfRight,
                  float halfUp) {
         const glm::vec3 right = glm::cross(up, -normal);
@@ -40,7 +40,9 @@ public:
                                                centre + right * halfRight - up * halfUp,
                                                centre + right * halfRight + up * halfUp,
                                                centre - right * halfRight + up * halfUp};
-        const std::array<glm::vec2, 4> uvs{glm::vec2(0, 1), glm::vec2(1, 1), glm::vec2(1, 0), glm::vec2(0, 0)};
+        // The renderer reads v = 1 as the top row of a picture, as the
+        // engine's own primitives do.
+        const std::array<glm::vec2, 4> uvs{glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1), glm::vec2(0, 1)};
         const auto first = static_cast<std::uint32_t>(mesh_.positions.size());
         for (std::size_t i = 0; i < 4; ++i) {
             mesh_.positions.push_back(glm::vec3(transform_ * glm::vec4(corners[i], 1.0f)));

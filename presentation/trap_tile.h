@@ -25,7 +25,7 @@ public:
         // The wood of the door and the card frame; none gives plain brown.
         engine::TexturePtr wood;
         // How far the card leans back, in degrees.
-        float cardLean = 18.0f;
+        float cardLean = 35.0f;
     };
 
     static constexpr const char* PIVOT_NAME = "Pivot";
