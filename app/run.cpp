@@ -20,12 +20,16 @@ namespace {
 constexpr const char* kWindowWidthKey = "trapdoor.window.width";
 constexpr const char* kWindowHeightKey = "trapdoor.window.height";
 
-std::shared_ptr<engine::ISettingsStore> OpenProfileStore(const Options& options) {
+std::filesystem::path PrepareProfile(const Options& options) {
     const std::optional<std::string> argument =
         options.profileDir ? std::optional<std::string>(options.profileDir->string()) : std::nullopt;
     const auto folder = engine::PrepareProfileFolder(argument);
-    if (!folder) return nullptr;
-    return engine::OpenSettingsStore(*folder / engine::SqliteSettingsStore::FILE_NAME);
+    return folder ? *folder : std::filesystem::path();
+}
+
+std::shared_ptr<engine::ISettingsStore> OpenProfileStore(const std::filesystem::path& folder) {
+    if (folder.empty()) return nullptr;
+    return engine::OpenSettingsStore(folder / engine::SqliteSettingsStore::FILE_NAME);
 }
 
 // The window opens at the size the player left it, unless the command line says otherwise.
@@ -62,7 +66,8 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& execu
     }
     if (options.checkContent) return Pendra::RunContentCheck(*contentRoot, std::cout);
 
-    std::shared_ptr<engine::ISettingsStore> settings = OpenProfileStore(options);
+    const std::filesystem::path profileFolder = PrepareProfile(options);
+    std::shared_ptr<engine::ISettingsStore> settings = OpenProfileStore(profileFolder);
     Backends backends;
     if (const int code = CreateBackends(WithRememberedWindow(options, settings.get()), *contentRoot, backends, error);
         code != kExitOk) {
@@ -84,7 +89,7 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& execu
         return kExitFailure;
     }
 
-    const SceneHooks scene = BuildScene(world, AppContext{options, *contentRoot, settings});
+    const SceneHooks scene = BuildScene(world, AppContext{options, *contentRoot, settings, profileFolder});
     const LoopResult result = RunLoop(world, backends, scene, options);
     world.Quit();
     world.trace().Close();

@@ -1,7 +1,6 @@
 #pragma once
 // The one place where the game's scene plugs into the program: BuildScene
-// fills the world and says how a frame's picture is made. The program ships a
-// small engine test scene here until the game's scene takes its place.
+// fills the world and says how a frame's picture is made.
 
 #include <filesystem>
 #include <functional>
@@ -20,6 +19,7 @@ struct AppContext {
     const Options& options;
     std::filesystem::path contentRoot;
     std::shared_ptr<engine::ISettingsStore> settings;  // the player's profile store; none when it cannot be opened
+    std::filesystem::path profileFolder;               // empty when it cannot be prepared
 };
 
 struct SceneHooks {

@@ -1,0 +1,35 @@
+// The game's scene in the program: the content folder with the game's
+// factories, then the game booted in the order it relies on (settings store,
+// services facade, game scene). The picture comes from the world's cameras
+// and canvases.
+
+#include <memory>
+
+#include "app/scene_hook.h"
+#include "engine/data/resources.h"
+#include "engine/data/settings_store.h"
+#include "engine/scene3d/mesh.h"
+#include "progression/a_resources_manager.h"
+#include "progression/content/content_factories.h"
+#include "scene/game_boot.h"
+
+namespace app {
+
+SceneHooks BuildScene(engine::World& world, const AppContext& context) {
+    auto resources = std::make_shared<engine::Resources>(context.contentRoot);
+    engine::RegisterMeshLoader(*resources);
+    Pendra::RegisterContentFactories(*resources);
+    Pendra::AResourcesManager::SetDefaultResources(resources);
+
+    // Without a profile store the game still plays; nothing is remembered.
+    std::shared_ptr<engine::ISettingsStore> settings = context.settings;
+    if (!settings) settings = std::make_shared<engine::MemorySettingsStore>();
+
+    Pendra::GameUtils::ServicesSetup services;
+    services.resources = resources;
+    services.profileFolder = context.profileFolder;
+    Pendra::BootGame(world, settings, services);
+    return SceneHooks{};
+}
+
+}  // namespace app
