@@ -15,12 +15,8 @@
 #include "interface/menu_game.h"
 #include "interface/my_card.h"
 #include "progression/ui_keys.h"
-#if __has_include("interface/ui_questions.h")
 #include "interface/ui_questions.h"
-#endif
-#if __has_include("interface/ui_rescue.h")
 #include "interface/ui_rescue.h"
-#endif
 #if __has_include("progression/reward.h")
 #include "progression/reward.h"
 #endif
@@ -39,6 +35,15 @@ constexpr float SHAKE_TIME = 0.3f;
 constexpr float SHAKE_STRENGTH = 0.3f;
 constexpr int SHAKE_VIBRATO = 20;
 constexpr float SHAKE_RANDOMNESS = 90.0f;
+
+// The map's set-up runs while its copy is still waking, before the objects
+// below it count as active: an object that is on by itself is woken here at
+// once, so its tables and traps can be dealt.
+void WakeNow(engine::SceneObject& object) {
+    if (!object.activeSelf() || object.activeInHierarchy()) return;
+    object.SetActive(false);
+    object.SetActive(true);
+}
 
 float Pitch() { return engine::Random::Range(PITCH_MIN, PITCH_MAX); }
 
@@ -61,104 +66,57 @@ struct MatchPanels {
         return hud;
     }
 
-    template <class H>
-    static auto* Questions(H& hud) {
-        if constexpr (requires { hud.uiQuestion.get(); }) {
-            auto* panel = hud.uiQuestion.get();
-            if (!panel) engine::Log::Error("Map: no question panel in the scene");
-            return panel;
-        } else {
-            return static_cast<void*>(nullptr);
-        }
+    static UIQuestions* Questions() {
+        MenuGame* hud = Hud();
+        UIQuestions* panel = hud ? hud->uiQuestion.get() : nullptr;
+        if (hud && !panel) engine::Log::Error("Map: no question panel in the scene");
+        return panel;
+    }
+
+    static MyCard* Card() {
+        MenuGame* hud = Hud();
+        MyCard* card = hud ? hud->myCard.get() : nullptr;
+        if (hud && !card) engine::Log::Error("Map: no player's card in the scene");
+        return card;
     }
 
     static void MapStateUpdate(Map::States state) {
-        if (MenuGame* hud = Hud()) Call(*hud, state);
+        if (MenuGame* hud = Hud()) hud->MapStateUpdate(state);
     }
-    template <class H>
-    static void Call(H& hud, Map::States state) {
-        if constexpr (requires { hud.MapStateUpdate(state); }) hud.MapStateUpdate(state);
-    }
-
     static void ShowMessage(const std::string& text, float duration) {
         if (MenuGame* hud = Hud()) hud->ShowMessage(text, nullptr, duration);
     }
-
     static void WrongAnswer() {
-        if (MenuGame* hud = Hud()) Wrong(*hud);
+        if (MenuGame* hud = Hud()) hud->WrongAnswer();
     }
-    template <class H>
-    static void Wrong(H& hud) {
-        if constexpr (requires { hud.WrongAnswer(); }) hud.WrongAnswer();
-    }
-
     static void SetQuestions(const std::vector<int>& offers) {
-        if (MenuGame* hud = Hud()) Offer(*hud, offers);
+        if (UIQuestions* panel = Questions()) panel->SetQuestions(offers);
     }
-    template <class H>
-    static void Offer(H& hud, const std::vector<int>& offers) {
-        auto* panel = Questions(hud);
-        if constexpr (requires { panel->SetQuestions(offers); }) {
-            if (panel) panel->SetQuestions(offers);
-        }
-    }
-
     static void SetQuestionsPlayer(const std::string& name) {
-        if (MenuGame* hud = Hud()) Named(*hud, name);
+        if (UIQuestions* panel = Questions()) panel->SetQuestionsPlayer(name);
     }
-    template <class H>
-    static void Named(H& hud, const std::string& name) {
-        auto* panel = Questions(hud);
-        if constexpr (requires { panel->SetQuestionsPlayer(name); }) {
-            if (panel) panel->SetQuestionsPlayer(name);
-        }
-    }
-
     static void DisplayAnswer() {
-        if (MenuGame* hud = Hud()) Buttons(*hud, true);
+        if (UIQuestions* panel = Questions()) panel->DisplayAnswer();
     }
     static void HideAnswer() {
-        if (MenuGame* hud = Hud()) Buttons(*hud, false);
+        if (UIQuestions* panel = Questions()) panel->HideAnswer();
     }
-    template <class H>
-    static void Buttons(H& hud, bool shown) {
-        auto* panel = Questions(hud);
-        if constexpr (requires { panel->DisplayAnswer(); panel->HideAnswer(); }) {
-            if (!panel) return;
-            if (shown) {
-                panel->DisplayAnswer();
-            } else {
-                panel->HideAnswer();
-            }
-        }
-    }
-
     static void DisplayMyCard() {
-        MenuGame* hud = Hud();
-        if (MyCard* card = hud ? hud->myCard.get() : nullptr) card->Display();
+        if (MyCard* card = Card()) card->Display();
     }
     static void HideMyCard() {
-        MenuGame* hud = Hud();
-        if (MyCard* card = hud ? hud->myCard.get() : nullptr) card->Hide();
+        if (MyCard* card = Card()) card->Hide();
     }
 
     // The rescue offer; without a rescue panel the offer counts as declined.
     static void ShowRescue(std::function<void(bool)> callback) {
         MenuGame* hud = Hud();
-        if (!hud || !Rescue(*hud, callback)) {
-            engine::Log::Error("Map: no rescue panel; the offer counts as declined");
-            callback(false);
+        if (UIRescue* rescue = hud ? hud->rescue.get() : nullptr) {
+            rescue->Show(std::move(callback));
+            return;
         }
-    }
-    template <class H>
-    static bool Rescue(H& hud, std::function<void(bool)>& callback) {
-        if constexpr (requires { hud.rescue.get()->Show(callback); }) {
-            if (auto* panel = hud.rescue.get()) {
-                panel->Show(std::move(callback));
-                return true;
-            }
-        }
-        return false;
+        engine::Log::Error("Map: no rescue panel; the offer counts as declined");
+        callback(false);
     }
 
     // The reward stand of the map's last round hands out the map's reward.
@@ -191,13 +149,21 @@ void Map::Awake() {
     RemoveEditingCamera();
     ShowSpectators();
     FindRound();
-    LoadBoards();
-    ResetMap();
+    // Without a table there is no match to deal.
+    if (LoadBoards()) ResetMap();
 }
 
 void Map::RemoveEditingCamera() const {
-    if (engine::Camera* camera = GetComponentInChildren<engine::Camera>(false)) {
+    // The map is still waking its copy here, so "active" is read from each
+    // object's own switch up to the map rather than from the hierarchy.
+    for (engine::Camera* camera : GetComponentsInChildren<engine::Camera>(true)) {
+        bool active = true;
+        for (const engine::SceneObject* o = &camera->gameObject(); o && o != &gameObject(); o = o->parent()) {
+            active = active && o->activeSelf();
+        }
+        if (!active) continue;
         engine::Destroy(&camera->gameObject());
+        return;
     }
 }
 
@@ -224,16 +190,21 @@ void Map::FindRound() {
     engine::Log::Error("Map " + gameObject().name + ": no " + TablesName(round) + " for round " +
                        std::to_string(round) + "; its tables are taken from \"" + TABLES_PREFIX +
                        "\" or from the map itself");
+    if (engine::SceneObject* tables = gameObject().FindDescendant(TABLES_PREFIX)) {
+        WakeNow(*tables);
+        return;
+    }
+    for (std::size_t i = 0; i < gameObject().childCount(); ++i) WakeNow(gameObject().GetChild(i));
 }
 
-void Map::LoadBoards() {
+bool Map::LoadBoards() {
     SetState(States::None);
     if (RESOURCESMANAGER) RESOURCESMANAGER->ResetChallengersSkin();
     const std::vector<engine::Ref<Table>> tables = GetTables();
     const engine::Ref<Table> playerTable = GetPlayerTable();
     if (!playerTable) {
         engine::Log::Error("Map " + gameObject().name + ": no table for the player's match");
-        return;
+        return false;
     }
     playerTable->isPlayerTable = true;
     for (const engine::Ref<Table>& table : tables) {
@@ -246,6 +217,7 @@ void Map::LoadBoards() {
     } else {
         engine::Log::Error("Map " + gameObject().name + ": no challenger at the player's table");
     }
+    return true;
 }
 
 void Map::ResetMap() {

@@ -83,7 +83,8 @@ private:
     void RemoveEditingCamera() const;
     void ShowSpectators() const;
     void FindRound();
-    void LoadBoards();
+    // Seats the round's tables; false when there is no table to play at.
+    bool LoadBoards();
     void ResetMap();
     void CheckBoards() const;
     void StartMatch();
