@@ -35,6 +35,9 @@ void AnimatorManager::ChangeClip(const std::string& name, const ClipPtr& clip) {
         return;
     }
     _animatorOverrideController->SetOverride(name, clip);
+    // The animator reads its clips when it takes a controller: handing it the
+    // same layer again makes the swap show at once, in the same state and time.
+    if (animator) animator->SetRuntimeAnimatorController(_animatorOverrideController);
 }
 
 void AnimatorManager::TriggerOnlyOn(const std::string& stateName, int animationToPlayHash) const {

@@ -56,7 +56,11 @@ void Object3DTo2D::Init(int x, int y, float z) {
     camera.nearClipPlane = NEAR_CLIP;
     camera.clearFlags = engine::ClearMode::Color;
     const int layer = Layer();
-    if (layer >= 0) camera.cullingMask = 1 << layer;
+    if (layer >= 0) {
+        camera.cullingMask = 1 << layer;
+        // Its light shines from here, and must be on the layer it draws.
+        eye.layer = layer;
+    }
     _camera = engine::Ref<engine::Camera>(camera);
 
     raw.texture = _texture;
