@@ -17,12 +17,12 @@ class Controller;
 struct CameraRig {
     // The player's eye, relative to the rig: the rig stands on the player's
     // table's origin, the player sits on its -z side, high enough to see a
-    // whole board of four columns and six rows centred 1 unit toward the
+    // whole board of six columns and four rows centred 1.6 units toward the
     // player on a portrait screen; looking across at (30, 0, 0) the eye meets
-    // a challenger's head about 3 units up on the far side.
-    inline static const glm::vec3 SEAT_OFFSET{0.0f, 7.9f, -5.85f};
+    // the challenger seated 4.2 units beyond the table's middle.
+    inline static const glm::vec3 SEAT_OFFSET{0.0f, 11.0f, -8.5f};
     // The camera's resting angles: looking down onto the player's board.
-    inline static const glm::vec3 BOARD_VIEW{62.0f, 0.0f, 0.0f};
+    inline static const glm::vec3 BOARD_VIEW{58.0f, 0.0f, 0.0f};
     static constexpr float FIELD_OF_VIEW = 60.0f;
     static constexpr const char* CAMERA_NAME = "Camera";
 

@@ -10,6 +10,7 @@
 #include "engine/scene3d/material.h"
 #include "engine/scene3d/renderer.h"
 #include "presentation/trap.h"
+#include "presentation/trap_tile.h"
 #include "progression/content/content_factories.h"
 #include "progression/content/content_reader.h"
 #include "progression/content/map_format.h"
@@ -21,9 +22,7 @@ using ContentParts::Pose;
 
 namespace {
 
-const glm::vec4 TRAP_COLOR{0.55f, 0.36f, 0.2f, 1.0f};
 const glm::vec4 TABLE_COLOR{0.45f, 0.28f, 0.15f, 1.0f};
-const glm::vec3 TRAP_SIZE{1.0f, 0.1f, 1.3f};
 const glm::vec3 TABLE_TOP_SIZE{7.0f, 0.2f, 6.0f};
 
 bool ReadBoard(ContentReader& reader, const nlohmann::json& json, MapFormat::BoardGrid& board) {
@@ -126,9 +125,6 @@ Board& BuildBoard(engine::SceneObject& table, const char* name, const MapFormat:
     engine::SceneObject& object = table.CreateChild(name);
     ContentParts::Place(object, grid.pose);
     Board& board = object.AddComponent<Board>();
-    const int trapLayer = engine::LayerMask::DefineLayer(Trap::LAYER_NAME);
-    const auto frame = engine::MakeMaterial(TRAP_COLOR, "trap");
-    const auto portrait = engine::MakeMaterial(glm::vec4(1.0f), "portrait");
     int index = 0;
     for (int row = 0; row < grid.rows; ++row) {
         for (int column = 0; column < grid.columns; ++column) {
@@ -136,15 +132,9 @@ Board& BuildBoard(engine::SceneObject& table, const char* name, const MapFormat:
             tile.transform().SetLocalPosition(
                 {(static_cast<float>(column) - static_cast<float>(grid.columns - 1) * 0.5f) * grid.spacing.x, 0.0f,
                  (static_cast<float>(row) - static_cast<float>(grid.rows - 1) * 0.5f) * grid.spacing.y});
-            Trap& trap = tile.AddComponent<Trap>();
-            engine::SceneObject& pivot = tile.CreateChild("Pivot");
-            if (trapLayer >= 0) pivot.layer = trapLayer;
-            trap.pivot = engine::Ref<engine::SceneObject>(pivot);
-            engine::SceneObject& model = pivot.CreateChild(Trap::MODEL_NAME);
-            model.transform().SetLocalScale(TRAP_SIZE);
-            model.AddComponent<engine::MeshFilter>(engine::Primitives::Box());
-            // Material 0 is the tinted frame, material 1 the character's portrait.
-            model.AddComponent<engine::MeshRenderer>().sharedMaterials = {frame, portrait};
+            // The tile's look (rim, hinged door on the "Trap" layer, the card
+            // with the frame and portrait materials) is the trap's own.
+            TrapTile::Build(tile, TrapTile::Look{});
         }
     }
     return board;

@@ -44,8 +44,8 @@ protected:
         const glm::ivec2 size = window_->DrawableSize();
         screen_ = std::make_unique<engine::ScreenSizeScope>(engine::ScreenSize{size.x, size.y});
         scene_ = std::make_unique<BoardScene>();
-        board_ = &scene_->MakeBoard(24, 4);
-        board_->gameObject().transform().SetLocalPosition({0.0f, 0.0f, -1.0f});
+        board_ = &scene_->MakeBoard(24);
+        board_->gameObject().transform().SetLocalPosition(BoardScene::PLAYER_BOARD_POSITION);
         scene_->map().boardPlayer = engine::Ref<Board>(*board_);
         scene_->game().HideAllMenu();
         scene_->cam().transform().SetPosition(glm::vec3(0.0f));

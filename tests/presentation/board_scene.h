@@ -33,9 +33,12 @@ inline std::filesystem::path ContentRoot() { return std::filesystem::path(TRAPDO
 
 class BoardScene {
 public:
-    // Board layout of a table: columns of tiles spaced as on the map tables.
-    static constexpr float COLUMN_SPACING = 1.1f;
+    // Board layout of a table as the tournament maps have it: six columns
+    // and four rows, the player's board 1.6 units toward the player.
+    static constexpr float COLUMN_SPACING = 1.15f;
     static constexpr float ROW_SPACING = 1.45f;
+    static constexpr int COLUMNS = 6;
+    inline static const glm::vec3 PLAYER_BOARD_POSITION{0.0f, 0.1f, -1.6f};
 
     explicit BoardScene(int castSize = 24) : resources_(SharedResources()) {
         world().world().trace().OpenMemory();
@@ -66,7 +69,7 @@ public:
 
     // A board of `traps` tiles in rows of `columns` under `parent` (the map
     // when none), dealt with the cast in order; the first one is the secret.
-    Pendra::Board& MakeBoard(int traps, int columns = 6, engine::SceneObject* parent = nullptr,
+    Pendra::Board& MakeBoard(int traps, int columns = COLUMNS, engine::SceneObject* parent = nullptr,
                              const std::string& name = "Board") {
         engine::SceneObject& object = (parent ? *parent : *mapObject_).CreateChild(name);
         Pendra::Board& board = object.AddComponent<Pendra::Board>();

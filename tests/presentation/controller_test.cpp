@@ -23,8 +23,8 @@ using testing_support::TapAt;
 class ControllerTest : public ::testing::Test {
 protected:
     ControllerTest() : screen_(engine::ScreenSize{1080, 1920}) {
-        board_ = &scene_.MakeBoard(24, 4);
-        board_->gameObject().transform().SetLocalPosition({0.0f, 0.0f, -1.0f});
+        board_ = &scene_.MakeBoard(24);
+        board_->gameObject().transform().SetLocalPosition(BoardScene::PLAYER_BOARD_POSITION);
         scene_.map().boardPlayer = engine::Ref<Board>(*board_);
         scene_.game().SetState(Game::States::Playing);
         scene_.map().SetState(Map::States::Answering);
