@@ -11,6 +11,10 @@
 #include "presentation/cam.h"
 #include "presentation/trap.h"
 #include "progression/inventory.h"
+// TEMPORARY: the collection's sliding controller is still landing.
+#if __has_include("progression/inventory_controller.h")
+#include "progression/inventory_controller.h"
+#endif
 
 namespace Pendra {
 
