@@ -1,15 +1,87 @@
 #include "progression/menu_home.h"
 
+#include <cmath>
+
+#include "core/game.h"
 #include "core/utils.h"
+#include "engine/core/engine.h"
+#include "interface/ads_calls.h"
+#include "progression/data_manager.h"
+#include "progression/inventory.h"
+#include "services/pd_manager.h"
+#if __has_include("services/setting_manager.h")
+#include "services/setting_manager.h"
+#endif
 
 namespace Pendra {
 
-void MenuHome::Display() {
-    Utils::SetScreenShown(*this, "MenuHome", true);
+void MenuHome::Start() {
+    const engine::Ref<MenuHome> self(this);
+    if (bSetting) bSetting->onClick.AddListener([self] {
+        if (self) self->OpenSettings();
+    });
+    if (bInventory) bInventory->onClick.AddListener([self] {
+        if (self) self->OpenInventory();
+    });
+    if (bPlay) bPlay->onClick.AddListener([self] {
+        if (self) self->Play();
+    });
+    if (iTournamentGreen) iTournamentGreen->fillAmount = 0.0f;
 }
 
-void MenuHome::Hide() {
-    Utils::SetScreenShown(*this, "MenuHome", false);
+void MenuHome::OpenSettings() const {
+#if __has_include("services/setting_manager.h")
+    GameUtils::PDManager* pd = GameUtils::PDManager::Get();
+    if (pd && pd->settingManager) {
+        pd->settingManager->Show();
+        return;
+    }
+#endif
+    engine::Log::Error("MenuHome: no settings panel to open");
 }
+
+void MenuHome::OpenInventory() const {
+    if (!INVENTORY) {
+        engine::Log::Error("MenuHome: no collection to open");
+        return;
+    }
+    if (GAME) GAME->gameObject().SetActive(false);
+    INVENTORY->gameObject().SetActive(true);
+}
+
+void MenuHome::Play() const {
+    AdsCalls::ShowInterstitial([] {
+        if (GAME) GAME->SetState(Game::States::Playing);
+    });
+}
+
+void MenuHome::Update() {
+    if (iTournamentGreen && DATAMANAGER) {
+        const float stored = DATAMANAGER->GetTournamentUnlockPercentage();
+        const float step = GAUGE_SPEED * engine::Time().deltaTime();
+        const float shown = iTournamentGreen->fillAmount;
+        iTournamentGreen->fillAmount =
+            std::abs(stored - shown) <= step ? stored : shown + (stored > shown ? step : -step);
+    }
+    if (DATAMANAGER && GAME) {
+        const bool unlocked = DATAMANAGER->GetNumMap() >= GAME->numMap;
+        if (bPlay) bPlay->gameObject().SetActive(unlocked);
+        if (iLock) iLock->gameObject().SetActive(!unlocked);
+    }
+}
+
+void MenuHome::Display() {
+    Utils::SetScreenShown(*this, "MenuHome", true);
+    StopTween();
+    if (bPlay) bPlay->transform().DOScale(PLAY_PULSE_SCALE, PLAY_PULSE_TIME).SetLoops(-1, engine::LoopType::Yoyo);
+}
+
+void MenuHome::StopTween() {
+    if (!bPlay) return;
+    engine::DOTween::Kill(bPlay->gameObject(), true);
+    bPlay->transform().SetLocalScale(glm::vec3(1.0f));
+}
+
+void MenuHome::Hide() { Utils::SetScreenShown(*this, "MenuHome", false); }
 
 }  // namespace Pendra

@@ -1,17 +1,28 @@
 #pragma once
-// The lose screen: its button returns home.
+// The lose screen: its retry button returns home, after an interstitial.
 
 #include "core/pd_behaviour.h"
+#include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
 
 namespace Pendra {
 
 class MenuLose : public engine::ComponentT<MenuLose, PDBehaviour> {
 public:
-    // Shows the screen (activates its object).
+    static constexpr const char* TITLE_KEY = "You lose";
+
+    engine::Ref<engine::Button> bRetry;
+    engine::Ref<engine::Text> tYouLose;
+
     virtual void Display();
-    // Hides the screen (deactivates its object).
     virtual void Hide();
+
+    void Awake() override;
+
+private:
+    void Retry();
 };
 
 }  // namespace Pendra

@@ -1,17 +1,23 @@
 #pragma once
-// The coin counter.
+// The coin counter, shown in every game state; the win screen's coins fly to
+// its icon.
 
 #include "core/pd_behaviour.h"
+#include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
+#include "engine/ui/graphic.h"
 
 namespace Pendra {
 
 class MenuMoney : public engine::ComponentT<MenuMoney, PDBehaviour> {
 public:
-    // Shows the screen (activates its object).
+    engine::Ref<engine::Text> tMoney;
+    engine::Ref<engine::ui::Image> iMoney;
+
     virtual void Display();
-    // Hides the screen (deactivates its object).
     virtual void Hide();
+
+    void Update() override;
 };
 
 }  // namespace Pendra

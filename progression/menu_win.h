@@ -1,17 +1,77 @@
 #pragma once
-// The win screen: coins won, the map-unlock gauge and the way to the next round.
+// The win screen: a coin reward the player may triple with a rewarded ad,
+// the coins flying into the counter, the map-unlock gauge, and the closing
+// panel that leads to the next round or, after the final, home.
 
 #include "core/pd_behaviour.h"
+#include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
 
 namespace Pendra {
 
+class ParticlesController;
+class PopUp;
+class UnlockMap;
+
 class MenuWin : public engine::ComponentT<MenuWin, PDBehaviour> {
 public:
-    // Shows the screen (activates its object).
+    static constexpr int BASE_MONEY = 100;
+    // Read by nothing: the gauge grows by UNLOCK_FILL_PER_WIN instead.
+    static constexpr float UNLOCK_MAX_PERCENT = 1.0f;
+    // Each won round fills a sixth of the map-unlock gauge, so a whole
+    // tournament of six rounds opens the next map.
+    static constexpr float UNLOCK_FILL_PER_WIN = 1.0f / 6.0f;
+    static constexpr float CLAIM_WAIT = 0.5f;
+    static constexpr float FLOAT_RISE = 300.0f;
+    static constexpr float FLOAT_TIME = 0.4f;
+    static constexpr float NO_THANKS_FADE = 1.0f;
+    static constexpr float CLAIM_PULSE_SCALE = 1.06f;
+    static constexpr float CLAIM_PULSE_TIME = 0.7f;
+    static constexpr float POPUP_TIME = 0.5f;
+    static constexpr float POPUP_START_SCALE = 0.1f;
+    static constexpr const char* SOUND_WIN = "win";
+    static constexpr const char* TITLE_KEY = "You win";
+
+    engine::Ref<ParticlesController> moneyParticle;
+    engine::Ref<UnlockMap> unlockCharacter;
+    engine::Ref<engine::Button> bNoThanks;
+    engine::Ref<engine::Button> bClaim;
+    engine::Ref<::Pendra::PopUp> popUp;
+    engine::Ref<engine::Text> tLives;
+    engine::Ref<engine::Text> tCoins;
+    engine::Ref<engine::Text> tYouWin;
+    engine::Ref<engine::SceneObject> toHide;
+
+    // Resets the offer and shows the screen.
     virtual void Display();
-    // Hides the screen (deactivates its object).
     virtual void Hide();
+    // Adds `value` to the reward, with the amount floating up from it.
+    void AddMoney(int value);
+    // Sends the reward flying as coins and schedules the closing panel.
+    void Take();
+    // Swaps the reward for the closing panel.
+    void PopUp();
+    // The next round, or home after the final.
+    void EndWin();
+
+    // How many coins carry `money`, 10 coins each, halves to the even count.
+    static int ParticleCount(int money);
+
+    int money() const { return _money; }
+    bool canSeeAds() const { return _canSeeAds; }
+
+    void Awake() override;
+    void Update() override;
+
+private:
+    void Claim();
+    void NoThanks();
+    engine::SceneObject* CoinGroup() const;
+
+    bool _canSeeAds = false;
+    int _money = 0;
 };
 
 }  // namespace Pendra

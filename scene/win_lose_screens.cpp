@@ -1,0 +1,126 @@
+#include "scene/win_lose_screens.h"
+
+#include "engine/core/engine.h"
+#include "progression/menu_lose.h"
+#include "progression/menu_win.h"
+#include "progression/particles_controller.h"
+#include "progression/pop_up.h"
+#include "progression/unlock_map.h"
+#include "scene/screen_builders.h"
+#include "scene/screen_parts.h"
+#include "scene/ui_match.h"
+
+namespace Pendra {
+
+using namespace ScreenParts;
+
+namespace {
+
+// Where the reward sits and the coins burst from.
+constexpr glm::vec2 REWARD_POSITION{0.0f, 130.0f};
+
+engine::Ref<ParticlesController> CoinTemplate(engine::World& world, const Art& art) {
+    engine::SceneObject& coin = world.CreateTemplate("Coin");
+    auto& rect = coin.AddComponent<engine::RectTransform>();
+    rect.sizeDelta = {84.0f, 84.0f};
+    rect.SetAnchoredPosition(REWARD_POSITION);
+    Decor(rect, art.Sprite("UI/coin"));
+    return engine::Ref<ParticlesController>(coin.AddComponent<ParticlesController>());
+}
+
+UnlockMap& BuildUnlockGauge(engine::SceneObject& parent, const Art& art) {
+    constexpr glm::vec2 GAUGE{620.0f, 70.0f};
+    engine::RectTransform& rect = Place(parent, "UnlockMap", {0.5f, 0.5f}, {40.0f, -250.0f}, GAUGE);
+    UnlockMap& gauge = rect.gameObject().AddComponent<UnlockMap>();
+    Decor(rect, art.Sprite("UI/gauge_frame"));
+    engine::ui::Image& fill = Decor(Place(rect.gameObject(), "IFill", {0.5f, 0.5f}, {0.0f, 0.0f},
+                                          {GAUGE.x - 22.0f, GAUGE.y - 20.0f}),
+                                    art.Sprite("UI/gauge_fill"), GOLD);
+    fill.type = engine::ui::Image::Type::Filled;
+    fill.fillMethod = engine::ui::Image::FillMethod::Horizontal;
+    fill.preserveAspect = false;
+    gauge.iFill = engine::Ref<engine::ui::Image>(fill);
+    gauge.tFill = engine::Ref<engine::Text>(Outlined(
+        Label(Place(rect.gameObject(), "TFill", {0.5f, 0.5f}, {0.0f, 2.0f}, {300.0f, 56.0f}), 44), 2.0f));
+    engine::RectTransform& fx = Place(rect.gameObject(), "FxReward", {0.0f, 0.5f}, {-40.0f, 0.0f}, {190.0f, 190.0f});
+    Decor(fx, art.Sprite("UI/star"), glm::vec4(1.0f, 0.9f, 0.4f, 0.7f));
+    gauge.fxReward = engine::Ref<engine::SceneObject>(fx.gameObject());
+    gauge.iImage = engine::Ref<engine::ui::Image>(
+        Decor(Place(rect.gameObject(), "IImage", {0.0f, 0.5f}, {-40.0f, 0.0f}, {120.0f, 120.0f}), art.Sprite("UI/lock")));
+    Outlined(Translated(Place(rect.gameObject(), "Label", {0.5f, 1.0f}, {-40.0f, 36.0f}, {700.0f, 56.0f}),
+                        "New tournament unlocked!", 38, WHITE),
+             2.0f);
+    return gauge;
+}
+
+PopUp& BuildClosingPanel(engine::SceneObject& screen, const Art& art) {
+    engine::RectTransform& rect = Place(screen, "PopUp", {0.5f, 0.5f}, {0.0f, 0.0f}, {860.0f, 960.0f});
+    PopUp& popUp = rect.gameObject().AddComponent<PopUp>();
+    Picture(rect, art.Sprite("UI/panel"), glm::vec4(0.98f, 0.95f, 0.88f, 1.0f));
+    Ribbon(rect.gameObject(), art, "Next round", {0.0f, 60.0f});
+    popUp.iPopUp = engine::Ref<engine::ui::Image>(
+        Decor(Place(rect.gameObject(), "IPopUp", {0.5f, 0.5f}, {0.0f, 60.0f}, {420.0f, 420.0f}), nullptr));
+    for (const char* picture : {"UI/star", "UI/coin_stack", "UI/gift_open", "UI/check"}) {
+        if (engine::SpritePtr sprite = art.Sprite(picture)) popUp.sprites.push_back(std::move(sprite));
+    }
+    popUp.bClose = engine::Ref<engine::Button>(LabelButton(rect.gameObject(), art, "BClose", {0.5f, 0.0f},
+                                                           {0.0f, 150.0f}, {560.0f, 170.0f}, "UI/button_green",
+                                                           "Continue"));
+    return popUp;
+}
+
+}  // namespace
+
+MenuWin& BuildMenuWin(engine::SceneObject& parent) {
+    const Art art(SceneResources(parent));
+    engine::SceneObject& screen = ScreenRoot(parent, "MenuWin", WIN_LOSE_SORTING_ORDER);
+    Backdrop(screen, glm::vec4(0.03f, 0.02f, 0.08f, 0.55f));
+    MenuWin& win = screen.AddComponent<MenuWin>();
+
+    engine::SceneObject& toHide = Stretch(screen, "ToHide").gameObject();
+    win.toHide = engine::Ref<engine::SceneObject>(toHide);
+    win.tYouWin = engine::Ref<engine::Text>(Ribbon(toHide, art, MenuWin::TITLE_KEY, {0.0f, -330.0f}, {880.0f, 190.0f}));
+    engine::RectTransform& lives = Place(toHide, "Lives", {0.5f, 1.0f}, {0.0f, -520.0f}, {700.0f, 80.0f});
+    Outlined(Translated(Place(lives.gameObject(), "Label", {0.0f, 0.5f}, {250.0f, 0.0f}, {500.0f, 70.0f}),
+                        "Choices left", 50),
+             2.0f);
+    win.tLives = engine::Ref<engine::Text>(Outlined(
+        Label(Place(lives.gameObject(), "TLives", {1.0f, 0.5f}, {-90.0f, 0.0f}, {160.0f, 80.0f}), 70, GOLD), 3.0f));
+    win.unlockCharacter = engine::Ref<UnlockMap>(BuildUnlockGauge(toHide, art));
+
+    engine::RectTransform& noThanks = Place(toHide, "BNoThanks", {0.5f, 0.0f}, {0.0f, 200.0f}, {440.0f, 90.0f});
+    win.bNoThanks = engine::Ref<engine::Button>(ButtonOn(Picture(noThanks, nullptr, glm::vec4(0.0f))));
+    Translated(Place(noThanks.gameObject(), "Label", {0.5f, 0.5f}, {0.0f, 0.0f}, {440.0f, 80.0f}), "No thanks", 48,
+               glm::vec4(1.0f, 1.0f, 1.0f, 0.9f));
+
+    engine::RectTransform& reward = Place(screen, "Reward", {0.5f, 0.5f}, REWARD_POSITION, {560.0f, 260.0f});
+    Decor(reward, art.Sprite("UI/panel"), glm::vec4(0.12f, 0.10f, 0.20f, 0.85f));
+    Decor(Place(reward.gameObject(), "ICoins", {0.0f, 0.5f}, {130.0f, 0.0f}, {190.0f, 190.0f}), art.Sprite("UI/coin_stack"));
+    win.tCoins = engine::Ref<engine::Text>(Outlined(
+        Label(Place(reward.gameObject(), "TCoins", {0.0f, 0.5f}, {380.0f, 4.0f}, {300.0f, 150.0f}), 120, GOLD), 4.0f));
+
+    win.bClaim = engine::Ref<engine::Button>(LabelButton(screen, art, "BClaim", {0.5f, 0.5f}, {0.0f, -440.0f},
+                                                         {640.0f, 190.0f}, "UI/button_green", "Claim x3",
+                                                         "UI/icon_skip"));
+    win.popUp = engine::Ref<PopUp>(BuildClosingPanel(screen, art));
+    win.popUp->gameObject().SetActive(false);
+    win.moneyParticle = CoinTemplate(parent.world(), art);
+    return win;
+}
+
+MenuLose& BuildMenuLose(engine::SceneObject& parent) {
+    const Art art(SceneResources(parent));
+    engine::SceneObject& screen = ScreenRoot(parent, "MenuLose", WIN_LOSE_SORTING_ORDER);
+    Backdrop(screen);
+    MenuLose& lose = screen.AddComponent<MenuLose>();
+    lose.tYouLose = engine::Ref<engine::Text>(Ribbon(screen, art, MenuLose::TITLE_KEY, {0.0f, -420.0f}, {880.0f, 190.0f}));
+    engine::RectTransform& badge = Place(screen, "Badge", {0.5f, 0.5f}, {0.0f, 80.0f}, {420.0f, 420.0f});
+    Decor(badge, art.Sprite("UI/button_round_red"));
+    Decor(Place(badge.gameObject(), "Icon", {0.5f, 0.5f}, {0.0f, 10.0f}, {250.0f, 250.0f}), art.Sprite("UI/icon_no"));
+    lose.bRetry = engine::Ref<engine::Button>(LabelButton(screen, art, "BRetry", {0.5f, 0.0f}, {0.0f, 420.0f},
+                                                          {600.0f, 200.0f}, "UI/button_blue", "Retry",
+                                                          "UI/icon_back"));
+    return lose;
+}
+
+}  // namespace Pendra
