@@ -53,6 +53,7 @@ LoopResult RunLoop(engine::World& world, Backends& backends, const SceneHooks& s
             if (pumped.slept) last = SteadyClock::now();
         }
         if (input.quitRequested || world.quitRequested()) break;
+        if (scene.beforeFrame) scene.beforeFrame(input);
         if (backends.window) {
             // Pointer positions and the UI's layout follow the drawable as the window is resized.
             const glm::ivec2 size = backends.window->DrawableSize();
@@ -70,7 +71,7 @@ LoopResult RunLoop(engine::World& world, Backends& backends, const SceneHooks& s
         ++result.frames;
         result.gameSeconds = world.clock().unscaledTimeExact();
 
-        const bool over = RunIsOver(options, result.frames, result.gameSeconds);
+        const bool over = RunIsOver(options, result.frames, result.gameSeconds) || (scene.finished && scene.finished());
         if (over) break;
         if (drawing) backends.window->Swap();
         if (!options.fast) {

@@ -125,12 +125,32 @@ std::vector<OptionSpec> BuildTable() {
                          if (!v.empty()) o.checkContentDir = std::filesystem::path(v);
                          return std::string();
                      }});
+    table.push_back({"--autoplay", ArgumentKind::Required, "N",
+                     "a bot plays N matches through the game's screens, then the run ends",
+                     [](Options& o, const std::string& v) {
+                         int matches = 0;
+                         if (!ParseInteger(v, matches) || matches < 1) return "--autoplay needs a number of matches above 0, got " + Quote(v);
+                         o.autoplay = matches;
+                         return std::string();
+                     }});
+    table.push_back({"--bot", ArgumentKind::Required, "KIND", "how the autoplay bot plays: random, greedy or best",
+                     [](Options& o, const std::string& v) {
+                         if (v != "random" && v != "greedy" && v != "best") return "--bot needs random, greedy or best, got " + Quote(v);
+                         o.bot = v;
+                         return std::string();
+                     }});
+    table.push_back({"--report", ArgumentKind::Required, "FILE", "write the autoplay's balance report as JSON",
+                     [](Options& o, const std::string& v) {
+                         o.report = v;
+                         return std::string();
+                     }});
     return table;
 }
 
 std::string CheckCombination(const Options& o) {
     if (o.windowed && o.fullscreen) return "--windowed and --fullscreen cannot be used together";
     if (o.headless && !o.screenshot.empty()) return "--screenshot needs a picture: it cannot be used with --headless";
+    if (!o.autoplay && !o.report.empty()) return "--report needs --autoplay N";
     return "";
 }
 

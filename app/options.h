@@ -42,6 +42,10 @@ struct Options {
     // --check-content [DIR]: validate a content folder (the game's own without DIR) and exit.
     bool checkContent = false;
     std::optional<std::filesystem::path> checkContentDir;
+    // --autoplay N: a bot plays N matches through the interface, then the run ends.
+    std::optional<int> autoplay;
+    std::string bot = "random";  // --bot random|greedy|best
+    std::string report;          // --report FILE: the autoplay's summary as JSON
 };
 
 enum class ArgumentKind { None, Required, Optional };

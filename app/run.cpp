@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/autoplay_run.h"
 #include "app/backends.h"
 #include "app/content_root.h"
 #include "app/game_loop.h"
@@ -89,15 +90,17 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& execu
         return kExitFailure;
     }
 
-    const SceneHooks scene = BuildScene(world, AppContext{options, *contentRoot, settings, profileFolder});
+    SceneHooks scene = BuildScene(world, AppContext{options, *contentRoot, settings, profileFolder});
+    const std::unique_ptr<Autoplay> autoplay = StartAutoplay(options, world, scene);
     const LoopResult result = RunLoop(world, backends, scene, options);
     world.Quit();
     world.trace().Close();
+    const int autoplayCode = autoplay ? FinishAutoplay(options, *autoplay, std::cout, std::cerr) : kExitOk;
     if (options.stats) {
         std::printf("frames: %lld\ngame seconds: %.3f\n", result.frames, result.gameSeconds);
     }
     if (!options.screenshot.empty() && !result.screenshotSaved) return kExitFailure;
-    return kExitOk;
+    return autoplayCode;
 }
 
 }  // namespace app

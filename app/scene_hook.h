@@ -11,6 +11,7 @@
 #include "app/options.h"
 #include "engine/core/world.h"
 #include "engine/data/settings_store.h"
+#include "engine/device/input.h"
 #include "engine/render/render_list.h"
 
 namespace app {
@@ -26,6 +27,10 @@ struct SceneHooks {
     // The frame's picture for a drawable of that size; not called when headless.
     // None: the picture is taken from the world's cameras, renderers and canvas.
     std::function<engine::RenderList(glm::ivec2 drawableSize)> renderList;
+    // Called before each frame with its input; the autoplay adds its finger here.
+    std::function<void(engine::InputFrame& input)> beforeFrame;
+    // The run is over once this holds (the autoplay has played its matches).
+    std::function<bool()> finished;
 };
 
 SceneHooks BuildScene(engine::World& world, const AppContext& context);

@@ -38,7 +38,7 @@ void TraceWriter::Close() {
 }
 
 void TraceWriter::Write(std::string_view ev, const TraceFields& fields, double t, long long frame) {
-    if (!open_) return;
+    if (!IsOpen()) return;
     TraceFields line = TraceFields::object();
     // Microseconds are plenty, and keep 1/30 s steps readable ("0.1", not "0.10000000521").
     line["t"] = std::round(t * 1e6) / 1e6;
@@ -52,6 +52,8 @@ void TraceWriter::Write(std::string_view ev, const TraceFields& fields, double t
     } else if (!fields.is_null()) {
         line["value"] = fields;
     }
+    if (observer_) observer_(line);
+    if (!open_) return;
     // Texts from content may hold broken UTF-8: replace rather than throw.
     std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     if (toMemory_) {

@@ -8,6 +8,7 @@
 //   engine::Trace::Emit("coins", [&] { return engine::TraceFields{{"delta", d}}; });
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -33,7 +34,13 @@ public:
     // Keeps the lines in memory (tests read them with lines()).
     void OpenMemory();
     void Close();
-    bool IsOpen() const { return open_; }
+    // Open to a file or memory, or watched by an observer.
+    bool IsOpen() const { return open_ || static_cast<bool>(observer_); }
+
+    // Sees every event line as it is written, whether or not a file or memory
+    // is open (the autoplay's report counts from it); none to stop watching.
+    using Observer = std::function<void(const TraceFields& line)>;
+    void SetObserver(Observer observer) { observer_ = std::move(observer); }
 
     void Write(std::string_view ev, const TraceFields& fields, double t, long long frame);
 
@@ -47,6 +54,7 @@ private:
     std::string path_;
     std::ofstream file_;
     std::vector<std::string> lines_;
+    Observer observer_;
 };
 
 class Trace {

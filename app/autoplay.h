@@ -1,0 +1,119 @@
+#pragma once
+// A bot that plays the game through its real interface, the way a player
+// does: each frame it looks at what the screen shows and, when a screen waits
+// for a press, puts one finger down on the button's centre (or on a standing
+// card of the player's board) and lifts it in the next frame, through the
+// engine's input path. It closes popups, opens gifts, takes or declines ads
+// with its own seeded draws, answers the challenger truthfully from the
+// player's own card, and plays its own turns with its strategy. It never
+// calls a game method to move the game on.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "app/autoplay_report.h"
+#include "app/autoplay_strategy.h"
+#include "engine/core/ref.h"
+#include "engine/core/world.h"
+#include "engine/device/input.h"
+
+namespace Pendra {
+class Game;
+class Character;
+namespace GameUtils {
+class LocalAdNetwork;
+}
+}  // namespace Pendra
+
+namespace engine::ui {
+class Button;
+}
+
+namespace app {
+
+struct AutoplaySettings {
+    int matches = 1;
+    BotKind bot = BotKind::Random;
+    std::uint32_t seed = 0;
+    // Game seconds without anything to press before the bot gives up.
+    double patienceSeconds = 300.0;
+};
+
+class Autoplay {
+public:
+    // A press waits until its target has stood still this many frames, so a
+    // button that is still growing into view or a card the camera is still
+    // turning to is never missed.
+    static constexpr int SETTLE_FRAMES = 5;
+    // Frames the bot waits after lifting its finger before it looks again.
+    static constexpr int AFTER_TAP_FRAMES = 3;
+    static constexpr int FINGER = 7;
+
+    Autoplay(engine::World& world, AutoplaySettings settings);
+    ~Autoplay();
+    Autoplay(const Autoplay&) = delete;
+    Autoplay& operator=(const Autoplay&) = delete;
+
+    // Adds the bot's finger to the frame's input; called before each frame.
+    void BeforeFrame(engine::InputFrame& input);
+    // The matches are played, or the bot gave up (see failure()).
+    bool Finished() const;
+    // Why the bot gave up; empty while it plays or when it finished well.
+    const std::string& failure() const { return _failure; }
+    const AutoplayReport& report() const { return _report; }
+    const AutoplaySettings& settings() const { return _settings; }
+    // Presses made, for the log of a run.
+    long long presses() const { return _presses; }
+
+private:
+    struct Tap {
+        std::string what;  // names the target; a press waits until it is the same a few frames
+        glm::vec2 point{0.0f};
+    };
+    enum class Waiting { Nothing, Busy };
+
+    std::optional<Tap> Decide();
+    std::optional<Tap> Overlays();
+    std::optional<Tap> Menus(Pendra::Game& game);
+    std::optional<Tap> Match(Pendra::Game& game);
+    std::optional<Tap> PlayerTurn(Pendra::Game& game);
+    std::optional<Tap> AnswerChallenger(Pendra::Game& game);
+    std::optional<Tap> GiftScreen(Pendra::Game& game);
+
+    // A press on `button` when it shows, can be pressed and would get the press.
+    std::optional<Tap> Press(const engine::ui::Button* button, const std::string& what) const;
+    std::optional<Tap> TapCard(Pendra::Game& game, Pendra::Character& card) const;
+    // The bot's own yes/no, drawn once per offer named `offer`.
+    bool Choose(const std::string& offer);
+
+    Pendra::Game* FindGame();
+    Pendra::GameUtils::LocalAdNetwork* FindAds();
+
+    engine::World& _world;
+    AutoplaySettings _settings;
+    BotRandom _random;
+    AutoplayReport _report;
+    engine::Ref<Pendra::Game> _game;
+    engine::Ref<Pendra::GameUtils::LocalAdNetwork> _ads;
+
+    std::optional<glm::vec2> _fingerDown;
+    int _cooldown = 0;
+    std::string _candidate;
+    int _settled = 0;
+    long long _presses = 0;
+    double _lastPress = 0.0;
+    std::string _failure;
+    // Offers already decided (the ad of this rescue, this win's claim, ...).
+    std::string _offer;
+    bool _offerChoice = false;
+    // The move of the current player's turn, kept until the turn ends.
+    long long _turnFrame = -1;
+    std::optional<Move> _move;
+    std::string _moveCard;
+};
+
+}  // namespace app

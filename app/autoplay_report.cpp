@@ -1,0 +1,221 @@
+#include "app/autoplay_report.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numeric>
+#include <sstream>
+
+namespace app {
+
+namespace {
+
+constexpr const char* kRoundNames[AutoplayReport::ROUNDS] = {"32th Final",   "16th Final", "8th Final",
+                                                             "Quarterfinal", "Semi final", "Final"};
+
+int RoundIndex(const nlohmann::ordered_json& line) {
+    const int round = line.value("round", 0);
+    return std::clamp(round, 0, AutoplayReport::ROUNDS - 1);
+}
+
+// The value at quantile q of sorted values, nearest rank.
+double Quantile(const std::vector<double>& sorted, double q) {
+    if (sorted.empty()) return 0.0;
+    const auto rank = static_cast<std::size_t>(std::ceil(q * static_cast<double>(sorted.size())));
+    return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
+}
+
+double Rounded(double value) { return std::round(value * 1000.0) / 1000.0; }
+
+std::string Percent(int part, int whole) {
+    if (whole <= 0) return "-";
+    char text[16];
+    std::snprintf(text, sizeof text, "%.0f%%", 100.0 * part / whole);
+    return text;
+}
+
+}  // namespace
+
+nlohmann::ordered_json Distribution(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const double mean =
+        values.empty() ? 0.0 : std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(values.size());
+    return nlohmann::ordered_json{{"mean", Rounded(mean)},
+                                  {"min", Rounded(values.empty() ? 0.0 : values.front())},
+                                  {"p25", Rounded(Quantile(values, 0.25))},
+                                  {"median", Rounded(Quantile(values, 0.5))},
+                                  {"p75", Rounded(Quantile(values, 0.75))},
+                                  {"p90", Rounded(Quantile(values, 0.9))},
+                                  {"max", Rounded(values.empty() ? 0.0 : values.back())}};
+}
+
+void AutoplayReport::Observe(const nlohmann::ordered_json& line) {
+    const std::string ev = line.value("ev", "");
+    const double t = line.value("t", 0.0);
+    if (ev == "round") {
+        StartMatch(line);
+    } else if (ev == "ask" || ev == "guess") {
+        if (_inMatch && line.value("side", "") == "player") ++_matchTurns;
+    } else if (ev == "match_end") {
+        EndMatch(t, RoundIndex(line), line.value("won", false), false);
+    } else if (ev == "screen") {
+        Screen(line.value("name", ""), line.value("shown", false));
+    } else if (ev == "coins") {
+        const int delta = line.value("delta", 0);
+        (delta > 0 ? _coinsEarned : _coinsSpent) += std::abs(delta);
+    } else if (ev == "keys") {
+        Keys(line.value("count", 0));
+    } else if (ev == "ad") {
+        const std::string format = line.value("format", ""), event = line.value("event", "");
+        ++_ads[format][event];
+        if (_rescueShown && format == "rewarded" && event == "reward") _rescueRewarded = true;
+    }
+}
+
+void AutoplayReport::StartMatch(const nlohmann::ordered_json& line) {
+    // A new deal while a match is open: the open one was rescued.
+    if (_inMatch) EndMatch(line.value("t", 0.0), _matchRound, false, true);
+    _inMatch = true;
+    _matchRound = RoundIndex(line);
+    _matchStart = line.value("t", 0.0);
+    _matchTurns = 0;
+}
+
+void AutoplayReport::EndMatch(double t, int round, bool won, bool rescued) {
+    if (!_inMatch) return;
+    _inMatch = false;
+    RoundCount& count = _rounds[static_cast<std::size_t>(std::clamp(round, 0, ROUNDS - 1))];
+    if (rescued) {
+        ++count.rescued;
+    } else if (won) {
+        ++count.wins;
+    } else {
+        ++count.losses;
+    }
+    _turns.push_back(_matchTurns);
+    _seconds.push_back(t - _matchStart);
+}
+
+void AutoplayReport::Screen(const std::string& name, bool shown) {
+    if (name == "UIRescue") {
+        if (shown && !_rescueShown) {
+            ++_rescuesOffered;
+            _rescueRewarded = false;
+        }
+        if (!shown && _rescueShown && _rescueRewarded) ++_rescuesTaken;
+        _rescueShown = shown;
+    } else if (name == "UIBuyGift") {
+        if (shown && !_giftScreenShown) ++_giftScreens;
+        _giftScreenShown = shown;
+    }
+}
+
+void AutoplayReport::Keys(int count) {
+    if (_keys >= 0) {
+        const int delta = count - _keys;
+        if (delta > 0) (_giftScreenShown ? _keysFromAds : _keysFound) += delta;
+        // Each box opened on the gift screen spends one key.
+        if (delta < 0 && _giftScreenShown) _giftsOpened += -delta;
+    } else if (count > 0 && !_giftScreenShown) {
+        _keysFound += count;
+    }
+    _keys = count;
+}
+
+int AutoplayReport::wins() const {
+    return std::accumulate(_rounds.begin(), _rounds.end(), 0, [](int sum, const RoundCount& r) { return sum + r.wins; });
+}
+
+int AutoplayReport::losses() const {
+    return std::accumulate(_rounds.begin(), _rounds.end(), 0,
+                           [](int sum, const RoundCount& r) { return sum + r.losses; });
+}
+
+nlohmann::ordered_json AutoplayReport::ToJson(const std::string& bot, long long seed) const {
+    nlohmann::ordered_json rounds = nlohmann::ordered_json::array();
+    for (int r = 0; r < ROUNDS; ++r) {
+        const RoundCount& c = _rounds[static_cast<std::size_t>(r)];
+        const int decided = c.wins + c.losses;
+        rounds.push_back({{"round", r},
+                          {"name", kRoundNames[r]},
+                          {"matches", c.wins + c.losses + c.rescued},
+                          {"wins", c.wins},
+                          {"losses", c.losses},
+                          {"rescued", c.rescued},
+                          {"winRate", decided > 0 ? Rounded(static_cast<double>(c.wins) / decided) : 0.0}});
+    }
+    nlohmann::ordered_json turnsHistogram = nlohmann::ordered_json::object();
+    std::map<int, int> counts;
+    for (const int t : _turns) ++counts[t];
+    for (const auto& [turns, n] : counts) turnsHistogram[std::to_string(turns)] = n;
+    nlohmann::ordered_json ads = nlohmann::ordered_json::object();
+    for (const auto& [format, events] : _ads) {
+        nlohmann::ordered_json byEvent = nlohmann::ordered_json::object();
+        for (const auto& [event, n] : events) byEvent[event] = n;
+        ads[format] = byEvent;
+    }
+    nlohmann::ordered_json requests = nlohmann::ordered_json::object();
+    for (const char* format : {"interstitial", "rewarded", "banner"}) {
+        const auto found = _ads.find(format);
+        int n = 0;
+        if (found != _ads.end()) {
+            if (const auto e = found->second.find("requested"); e != found->second.end()) n = e->second;
+        }
+        requests[format] = n;
+    }
+    std::vector<double> turns(_turns.begin(), _turns.end());
+    return nlohmann::ordered_json{
+        {"bot", bot},
+        {"seed", seed},
+        {"matches", finishedMatches()},
+        {"wins", wins()},
+        {"losses", losses()},
+        {"rounds", rounds},
+        {"turns", Distribution(turns)},
+        {"turnsHistogram", turnsHistogram},
+        {"gameSeconds", Distribution(_seconds)},
+        {"rescues", {{"offered", _rescuesOffered}, {"taken", _rescuesTaken}}},
+        {"coins", {{"earned", _coinsEarned}, {"spent", _coinsSpent}}},
+        {"keys", {{"found", _keysFound}, {"fromAds", _keysFromAds}}},
+        {"gifts", {{"screens", _giftScreens}, {"opened", _giftsOpened}}},
+        {"adRequests", requests},
+        {"ads", ads},
+    };
+}
+
+std::string AutoplayReport::Table(const std::string& bot) const {
+    std::ostringstream out;
+    char line[160];
+    std::snprintf(line, sizeof line, "autoplay: %d matches with the %s bot, %d won, %d lost\n", finishedMatches(),
+                  bot.c_str(), wins(), losses());
+    out << line;
+    out << "  round          played  won  lost  rescued  win rate\n";
+    for (int r = 0; r < ROUNDS; ++r) {
+        const RoundCount& c = _rounds[static_cast<std::size_t>(r)];
+        std::snprintf(line, sizeof line, "  %-13s  %6d  %3d  %4d  %7d  %8s\n", kRoundNames[r],
+                      c.wins + c.losses + c.rescued, c.wins, c.losses, c.rescued,
+                      Percent(c.wins, c.wins + c.losses).c_str());
+        out << line;
+    }
+    const nlohmann::ordered_json turns = Distribution(std::vector<double>(_turns.begin(), _turns.end()));
+    const nlohmann::ordered_json seconds = Distribution(_seconds);
+    std::snprintf(line, sizeof line, "  turns per match: mean %.2f, median %.0f, max %.0f\n",
+                  turns["mean"].get<double>(), turns["median"].get<double>(), turns["max"].get<double>());
+    out << line;
+    std::snprintf(line, sizeof line, "  game seconds per match: mean %.1f, median %.1f, max %.1f\n",
+                  seconds["mean"].get<double>(), seconds["median"].get<double>(), seconds["max"].get<double>());
+    out << line;
+    std::snprintf(line, sizeof line, "  rescues: %d offered, %d taken; coins: %d earned, %d spent\n", _rescuesOffered,
+                  _rescuesTaken, _coinsEarned, _coinsSpent);
+    out << line;
+    std::snprintf(line, sizeof line, "  keys: %d found, %d from ads; gifts: %d screens, %d opened\n", _keysFound,
+                  _keysFromAds, _giftScreens, _giftsOpened);
+    out << line;
+    out << "  ad requests:";
+    const nlohmann::ordered_json summary = ToJson(bot, 0);
+    for (const auto& [format, n] : summary["adRequests"].items()) out << " " << format << " " << n.get<int>();
+    out << "\n";
+    return out.str();
+}
+
+}  // namespace app

@@ -1,0 +1,45 @@
+#include "app/autoplay_run.h"
+
+#include <fstream>
+#include <ostream>
+
+namespace app {
+
+std::unique_ptr<Autoplay> StartAutoplay(const Options& options, engine::World& world, SceneHooks& scene) {
+    if (!options.autoplay) return nullptr;
+    AutoplaySettings settings;
+    settings.matches = *options.autoplay;
+    settings.bot = BotKindFromName(options.bot).value_or(BotKind::Random);
+    settings.seed = options.seed.value_or(0u);
+    auto autoplay = std::make_unique<Autoplay>(world, settings);
+    Autoplay* bot = autoplay.get();
+    scene.beforeFrame = [bot](engine::InputFrame& input) { bot->BeforeFrame(input); };
+    scene.finished = [bot] { return bot->Finished(); };
+    return autoplay;
+}
+
+int FinishAutoplay(const Options& options, const Autoplay& autoplay, std::ostream& out, std::ostream& err) {
+    const std::string bot = BotKindName(autoplay.settings().bot);
+    out << autoplay.report().Table(bot);
+    int code = kExitOk;
+    if (!autoplay.failure().empty()) {
+        err << autoplay.failure() << "\n";
+        code = kExitFailure;
+    } else if (autoplay.report().finishedMatches() < autoplay.settings().matches) {
+        err << "autoplay: the run ended after " << autoplay.report().finishedMatches() << " of "
+            << autoplay.settings().matches << " matches\n";
+        code = kExitFailure;
+    }
+    if (!options.report.empty()) {
+        std::ofstream file(options.report, std::ios::out | std::ios::trunc);
+        file << autoplay.report().ToJson(bot, static_cast<long long>(autoplay.settings().seed)).dump(2) << "\n";
+        file.flush();
+        if (!file) {
+            err << "trapdoor: --report file cannot be written: " << options.report << "\n";
+            return kExitFailure;
+        }
+    }
+    return code;
+}
+
+}  // namespace app
