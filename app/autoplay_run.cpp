@@ -5,8 +5,21 @@
 
 namespace app {
 
-std::unique_ptr<Autoplay> StartAutoplay(const Options& options, engine::World& world, SceneHooks& scene) {
+namespace {
+
+std::string ReportError(const Options& options) {
+    return "trapdoor: --report file cannot be written: " + options.report;
+}
+
+}  // namespace
+
+std::unique_ptr<Autoplay> StartAutoplay(const Options& options, engine::World& world, SceneHooks& scene,
+                                        std::string& error) {
     if (!options.autoplay) return nullptr;
+    if (!options.report.empty() && !std::ofstream(options.report, std::ios::out | std::ios::trunc)) {
+        error = ReportError(options);
+        return nullptr;
+    }
     AutoplaySettings settings;
     settings.matches = *options.autoplay;
     settings.bot = BotKindFromName(options.bot).value_or(BotKind::Random);
@@ -35,7 +48,7 @@ int FinishAutoplay(const Options& options, const Autoplay& autoplay, std::ostrea
         file << autoplay.report().ToJson(bot, static_cast<long long>(autoplay.settings().seed)).dump(2) << "\n";
         file.flush();
         if (!file) {
-            err << "trapdoor: --report file cannot be written: " << options.report << "\n";
+            err << ReportError(options) << "\n";
             return kExitFailure;
         }
     }

@@ -5,6 +5,7 @@
 
 #include <iosfwd>
 #include <memory>
+#include <string>
 
 #include "app/autoplay.h"
 #include "app/options.h"
@@ -13,8 +14,11 @@
 
 namespace app {
 
-// None when --autoplay was not asked for; otherwise the bot, hooked into `scene`.
-std::unique_ptr<Autoplay> StartAutoplay(const Options& options, engine::World& world, SceneHooks& scene);
+// None when --autoplay was not asked for; otherwise the bot, hooked into
+// `scene`. None with `error` when --report cannot be written: said before any
+// match is played rather than after.
+std::unique_ptr<Autoplay> StartAutoplay(const Options& options, engine::World& world, SceneHooks& scene,
+                                        std::string& error);
 
 // Prints the summary table to `out`, writes --report, and says how the run
 // ended: kExitOk when every match was played and the report written.

@@ -91,7 +91,12 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& execu
     }
 
     SceneHooks scene = BuildScene(world, AppContext{options, *contentRoot, settings, profileFolder});
-    const std::unique_ptr<Autoplay> autoplay = StartAutoplay(options, world, scene);
+    std::string autoplayError;
+    const std::unique_ptr<Autoplay> autoplay = StartAutoplay(options, world, scene, autoplayError);
+    if (!autoplayError.empty()) {
+        std::cerr << autoplayError << "\n";
+        return kExitFailure;
+    }
     const LoopResult result = RunLoop(world, backends, scene, options);
     world.Quit();
     world.trace().Close();

@@ -1,0 +1,104 @@
+// The autoplay's options on the command line, and a short run of the program
+// with its report.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/options.h"
+
+namespace {
+
+TEST(AutoplayOptions, ParsedAndChecked) {
+    const auto ok = app::ParseOptions({"--autoplay", "12", "--bot", "best", "--report", "r.json"});
+    ASSERT_TRUE(ok.error.empty()) << ok.error;
+    ASSERT_TRUE(ok.options.autoplay.has_value());
+    EXPECT_EQ(*ok.options.autoplay, 12);
+    EXPECT_EQ(ok.options.bot, "best");
+    EXPECT_EQ(ok.options.report, "r.json");
+    EXPECT_EQ(app::ParseOptions({"--autoplay", "1"}).options.bot, "random");
+
+    const struct {
+        std::vector<std::string> args;
+        const char* error;
+    } bad[] = {
+        {{"--autoplay", "0"}, "trapdoor: --autoplay needs a number of matches above 0, got '0'"},
+        {{"--autoplay", "many"}, "trapdoor: --autoplay needs a number of matches above 0, got 'many'"},
+        {{"--autoplay", "2", "--bot", "clever"}, "trapdoor: --bot needs random, greedy or best, got 'clever'"},
+        {{"--report", "r.json"}, "trapdoor: --report needs --autoplay N"},
+    };
+    for (const auto& c : bad) {
+        const auto parsed = app::ParseOptions(c.args);
+        EXPECT_EQ(parsed.error, c.error);
+        EXPECT_EQ(parsed.exitCode, app::kExitUsage);
+    }
+}
+
+struct Outcome {
+    int exitCode = -1;
+    std::string output;
+};
+
+Outcome RunProgram(const std::string& arguments) {
+    const std::string command = std::string("'") + TRAPDOOR_EXE + "' " + arguments + " 2>&1";
+    Outcome outcome;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return outcome;
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) outcome.output += buffer.data();
+    const int status = pclose(pipe);
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return outcome;
+}
+
+TEST(AutoplayRun, PlaysTheMatchesAndWritesTheReport) {
+    const auto folder = std::filesystem::path(TRAPDOOR_BINARY_DIR) / "app_test" / "autoplay-report";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const auto report = folder / "r.json";
+    const Outcome run = RunProgram("--headless --fast --seed 7 --autoplay 4 --bot greedy --profile '" +
+                            (folder / "profile").string() + "' --report '" + report.string() + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("autoplay: 4 matches with the greedy bot"), std::string::npos) << run.output;
+    std::ifstream in(report);
+    const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(json.is_object());
+    EXPECT_EQ(json["bot"], "greedy");
+    EXPECT_EQ(json["seed"], 7);
+    EXPECT_EQ(json["matches"], 4);
+    int perRound = 0;
+    for (const auto& round : json["rounds"]) perRound += round["matches"].get<int>();
+    EXPECT_EQ(perRound, 4);
+    EXPECT_EQ(json["wins"].get<int>() + json["losses"].get<int>() + json["rounds"][0]["rescued"].get<int>() +
+                  json["rounds"][1]["rescued"].get<int>() + json["rounds"][2]["rescued"].get<int>() +
+                  json["rounds"][3]["rescued"].get<int>() + json["rounds"][4]["rescued"].get<int>() +
+                  json["rounds"][5]["rescued"].get<int>(),
+              4);
+    EXPECT_GT(json["turns"]["mean"].get<double>(), 0.0);
+    EXPECT_GT(json["gameSeconds"]["mean"].get<double>(), 0.0);
+    // A win pays coins; every match is either won or lost.
+    if (json["wins"].get<int>() > 0) {
+        EXPECT_GT(json["coins"]["earned"].get<int>(), 0);
+    }
+}
+
+TEST(AutoplayRun, UnwritableReportIsNamed) {
+    // Said before any match is played.
+    const Outcome run =
+        RunProgram("--headless --fast --seed 1 --autoplay 1 --report /nonexistent-folder/r.json --profile '" +
+                   (std::filesystem::path(TRAPDOOR_BINARY_DIR) / "app_test" / "autoplay-bad").string() + "'");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.output.find("--report file cannot be written: /nonexistent-folder/r.json"), std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("autoplay: "), std::string::npos) << run.output;
+}
+
+}  // namespace
