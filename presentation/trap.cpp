@@ -86,6 +86,8 @@ void Trap::Awake() {
     const std::vector<engine::MaterialPtr>& own = renderer->materials();
     _material = own[0];
     _materialCharacter = own[1];
+    // Until a card tints it, the frame rests on its own colour.
+    _defaultColor = _material->GetColor(engine::Material::COLOR);
 }
 
 void Trap::Initialise() {

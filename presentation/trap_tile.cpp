@@ -134,7 +134,6 @@ engine::MeshPtr TrapTile::ModelMesh(const glm::vec2& size, float cardLean) {
 }
 
 Trap& TrapTile::Build(engine::SceneObject& tile, const Look& look) {
-    Trap& trap = tile.AddComponent<Trap>();
     AddPart(tile, RIM_NAME, RimMesh(look.size), RIM_COLOR);
     AddPart(tile, HOLE_NAME, HoleMesh(look.size), HOLE_COLOR);
 
@@ -142,7 +141,6 @@ Trap& TrapTile::Build(engine::SceneObject& tile, const Look& look) {
     const int layer = engine::LayerMask::DefineLayer(Trap::LAYER_NAME);
     if (layer >= 0) pivot.layer = layer;
     pivot.transform().SetLocalPosition({0.0f, RIM_HEIGHT * 0.5f, look.size.y * 0.5f - RIM});
-    trap.pivot = engine::Ref<engine::SceneObject>(pivot);
 
     engine::SceneObject& model = pivot.CreateChild(Trap::MODEL_NAME);
     model.layer = pivot.layer;
@@ -153,6 +151,9 @@ Trap& TrapTile::Build(engine::SceneObject& tile, const Look& look) {
     auto portrait = engine::MakeMaterial(glm::vec4(1.0f), "trap portrait");
     portrait->lit = false;
     model.AddComponent<engine::MeshRenderer>().sharedMaterials = {frame, portrait};
+    // Last, so that on a live tile the trap wakes with its model in place.
+    Trap& trap = tile.AddComponent<Trap>();
+    trap.pivot = engine::Ref<engine::SceneObject>(pivot);
     return trap;
 }
 

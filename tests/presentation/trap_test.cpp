@@ -96,6 +96,7 @@ TEST(Trap, HighlightTurnsYellowInATenthOfASecondAndBack) {
 TEST(Trap, EachTrapTintsItsOwnFrame) {
     BoardScene scene;
     const auto traps = scene.MakeBoard(2).GetTraps();
+    EXPECT_FALSE(scene.world().HasError(Trap::MODEL_NAME)) << "every tile found its model";
     traps[0]->Highlight(true);
     scene.world().StepSeconds(0.2f);
     EXPECT_TRUE(SameColor(traps[1]->color(), traps[1]->defaultColor(), 0.001f));
@@ -147,6 +148,19 @@ TEST(Trap, ACardAddedWhileTheGameIsHiddenStaysUntinted) {
     trap.AddCharacter(scene.CharacterTemplate(7));
     EXPECT_TRUE(SameColor(trap.color(), resting, 0.001f));
     EXPECT_TRUE(SameColor(trap.defaultColor(), resting, 0.001f));
+}
+
+TEST(Trap, AnUntintedFrameBlinksBackToItsOwnWood) {
+    BoardScene scene;
+    engine::SceneObject& tile = scene.world().Object("PlainTile");
+    Trap& trap = Pendra::TrapTile::Build(tile, {});
+    trap.Reset();
+    scene.game().gameObject().SetActive(false);  // the collection deals without tints
+    trap.AddCharacter(scene.CharacterTemplate(3));
+    scene.game().gameObject().SetActive(true);
+    trap.Blink();
+    scene.world().StepSeconds(0.6f + STEP);
+    EXPECT_TRUE(SameColor(trap.color(), Pendra::TrapTile::PLAIN_WOOD, 0.001f));
 }
 
 // ---- the character on the trap ----
