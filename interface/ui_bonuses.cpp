@@ -1,5 +1,6 @@
 #include "interface/ui_bonuses.h"
 
+#include "core/game.h"
 #include "core/game_services.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -34,6 +35,8 @@ void UIBonuses::EditorGenerate() {
         if (button->bt) {
             const engine::Ref<UIBonusesBonus> pressed(button);
             button->bt->onClick.AddListener([this, pressed] {
+                // Built after the game gave its buttons their click, so it clicks itself.
+                GameServices::PlaySound(Game::BUTTON_SOUND, 1.0f);
                 if (UIBonusesBonus* b = pressed.get()) Press(*b);
             });
         }

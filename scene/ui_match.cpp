@@ -13,7 +13,7 @@
 #include "interface/ui_bonuses.h"
 #include "interface/ui_bonuses_bonus.h"
 #include "interface/ui_bonuses_data_manager.h"
-#include "interface/ui_column.h"
+#include "interface/ui_stack.h"
 #include "interface/ui_gauge_battle.h"
 #include "interface/ui_questions.h"
 #include "interface/ui_questions_button.h"
@@ -160,33 +160,37 @@ engine::Button& RoundButton(engine::SceneObject& parent, const Art& art, const s
 
 // ---- top of the screen: quit, round pips, race gauge, message line ----
 
+// The pips take their star's native size at creation; the template's scale
+// brings them down to the row.
+constexpr float PIP_SCALE = 0.5f;
+constexpr float PIP_SPACING = 74.0f;
+
 engine::Ref<engine::SceneObject> StepTemplate(engine::World& world, const Art& art) {
     engine::SceneObject& step = world.CreateTemplate("Step");
     auto& rect = step.AddComponent<engine::RectTransform>();
-    rect.sizeDelta = {56.0f, 56.0f};
+    rect.sizeDelta = {PIP_SPACING / PIP_SCALE, PIP_SPACING / PIP_SCALE};
+    step.transform().SetLocalScale(glm::vec3(PIP_SCALE));
     auto& pip = step.AddComponent<UIStep>();
-    engine::ui::Image& off = Decor(Stretch(step, "IStepOff"), art.Sprite("UI/star"), vec4(0.1f, 0.1f, 0.15f, 0.55f));
-    engine::ui::Image& on = Decor(Stretch(step, "IStepOn"), art.Sprite("UI/star"), vec4(1.0f, 0.85f, 0.2f, 1.0f));
+    engine::ui::Image& off = Decor(Place(step, "IStepOff", {0.5f, 0.5f}, {0.0f, 0.0f}, {128.0f, 128.0f}),
+                                   art.Sprite("UI/star"), vec4(0.1f, 0.1f, 0.15f, 0.55f));
+    engine::ui::Image& on = Decor(Place(step, "IStepOn", {0.5f, 0.5f}, {0.0f, 0.0f}, {128.0f, 128.0f}),
+                                  art.Sprite("UI/star"), vec4(1.0f, 0.85f, 0.2f, 1.0f));
     pip.iStepOff = engine::Ref<engine::ui::Image>(off);
     pip.iStepOn = engine::Ref<engine::ui::Image>(on);
     return engine::Ref<engine::SceneObject>(step);
 }
 
 UISteps& BuildSteps(engine::SceneObject& screen, const Art& art) {
-    constexpr float PIP = 56.0f;
-    constexpr float GAP = 14.0f;
     engine::RectTransform& row =
-        Place(screen, "UISteps", {0.5f, 1.0f}, {0.0f, -70.0f}, {ROUND_PIPS * (PIP + GAP), PIP});
+        Place(screen, "UISteps", {0.5f, 1.0f}, {0.0f, -70.0f}, {ROUND_PIPS * PIP_SPACING, PIP_SPACING});
     auto& steps = row.gameObject().AddComponent<UISteps>();
     steps.uiStep = StepTemplate(screen.world(), art);
     steps.nbSteps = ROUND_PIPS;
     steps.EditorGenerate();
-    for (int i = 0; i < static_cast<int>(row.gameObject().childCount()); ++i) {
-        auto* pip = row.gameObject().GetChild(static_cast<std::size_t>(i)).GetComponent<engine::RectTransform>();
-        if (!pip) continue;
-        pip->anchorMin = pip->anchorMax = {0.0f, 0.5f};
-        pip->SetAnchoredPosition({GAP * 0.5f + PIP * 0.5f + static_cast<float>(i) * (PIP + GAP), 0.0f});
-    }
+    // The pips live in the row as the editor would have left them.
+    auto& line = row.gameObject().AddComponent<UIStack>();
+    line.direction = UIStack::Direction::Right;
+    line.spacing = PIP_SPACING;
     return steps;
 }
 
@@ -235,11 +239,11 @@ UIQuestionsButton& BuildQuestionButton(engine::SceneObject& questions, const Art
     engine::SpritePtr background = art.Sprite("UI/button_yellow");
     ButtonOn(Picture(rect, background));
     engine::ui::Image& picture =
-        Decor(Place(object, "Picture", {0.0f, 0.5f}, {92.0f, 6.0f}, {130.0f, 130.0f}), nullptr);
+        Decor(Place(object, "Picture", {0.0f, 0.5f}, {104.0f, 6.0f}, {126.0f, 126.0f}), nullptr);
     // The question's name, right of the picture: the first text of the button.
     Label(Place(object, "Name", {0.0f, 0.5f}, {330.0f, 6.0f}, {320.0f, 120.0f}), 50, INK);
     // The number key that asks it, in the corner.
-    Label(Place(object, "Key", {0.0f, 1.0f}, {26.0f, -26.0f}, {40.0f, 40.0f}), 28, vec4(0.45f, 0.3f, 0.05f, 1.0f))
+    Label(Place(object, "Key", {0.0f, 0.5f}, {22.0f, 6.0f}, {30.0f, 40.0f}), 30, vec4(0.45f, 0.3f, 0.05f, 0.8f))
         .text = std::to_string(index + 1);
     auto& button = object.AddComponent<UIQuestionsButton>();
     button.image = engine::Ref<engine::ui::Image>(picture);
@@ -275,7 +279,12 @@ UIQuestions& BuildQuestionPanel(engine::SceneObject& screen, const Art& art) {
     uiQuestions.answerPlayerNo = engine::Ref<engine::Button>(IconButton(
         panel, art, "AnswerNo", {0.5f, 0.0f}, {350.0f, 330.0f}, {320.0f, 160.0f}, "UI/button_red", "UI/icon_no", "No"));
 
+    // Grown only while the challenger waits for the player's answer.
+    for (const auto& answer : {uiQuestions.answerPlayerYes, uiQuestions.answerPlayerNo}) {
+        answer->transform().SetLocalScale(glm::vec3(0.0f));
+    }
     engine::SceneObject& answerPlayer = Stretch(panel, "AnswerPlayer").gameObject();
+    answerPlayer.SetActive(false);
     uiQuestions.answerPlayer = engine::Ref<engine::SceneObject>(answerPlayer);
     engine::SceneObject& selectCharacter = Stretch(panel, "SelectCharacter").gameObject();
     uiQuestions.selectCharacter = engine::Ref<engine::SceneObject>(selectCharacter);
@@ -327,7 +336,7 @@ UIBonuses& BuildBonuses(engine::SceneObject& screen, const Art& art) {
     bonuses.bonusesDataManager = engine::Ref<UIBonusesDataManager>(store);
     engine::SceneObject& content = Stretch(barObject, "Content").gameObject();
     // The bar builds its buttons when it wakes; the column places them.
-    auto& column = content.AddComponent<UIColumn>();
+    auto& column = content.AddComponent<UIStack>();
     column.spacing = SPACING;
     bonuses.content = engine::Ref<engine::SceneObject>(content);
     bonuses.pfBonus = BonusTemplate(screen.world(), art);
@@ -366,17 +375,16 @@ UIRescue& BuildRescue(engine::SceneObject& screen, const Art& art) {
                "Watch an ad to replay the round", 52, INK);
 
     engine::RectTransform& gaugeRect = Place(panelObject, "Gauge", {0.5f, 0.5f}, {0.0f, 10.0f}, {360.0f, 360.0f});
-    Decor(Stretch(gaugeRect.gameObject(), "Back"), nullptr, vec4(0.15f, 0.12f, 0.2f, 0.25f));
-    engine::ui::Image& fill = Decor(Stretch(gaugeRect.gameObject(), "Fill"), nullptr, PLAYER_COLOR);
+    engine::SpritePtr disc = art.Sprite("UI/button_round_green");
+    Decor(Stretch(gaugeRect.gameObject(), "Back"), disc, vec4(0.55f, 0.52f, 0.58f, 0.5f));
+    engine::ui::Image& fill = Decor(Stretch(gaugeRect.gameObject(), "Fill"), disc, WHITE);
     fill.type = engine::ui::Image::Type::Filled;
     fill.fillMethod = engine::FillMethod::Radial360;
     fill.fillOrigin = static_cast<int>(engine::ui::Image::Origin360::Top);
     fill.fillClockwise = false;
-    engine::ui::Image& hole = Decor(Place(gaugeRect.gameObject(), "Hole", {0.5f, 0.5f}, {0.0f, 0.0f}, {270.0f, 270.0f}),
-                                    nullptr, vec4(1.0f, 0.98f, 0.93f, 1.0f));
-    (void)hole;
     engine::Text& number =
-        Label(Place(gaugeRect.gameObject(), "TNumber", {0.5f, 0.5f}, {0.0f, 0.0f}, {240.0f, 200.0f}), 170, INK);
+        Outlined(Label(Place(gaugeRect.gameObject(), "TNumber", {0.5f, 0.5f}, {0.0f, 12.0f}, {240.0f, 200.0f}), 170),
+                 6.0f);
 
     auto& rescue = rescueObject.AddComponent<UIRescue>();
     rescue.iGauge = engine::Ref<engine::ui::Image>(fill);

@@ -11,12 +11,16 @@
 
 #include "engine/core/engine.h"
 #include "engine/data/resources.h"
+#include "engine/data/settings_store.h"
+#include "progression/a_data_manager.h"
 #include "interface/menu_game.h"
 #include "scene/services_scene.h"
 #include "scene/ui_match.h"
 #include "services/ads_manager.h"
 #include "services/local_ad_network.h"
 #include "services/pd_manager.h"
+#include "e2e/match_fixture.h"
+#include "progression/daily_popup.h"
 #include "support/test_world.h"
 #include "support/ui_input.h"
 #include "tests/services/services_fixture.h"
@@ -29,6 +33,15 @@ inline std::vector<nlohmann::ordered_json> Events(const TestWorld& world, const 
         if (event.value("ev", "") == ev) found.push_back(event);
     }
     return found;
+}
+
+// A match at its first Answering, with the daily popup of the first launch
+// closed as the player would close it before playing.
+inline void StartMatch(testing_support::MatchFixture& match, int round = 0) {
+    match.EnterHome(round);
+    if (Pendra::DailyPopup* popup = match.game().dailyPopup.get()) popup->gameObject().SetActive(false);
+    match.game().SetState(Pendra::Game::States::Playing);
+    match.StepUntil([&] { return match.map().state() == Pendra::Map::States::Answering; }, 5.0f);
 }
 
 // The services facade with its ad network loaded. Build it in the world
@@ -54,6 +67,8 @@ private:
 class HudScreen {
 public:
     explicit HudScreen(bool withAds = false) {
+        // Bonus counts start from nothing in every test.
+        Pendra::ADataManager::SetSettingsStore(std::make_shared<engine::MemorySettingsStore>());
         if (withAds) {
             ads_ = std::make_unique<AdsNetwork>(world_.world());
             world_.StepSeconds(0.5f);  // the formats load

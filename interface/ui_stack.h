@@ -1,0 +1,23 @@
+#pragma once
+// Lines up the active children of its object at a fixed spacing, top-down or
+// left to right and centred across, so parts built at run time (the bonuses
+// bar's buttons, the round pips) keep their places.
+
+#include "engine/core/scene_object.h"
+
+namespace Pendra {
+
+class UIStack : public engine::ComponentT<UIStack> {
+public:
+    enum class Direction { Down, Right };
+
+    Direction direction = Direction::Down;
+    // Distance between the centres of two neighbours, in canvas units.
+    float spacing = 100.0f;
+
+    void LateUpdate() override;
+    // Places the children now.
+    void Arrange() const;
+};
+
+}  // namespace Pendra

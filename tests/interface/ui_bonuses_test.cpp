@@ -1,0 +1,172 @@
+#include "interface/ui_bonuses.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "interface/ui_bonuses_bonus.h"
+#include "interface/ui_bonuses_data_manager.h"
+#include "tests/interface/hud_fixture.h"
+
+namespace interface_test {
+namespace {
+
+using Pendra::UIBonuses;
+using Pendra::UIBonusesBonus;
+
+class UIBonusesTest : public ::testing::Test {
+protected:
+    explicit UIBonusesTest(bool withAds = false) : screen(withAds) {
+        // The bar shows only during the player's turn.
+        bar().gameObject().SetActive(true);
+        screen.world().Step();
+    }
+    UIBonuses& bar() { return *screen.hud().bonuses; }
+    UIBonusesBonus& Button(const std::string& key) {
+        for (UIBonusesBonus* b : bar().GetBonuses()) {
+            if (b->resource().key == key) return *b;
+        }
+        ADD_FAILURE() << "no button " << key;
+        return *bar().GetBonuses().front();
+    }
+    // What the button shows: its count, or "ad" for the advertisement icon.
+    std::string Face(const std::string& key) {
+        UIBonusesBonus& b = Button(key);
+        const bool ad = b.imageAds->activeSelf();
+        const bool number = b.tNumber->gameObject().activeSelf();
+        EXPECT_NE(ad, number) << key;
+        return ad ? "ad" : b.tNumber->text;
+    }
+    std::vector<std::string> Faces() { return {Face("life"), Face("half"), Face("reload")}; }
+    void Spend(const std::string& key) {
+        for (int left = bar().GetBonus(key); left > 0; --left) bar().bonusesDataManager->ConsumeBonus(key);
+        Button(key).UpdateIHM();
+    }
+    void Tap(const std::string& key) { testing_support::TapButton(screen.world(), *Button(key).bt); }
+    int Stored(const std::string& storedKey) { return Pendra::ADataManager::settingsStore().GetInt(storedKey, -1); }
+
+    HudScreen screen;
+    std::vector<std::string> applied;
+};
+
+class UIBonusesAdsTest : public UIBonusesTest {
+protected:
+    UIBonusesAdsTest() : UIBonusesTest(true) {}
+};
+
+TEST_F(UIBonusesTest, TheFirstRunGivesOneOfEachWithoutTheAdIcon) {
+    ASSERT_EQ(bar().GetBonuses().size(), 3u);
+    EXPECT_EQ(Faces(), (std::vector<std::string>{"1", "1", "1"}));
+    EXPECT_EQ(Stored("UIBonusesBONUSlife1"), 1);
+    EXPECT_EQ(Stored("UIBonusesBONUShalf1"), 1);
+    EXPECT_EQ(Stored("UIBonusesBONUSreload1"), 1);
+    EXPECT_EQ(Button("half").tName->text, "Half");
+    EXPECT_FALSE(bar().debugInfinit);
+}
+
+TEST_F(UIBonusesTest, ACountAlreadyStoredIsKeptAtStart) {
+    Pendra::ADataManager::settingsStore().SetInt("UIBonusesBONUSlife1", 0);
+    Pendra::ADataManager::settingsStore().SetInt("UIBonusesBONUShalf1", 7);
+    bar().EditorGenerate();
+    screen.world().Step();
+    EXPECT_EQ(Faces(), (std::vector<std::string>{"ad", "7", "1"}));
+}
+
+TEST_F(UIBonusesTest, TheStoreNeverGoesBelowZeroAndReadsZeroWhenEmpty) {
+    Pendra::UIBonusesDataManager& store = *bar().bonusesDataManager;
+    EXPECT_EQ(store.GetBonus("shield"), 0);
+    store.ConsumeBonus("shield");
+    EXPECT_EQ(store.GetBonus("shield"), 0);
+    store.AddBonus("shield", 3);
+    store.ConsumeBonus("shield");
+    EXPECT_EQ(store.GetBonus("shield"), 2);
+    store.InitBonus("shield", 9);
+    EXPECT_EQ(store.GetBonus("shield"), 2);
+}
+
+TEST_F(UIBonusesTest, ATakenBonusIsSpentAndAppliedOnlyWhenItsAnimationEnds) {
+    bar().action = [&](UIBonusesBonus& b) {
+        applied.push_back(b.resource().key);
+        EXPECT_EQ(bar().GetBonus(b.resource().key), 0);  // spent before it is applied
+    };
+    Tap("reload");
+    engine::ui::Image& take = *bar().iTake;
+    EXPECT_TRUE(take.gameObject().activeSelf());
+    EXPECT_EQ(take.sprite, Button("reload").resource().image);
+    screen.world().StepSeconds(0.3f);
+    EXPECT_TRUE(applied.empty());
+    EXPECT_EQ(bar().GetBonus("reload"), 1);
+    screen.world().StepSeconds(0.25f);
+    EXPECT_EQ(applied, std::vector<std::string>{"reload"});
+    EXPECT_EQ(Face("reload"), "ad");
+    screen.world().StepSeconds(0.4f);
+    EXPECT_FALSE(take.gameObject().activeSelf());
+    const auto events = Events(screen.world(), "bonus");
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back()["key"], "reload");
+    EXPECT_EQ(events.back()["count"], 0);
+}
+
+TEST_F(UIBonusesTest, WithoutAHandlerABonusWithACountDoesNothing) {
+    bar().action = nullptr;
+    Tap("life");
+    screen.world().StepSeconds(1.0f);
+    EXPECT_EQ(bar().GetBonus("life"), 1);
+    EXPECT_FALSE(bar().iTake->gameObject().activeSelf());
+}
+
+TEST_F(UIBonusesTest, AGiftRefreshesEveryButton) {
+    Spend("reload");
+    EXPECT_EQ(Face("reload"), "ad");
+    bar().AddBonus("reload", 1);
+    EXPECT_EQ(Faces(), (std::vector<std::string>{"1", "1", "1"}));
+    const auto events = Events(screen.world(), "bonus");
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back()["count"], 1);
+    EXPECT_EQ(events.back()["key"], "reload");
+}
+
+TEST_F(UIBonusesTest, WithTheAdOfferAtZeroAnEmptyBonusShowsZeroAndItsButtonDoesNothing) {
+    bar().adsNumberRewards = 0;
+    bar().action = [&](UIBonusesBonus& b) { applied.push_back(b.resource().key); };
+    Spend("half");
+    EXPECT_EQ(Face("half"), "0");
+    Tap("half");
+    screen.world().StepSeconds(1.0f);
+    EXPECT_TRUE(applied.empty());
+    EXPECT_EQ(Face("half"), "0");
+    EXPECT_TRUE(Events(screen.world(), "ad").empty());
+}
+
+TEST_F(UIBonusesTest, WithNoAdReadyAnEmptyBonusStaysEmpty) {
+    Spend("life");
+    Tap("life");
+    screen.world().StepSeconds(1.0f);
+    EXPECT_EQ(Face("life"), "ad");
+    EXPECT_EQ(bar().GetBonus("life"), 0);
+}
+
+TEST_F(UIBonusesAdsTest, AWatchedAdGivesTwoAndARefusedOneNothing) {
+    Spend("half");
+    ASSERT_TRUE(screen.ads().Ready());
+    Tap("half");
+    ASSERT_TRUE(screen.ads().network().IsShowing());
+    screen.world().StepSeconds(1.0f);
+    screen.ads().network().CloseAd();  // left early: no reward
+    EXPECT_EQ(Face("half"), "ad");
+    EXPECT_EQ(bar().GetBonus("half"), 0);
+
+    screen.world().StepSeconds(0.5f);
+    ASSERT_TRUE(screen.ads().Ready());
+    Tap("half");
+    ASSERT_TRUE(screen.ads().network().IsShowing());
+    screen.ads().network().FinishAndCloseAd();
+    EXPECT_EQ(Face("half"), "2");
+    EXPECT_EQ(Stored("UIBonusesBONUShalf1"), 2);
+    // Refilled, not used: the player taps again to take one.
+    EXPECT_FALSE(bar().iTake->gameObject().activeSelf());
+}
+
+}  // namespace
+}  // namespace interface_test
