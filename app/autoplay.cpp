@@ -117,7 +117,8 @@ void Autoplay::BeforeFrame(engine::InputFrame& input) {
         _settled = 0;
         if (now - _lastPress > _settings.patienceSeconds) {
             _failure = "autoplay: nothing to press for " + std::to_string(static_cast<int>(_settings.patienceSeconds)) +
-                       " game seconds after " + std::to_string(_report.finishedMatches()) + " matches";
+                       " game seconds after " + std::to_string(_report.finishedMatches()) + " matches, waiting for " +
+                       _waiting;
         }
         return;
     }
@@ -138,6 +139,7 @@ void Autoplay::BeforeFrame(engine::InputFrame& input) {
 }
 
 std::optional<Autoplay::Tap> Autoplay::Decide() {
+    _waiting = "a screen to press on";
     // What lies on top is handled first: a press elsewhere would not get through.
     if (auto tap = Overlays()) return tap;
     if (auto* ads = FindAds(); ads && ads->IsShowing()) return std::nullopt;
@@ -227,13 +229,18 @@ std::optional<Autoplay::Tap> Autoplay::AnswerChallenger(Pendra::Game& game) {
     Pendra::MenuGame& menu = *game.menuGame;
     Pendra::UIQuestions* panel = menu.uiQuestion.get();
     Pendra::Challenger* challenger = game.map->challenger.get();
-    if (!panel || !challenger || !Shows(panel->answerPlayer)) return std::nullopt;
-    if (!Shows(panel->answerPlayerYes) || !panel->answerPlayerYes->IsInteractable()) return std::nullopt;
+    // The yes and no buttons grow into view when an answer is awaited and shrink away after it.
+    if (!panel || !challenger || !Shows(panel->answerPlayerYes) || !panel->answerPlayerYes->IsInteractable() ||
+        !FullSize(panel->answerPlayerYes->gameObject())) {
+        return std::nullopt;
+    }
+    _waiting = "the player's own card to answer the challenger from";
     // The player's own card, read off its picture.
     Pendra::MyCard* card = menu.myCard.get();
     Pendra::Board* board = challenger->boardChallenger.get();
     Pendra::Character* mine = card && card->iMyCard && board ? CharacterShownBy(*card->iMyCard, *board) : nullptr;
     if (!mine) return std::nullopt;
+    _waiting = "the yes and no buttons to be pressable";
     bool truth = false;
     if (challenger->askName) {
         const Pendra::Character* named = challenger->namedCharacter.get();
@@ -275,6 +282,7 @@ std::optional<Autoplay::Tap> Autoplay::PlayerTurn(Pendra::Game& game) {
                         ? standing[static_cast<std::size_t>(_move->index)]->characterName
                         : std::string();
     }
+    _waiting = _move->kind == Move::Kind::Ask ? "the chosen question's button" : "the card " + _moveCard + " to be tappable";
     if (_move->kind == Move::Kind::Ask) {
         if (_move->index >= static_cast<int>(offered.size())) {
             _move.reset();

@@ -107,6 +107,8 @@ private:
     long long _presses = 0;
     double _lastPress = 0.0;
     std::string _failure;
+    // What the bot looked for last, named when it gives up.
+    std::string _waiting;
     // Offers already decided (the ad of this rescue, this win's claim, ...).
     std::string _offer;
     bool _offerChoice = false;

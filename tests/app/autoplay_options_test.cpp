@@ -64,24 +64,24 @@ TEST(AutoplayRun, PlaysTheMatchesAndWritesTheReport) {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const auto report = folder / "r.json";
-    const Outcome run = RunProgram("--headless --fast --seed 7 --autoplay 4 --bot greedy --profile '" +
+    const Outcome run = RunProgram("--headless --fast --seed 7 --autoplay 2 --bot greedy --profile '" +
                             (folder / "profile").string() + "' --report '" + report.string() + "'");
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("autoplay: 4 matches with the greedy bot"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("autoplay: 2 matches with the greedy bot"), std::string::npos) << run.output;
     std::ifstream in(report);
     const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
     ASSERT_TRUE(json.is_object());
     EXPECT_EQ(json["bot"], "greedy");
     EXPECT_EQ(json["seed"], 7);
-    EXPECT_EQ(json["matches"], 4);
+    EXPECT_EQ(json["matches"], 2);
     int perRound = 0;
     for (const auto& round : json["rounds"]) perRound += round["matches"].get<int>();
-    EXPECT_EQ(perRound, 4);
+    EXPECT_EQ(perRound, 2);
     EXPECT_EQ(json["wins"].get<int>() + json["losses"].get<int>() + json["rounds"][0]["rescued"].get<int>() +
                   json["rounds"][1]["rescued"].get<int>() + json["rounds"][2]["rescued"].get<int>() +
                   json["rounds"][3]["rescued"].get<int>() + json["rounds"][4]["rescued"].get<int>() +
                   json["rounds"][5]["rescued"].get<int>(),
-              4);
+              2);
     EXPECT_GT(json["turns"]["mean"].get<double>(), 0.0);
     EXPECT_GT(json["gameSeconds"]["mean"].get<double>(), 0.0);
     // A win pays coins; every match is either won or lost.

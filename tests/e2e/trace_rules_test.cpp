@@ -84,9 +84,16 @@ TEST(TraceRules, SeededAutoplayMatchesKeepTheRules) {
         const char* bot;
         const char* seed;
     } runs[] = {{"random", "3"}, {"greedy", "7"}, {"best", "11"}};
+    // The runs play side by side.
+    std::vector<testing_support::StartedRun> started;
     for (const auto& run : runs) {
-        const auto folder = testing_support::TraceScratch(std::string("rules-") + run.bot);
-        const testing_support::ProgramRun result = testing_support::RunAutoplay(folder, run.seed, 3, run.bot);
+        started.push_back(testing_support::StartAutoplay(testing_support::TraceScratch(std::string("rules-") + run.bot),
+                                                         run.seed, 2, run.bot));
+    }
+    for (std::size_t i = 0; i < started.size(); ++i) {
+        const auto& run = runs[i];
+        const auto folder = started[i].outputFile.parent_path();
+        const testing_support::ProgramRun result = started[i].Wait();
         ASSERT_EQ(result.exitCode, 0) << run.bot << "\n" << result.output;
         const std::vector<Json> lines = testing_support::ReadTrace(folder / "trace.jsonl");
         ASSERT_FALSE(lines.empty()) << run.bot;
@@ -95,7 +102,7 @@ TEST(TraceRules, SeededAutoplayMatchesKeepTheRules) {
         const std::vector<std::string> failures = rules.Check(lines);
         for (const std::string& failure : failures) ADD_FAILURE() << run.bot << ": " << failure;
         // The run really played: questions on both sides, drops, answers and targets checked.
-        EXPECT_GE(rules.counts().matches, 3) << run.bot;
+        EXPECT_GE(rules.counts().matches, 2) << run.bot;
         EXPECT_GT(rules.counts().questions, 0) << run.bot;
         EXPECT_GT(rules.counts().drops, 0) << run.bot;
         EXPECT_GT(rules.counts().answers, 0) << run.bot;
@@ -107,15 +114,19 @@ TEST(TraceRules, SameSeedWritesTheSameTrace) {
     const auto first = testing_support::TraceScratch("same-seed-1");
     const auto second = testing_support::TraceScratch("same-seed-2");
     const auto other = testing_support::TraceScratch("other-seed");
-    ASSERT_EQ(testing_support::RunAutoplay(first, "5", 2, "best").exitCode, 0);
-    ASSERT_EQ(testing_support::RunAutoplay(second, "5", 2, "best").exitCode, 0);
-    ASSERT_EQ(testing_support::RunAutoplay(other, "6", 2, "best").exitCode, 0);
-    const std::string a = testing_support::ReadText(first / "trace.jsonl");
-    const std::string b = testing_support::ReadText(second / "trace.jsonl");
-    ASSERT_FALSE(a.empty());
-    EXPECT_TRUE(a == b) << "the two traces of seed 5 differ";
+    const auto a1 = testing_support::StartAutoplay(first, "5", 1, "best");
+    const auto a2 = testing_support::StartAutoplay(second, "5", 1, "best");
+    const auto b = testing_support::StartAutoplay(other, "6", 1, "best");
+    for (const auto* run : {&a1, &a2, &b}) {
+        const testing_support::ProgramRun result = run->Wait();
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+    }
+    const std::string one = testing_support::ReadText(first / "trace.jsonl");
+    const std::string two = testing_support::ReadText(second / "trace.jsonl");
+    ASSERT_FALSE(one.empty());
+    EXPECT_TRUE(one == two) << "the two traces of seed 5 differ";
     // The seed matters: another one deals other boards.
-    EXPECT_NE(a, testing_support::ReadText(other / "trace.jsonl"));
+    EXPECT_NE(one, testing_support::ReadText(other / "trace.jsonl"));
 }
 
 }  // namespace

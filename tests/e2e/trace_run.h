@@ -41,7 +41,24 @@ inline std::filesystem::path TraceScratch(const std::string& name) {
     return folder;
 }
 
-inline ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::filesystem::path& outputFile) {
+// A started run of the program; Wait() gives its outcome.
+struct StartedRun {
+    pid_t pid = -1;
+    std::filesystem::path outputFile;
+
+    ProgramRun Wait() const {
+        ProgramRun run;
+        int status = 0;
+        if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+        std::ifstream in(outputFile);
+        std::stringstream text;
+        text << in.rdbuf();
+        run.output = text.str();
+        return run;
+    }
+};
+
+inline StartedRun StartProgram(const std::vector<std::string>& arguments, const std::filesystem::path& outputFile) {
     std::vector<std::string> words{TRAPDOOR_EXE};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -51,29 +68,21 @@ inline ProgramRun RunProgram(const std::vector<std::string>& arguments, const st
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    ProgramRun run;
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return run;
-    int status = 0;
-    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-    std::ifstream in(outputFile);
-    std::stringstream text;
-    text << in.rdbuf();
-    run.output = text.str();
-    return run;
+    return StartedRun{spawned == 0 ? pid : -1, outputFile};
 }
 
 // A seeded, headless, fast autoplay run of `matches` matches in a fresh
 // profile under `folder`, tracing to folder/trace.jsonl.
-inline ProgramRun RunAutoplay(const std::filesystem::path& folder, const std::string& seed, int matches,
+inline StartedRun StartAutoplay(const std::filesystem::path& folder, const std::string& seed, int matches,
                               const std::string& bot, const std::vector<std::string>& extra = {}) {
     std::vector<std::string> arguments{"--headless", "--fast", "--seed", seed, "--autoplay", std::to_string(matches),
                                        "--bot", bot, "--profile", (folder / "profile").string(), "--trace",
                                        (folder / "trace.jsonl").string()};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
-    return RunProgram(arguments, folder / "output.txt");
+    return StartProgram(arguments, folder / "output.txt");
 }
 
 inline std::vector<nlohmann::ordered_json> ReadTrace(const std::filesystem::path& file) {
