@@ -1,6 +1,7 @@
 #include "interface/ui_bonuses_bonus.h"
 
 #include "interface/ui_bonuses_data_manager.h"
+#include "services/translated_text.h"
 
 namespace Pendra {
 
@@ -31,7 +32,11 @@ void UIBonusesBonus::Start() {
             picture->color = OPAQUE_WHITE;
         }
     }
-    if (tName) tName->text = _resource.name;
+    if (tName) {
+        tName->text = _resource.name;
+        // A label the scene made translatable follows the player's language.
+        if (auto* translated = tName->GetComponent<GameUtils::TranslatedText>()) translated->SetKey(_resource.name);
+    }
     UpdateIHM();
 }
 

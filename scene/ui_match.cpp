@@ -262,8 +262,8 @@ UIQuestions& BuildQuestionPanel(engine::SceneObject& screen, const Art& art) {
 
     engine::RectTransform& hint = Place(panel, "QuestionWhoIsIt", {0.5f, 0.0f}, {0.0f, 230.0f}, {960.0f, 250.0f});
     Picture(hint, art.Sprite("UI/panel"), vec4(1.0f, 1.0f, 1.0f, 0.92f)).raycastTarget = false;
-    Translated(Place(hint.gameObject(), "Text", {0.5f, 0.5f}, {0.0f, 0.0f}, {880.0f, 180.0f}),
-               "Tap a character to guess", 64, INK);
+    Translated(Place(hint.gameObject(), "Text", {0.5f, 0.5f}, {0.0f, 0.0f}, {820.0f, 180.0f}),
+               "Tap a character to guess", 58, INK);
     uiQuestions.questionWhoIsIt = engine::Ref<engine::SceneObject>(hint.gameObject());
 
     engine::RectTransform& guess = Place(panel, "QuestionPlayer", {0.5f, 0.0f}, {0.0f, 230.0f}, {900.0f, 220.0f});
@@ -322,8 +322,9 @@ engine::Ref<UIBonusesBonus> BonusTemplate(engine::World& world, const Art& art) 
     Decor(ads, art.Sprite("UI/button_round_yellow"));
     Decor(Place(ads.gameObject(), "Icon", {0.5f, 0.5f}, {0.0f, 0.0f}, {46.0f, 46.0f}), art.Sprite("UI/icon_skip"));
     bonus.imageAds = engine::Ref<engine::SceneObject>(ads.gameObject());
-    bonus.tName = engine::Ref<engine::Text>(
-        Outlined(Label(Place(object, "TName", {0.5f, 0.0f}, {0.0f, -18.0f}, {190.0f, 44.0f}), 34), 2.0f));
+    engine::Text& name = Outlined(Label(Place(object, "TName", {0.5f, 0.0f}, {0.0f, -18.0f}, {190.0f, 44.0f}), 34), 2.0f);
+    name.gameObject().AddComponent<GameUtils::TranslatedText>();
+    bonus.tName = engine::Ref<engine::Text>(name);
     return engine::Ref<UIBonusesBonus>(bonus);
 }
 
@@ -340,7 +341,7 @@ UIBonuses& BuildBonuses(engine::SceneObject& screen, const Art& art) {
     column.spacing = SPACING;
     bonuses.content = engine::Ref<engine::SceneObject>(content);
     bonuses.pfBonus = BonusTemplate(screen.world(), art);
-    // The name is translated here, once; the bar shows it as it is.
+    // The labels are English keys; each button's label follows the language.
     const std::array<std::pair<const char*, const char*>, 3> kinds{
         {{"life", "Life"}, {"half", "Half"}, {"reload", "Reload"}}};
     for (const auto& [key, label] : kinds) {
