@@ -1,6 +1,9 @@
 #include "scene/game_boot.h"
 
+#include "core/game.h"
 #include "progression/a_data_manager.h"
+#include "progression/resources_manager.h"
+#include "scene/hall.h"
 
 namespace Pendra {
 
@@ -8,7 +11,11 @@ GameScene BootGame(engine::World& world, std::shared_ptr<engine::ISettingsStore>
                    const GameUtils::ServicesSetup& services) {
     ADataManager::SetSettingsStore(std::move(settings));
     GameUtils::PDBootstrapper::ExecutePDManager(world, services);
-    return BuildGameScene(world);
+    GameScene scene = BuildGameScene(world);
+    // The hall and the dressing of the catalogue's tables and challengers,
+    // before the game's first frame builds the first map.
+    if (scene.game && scene.resourcesManager) Hall::Dress(scene.game->gameObject(), *scene.resourcesManager);
+    return scene;
 }
 
 }  // namespace Pendra

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <set>
 
+#include "core/challenger.h"
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/ui/graphic.h"
@@ -155,6 +156,8 @@ engine::TemplateResult BuildChallengerTemplate(const nlohmann::json& json, const
     animator.SetEnabled(false);
     ChallengerLook& look = object->AddComponent<ChallengerLook>();
     look.isMan = format.isMan;
+    // The challenger finds its bubbles, card place and animator by name.
+    object->AddComponent<Challenger>().isMan = format.isMan;
     return {engine::Ref<engine::SceneObject>(object), {}};
 }
 
