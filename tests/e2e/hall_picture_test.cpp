@@ -19,6 +19,7 @@
 #include "engine/scene3d/camera.h"
 #include "engine/scene3d/mesh.h"
 #include "engine/scene3d/renderer.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/screen.h"
 #include "platform/gl/gl_renderer.h"
 #include "platform/sdl/sdl_window.h"
@@ -162,6 +163,31 @@ TEST_F(HallPicture, TheChallengerAnswersWithItsCardTurnedAway) {
     const glm::vec3 eye = cam().camera()->transform().position();
     EXPECT_LT(glm::distance(eye, back->transform().position()),
               glm::distance(eye, portrait->transform().position()));
+}
+
+TEST_F(HallPicture, TheChallengersQuestionShowsInItsBubbleAboveIt) {
+    Play();
+    ASSERT_TRUE(StepUntil([&] { return map().state() == Map::States::Answering; }, 5.0f));
+    map().ValidateQuestion(map().boardPlayer->characterAnswer->Attributes().front().name);
+    auto challengerSpoke = [&] {
+        for (const auto& event : world_.TraceEvents()) {
+            if ((event["ev"] == "ask" || event["ev"] == "guess") && event["side"] == "challenger") return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(StepUntil(challengerSpoke, 25.0f));
+    world_.StepSeconds(Challenger::BUBBLE_IN_TIME + 0.1f);
+    Shoot("hall_challenger_bubble");
+    const engine::SceneObject* overlay = scene_.game->gameObject().FindDescendant(Hall::BUBBLES_NAME);
+    ASSERT_NE(overlay, nullptr);
+    const Challenger& challenger = *map().challenger;
+    const engine::SceneObject* shown =
+        overlay->FindDescendant(challenger.askName ? "DialogueBubbleIsIt" : "DialogueBubble");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->activeInHierarchy());
+    const auto* text = shown->GetComponentInChildren<engine::ui::Text>(true);
+    ASSERT_NE(text, nullptr);
+    EXPECT_FALSE(text->text.empty());
 }
 
 }  // namespace
