@@ -156,7 +156,7 @@ void Game::ReplayTournament() {
 
 void Game::UnlockCharacter(const engine::Ref<Character>& character) {
     _isSpecialChar = true;
-    _specialChar = character;
+    _wonChars.push_back(character);
 }
 
 void Game::DisplayKeys() {
@@ -193,10 +193,13 @@ void Game::Update() {
 }
 
 void Game::SpecialGift() {
-    _isSpecialChar = false;
-    With(INVENTORY, "collection", [this](Inventory& inventory) {
+    const engine::Ref<Character> won = _wonChars.empty() ? _specialChar : _wonChars.front();
+    if (!_wonChars.empty()) _wonChars.pop_front();
+    // The next one waits until the player comes back from the collection.
+    _isSpecialChar = !_wonChars.empty();
+    With(INVENTORY, "collection", [won](Inventory& inventory) {
         inventory.gameObject().SetActive(true);
-        inventory.StartCoroutine(inventory._UnlockCharacter(_specialChar));
+        inventory.StartCoroutine(inventory._UnlockCharacter(won));
     });
     With(GAME, "game", [](Game& game) { game.gameObject().SetActive(false); });
 }
@@ -212,7 +215,9 @@ void Game::ClearTrash() {
 void Game::OnGiftOpened(const GiftElement& gift) {
     const std::string& key = gift.giftResource.key;
     if (key == "bonus") {
+        // The character offered when the gift screen opened is won.
         _isSpecialChar = true;
+        _wonChars.push_back(_specialChar);
     } else if (key == "coins-100") {
         With(DATAMANAGER, "progress store", [](DataManager& data) { data.AddCoins(100); });
     } else if (key == "life" || key == "reload" || key == "half") {

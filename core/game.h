@@ -3,6 +3,7 @@
 // on each transition, the tournament map object in play, the rewards of opened
 // gifts and the hand-over of a won special character to the collection.
 
+#include <deque>
 #include <string>
 
 #include "core/pd_behaviour.h"
@@ -64,7 +65,8 @@ public:
     // The reward of an opened gift box.
     void OnGiftOpened(const GiftElement& gift);
 
-    const engine::Ref<Character>& specialChar() const { return _specialChar; }
+    // The next won character waiting for the collection, else the one offered as a gift.
+    const engine::Ref<Character>& specialChar() const { return _wonChars.empty() ? _specialChar : _wonChars.front(); }
     bool isSpecialChar() const { return _isSpecialChar; }
 
     void Awake() override;
@@ -82,6 +84,9 @@ private:
     States _state = States::None;
     engine::Ref<Character> _specialChar;
     bool _isSpecialChar = false;
+    // Won characters in the order they were won: a daily character and a
+    // special gift won at the same start are both delivered, one after the other.
+    std::deque<engine::Ref<Character>> _wonChars;
 };
 
 }  // namespace Pendra

@@ -15,8 +15,10 @@
 #include "progression/menu_win.h"
 #include "progression/ui_keys.h"
 #include "scene/camera_rig.h"
+#include "scene/collection_screen.h"
 #include "scene/key_template.h"
 #include "scene/screen_builders.h"
+#include "scene/ui_match.h"
 
 namespace Pendra {
 
@@ -57,7 +59,7 @@ GameScene BuildGameScene(engine::World& world) {
     scene.dataManager = engine::Ref<DataManager>(dataRoot.AddComponent<DataManager>());
     scene.resourcesManager = engine::Ref<ResourcesManager>(catalogueRoot.AddComponent<ResourcesManager>());
     scene.resourcesManager->key = BuildKeyTemplate(world);
-    scene.inventory = engine::Ref<Inventory>(inventoryRoot.AddComponent<Inventory>());
+    scene.inventory = engine::Ref<Inventory>(BuildCollectionScreen(inventoryRoot, SceneResources(inventoryRoot)));
     scene.cam = BuildCameraRig(camRoot).cam;
     scene.game = engine::Ref<Game>(BuildGameObject(gameRoot));
 

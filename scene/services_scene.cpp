@@ -4,6 +4,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "scene/settings_panel.h"
 #include "services/ads_manager.h"
 #include "services/analytics_manager.h"
 #include "services/gdpr_manager.h"
@@ -58,6 +59,8 @@ engine::Ref<engine::SceneObject> BuildPDManagerTemplate(engine::World& world, co
     auto& network = root.AddComponent<LocalAdNetwork>();
     auto& ads = root.AddComponent<AdsManager>();
     root.AddComponent<GdprManager>();
+    // Drawn under the ad overlay, which is added after it.
+    BuildSettingsPanel(root, setup.resources.get());
 
     auto& overlay = Placeholder(root, "iInterstitial", {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f},
                                 {0.0f, 0.0f, 0.0f, 0.6f});

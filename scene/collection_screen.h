@@ -1,0 +1,39 @@
+#pragma once
+// The collection screen, as an editor would author it: the grid root far
+// below the tournament hall with its own camera looking down on the cards,
+// the card template (a trap tile with the four covers and the unlock
+// sparkle), and the portrait canvas with the back, buy and ad buttons.
+
+#include <glm/glm.hpp>
+
+#include "engine/core/ref.h"
+#include "engine/core/scene_object.h"
+
+namespace engine {
+class Resources;
+}
+
+namespace Pendra {
+
+class Inventory;
+
+struct CollectionLayout {
+    // Where the grid's first card stands: far from the hall, out of its camera's reach.
+    static constexpr glm::vec3 BOARD_POSITION{0.0f, -600.0f, 0.0f};
+    // The collection's camera, from the grid root, and its angles.
+    static constexpr glm::vec3 CAMERA_OFFSET{1.5f, 9.2f, -3.4f};
+    static constexpr glm::vec3 CAMERA_ANGLES{62.0f, 0.0f, 0.0f};
+    static constexpr float FIELD_OF_VIEW = 60.0f;
+    static constexpr int ROWS = 4;
+    // Above the hall's screens, below the services' canvas.
+    static constexpr int SORTING_ORDER = 200;
+};
+
+// Builds the collection on `root` (an inactive root object) with the pictures
+// of `resources` (none: plain colours, each missing picture logged).
+Inventory& BuildCollectionScreen(engine::SceneObject& root, engine::Resources* resources);
+
+// The card template: a trap tile carrying a TrapInventory and its covers.
+engine::Ref<engine::SceneObject> BuildCardTemplate(engine::World& world, engine::Resources* resources);
+
+}  // namespace Pendra
