@@ -145,6 +145,7 @@ std::optional<Autoplay::Tap> Autoplay::Decide() {
     if (auto* ads = FindAds(); ads && ads->IsShowing()) return std::nullopt;
     Pendra::Game* game = FindGame();
     if (!game) return std::nullopt;
+    if (!game->gameObject().activeInHierarchy()) return Collection();
     if (auto tap = GiftScreen(*game)) return tap;
     if (game->uikeys && game->uikeys->isOpen) return std::nullopt;
     if (auto tap = Menus(*game)) return tap;
@@ -160,6 +161,19 @@ std::optional<Autoplay::Tap> Autoplay::Overlays() {
     }
     if (engine::SceneObject* consent = Root(_world, "ConsentScreen"); Shows(consent)) {
         return Press(ButtonNamed(consent, "Close"), "consent close");
+    }
+    return std::nullopt;
+}
+
+std::optional<Autoplay::Tap> Autoplay::Collection() {
+    // The collection hides the game while it shows (a won character is handed
+    // to it): go back to the game with its back button.
+    _waiting = "the collection's back button";
+    for (engine::SceneObject* root : _world.SceneRoots()) {
+        if (!Shows(root)) continue;
+        engine::SceneObject* back = root->FindDescendant("BBack");
+        if (!Shows(back)) continue;
+        if (auto tap = Press(back->GetComponent<engine::ui::Button>(), "collection back")) return tap;
     }
     return std::nullopt;
 }

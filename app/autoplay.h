@@ -83,6 +83,7 @@ private:
     std::optional<Tap> PlayerTurn(Pendra::Game& game);
     std::optional<Tap> AnswerChallenger(Pendra::Game& game);
     std::optional<Tap> GiftScreen(Pendra::Game& game);
+    std::optional<Tap> Collection();
 
     // A press on `button` when it shows, can be pressed and would get the press.
     std::optional<Tap> Press(const engine::ui::Button* button, const std::string& what) const;
