@@ -103,8 +103,8 @@ void BuildGiftScreen(UIKeys& keys, engine::SceneObject& panel, const Art& art) {
     engine::RectTransform& screenRect = Stretch(panel, "UIBuyGift");
     engine::SceneObject& screen = screenRect.gameObject();
     keys.uiBuyGift = engine::Ref<engine::SceneObject>(screen);
-    Backdrop(screen);
-    Ribbon(screen, art, "Open a gift", {0.0f, -190.0f});
+    Backdrop(screen, glm::vec4(0.03f, 0.02f, 0.08f, 0.9f));
+    Ribbon(screen, art, "Open a gift", {0.0f, -200.0f});
 
     engine::RectTransform& specialRect = Place(screen, "Special", {0.5f, 1.0f}, {0.0f, -400.0f}, {220.0f, 220.0f});
     Decor(Stretch(specialRect.gameObject(), "Glow"), art.Sprite("UI/star"), glm::vec4(1.0f, 0.8f, 0.2f, 0.7f));
@@ -120,7 +120,7 @@ void BuildGiftScreen(UIKeys& keys, engine::SceneObject& panel, const Art& art) {
 
     engine::RectTransform& backing =
         Place(screen, "UIBuyGiftKeysBackground", {0.5f, 0.0f}, {0.0f, 250.0f}, {560.0f, 150.0f});
-    Decor(backing, art.Sprite("UI/panel"), glm::vec4(0.12f, 0.10f, 0.20f, 0.9f));
+    Frame(backing, art.Sprite("UI/panel"), glm::vec4(0.12f, 0.10f, 0.20f, 0.9f));
     keys.uiBuyGiftKeysBackground = engine::Ref<engine::SceneObject>(backing.gameObject());
     Outlined(Translated(Place(backing.gameObject(), "Label", {0.0f, 0.5f}, {110.0f, 0.0f}, {180.0f, 60.0f}), "Keys",
                         44, WHITE, true));

@@ -14,11 +14,11 @@ MenuHome& BuildMenuHome(engine::SceneObject& parent) {
     engine::SceneObject& screen = ScreenRoot(parent, "MenuHome", HOME_SORTING_ORDER);
     MenuHome& home = screen.AddComponent<MenuHome>();
 
-    Ribbon(screen, art, "Tournament", {0.0f, -330.0f}, {860.0f, 180.0f});
+    Ribbon(screen, art, "Tournament", {0.0f, -470.0f}, {860.0f, 180.0f});
 
     constexpr glm::vec2 GAUGE{700.0f, 76.0f};
-    engine::RectTransform& gauge = Place(screen, "Tournament", {0.5f, 1.0f}, {0.0f, -500.0f}, GAUGE);
-    Decor(gauge, art.Sprite("UI/gauge_frame"));
+    engine::RectTransform& gauge = Place(screen, "Tournament", {0.5f, 1.0f}, {0.0f, -640.0f}, GAUGE);
+    Frame(gauge, art.Sprite("UI/gauge_frame"));
     engine::ui::Image& fill = Decor(Place(gauge.gameObject(), "ITournamentGreen", {0.5f, 0.5f}, {0.0f, 0.0f},
                                           {GAUGE.x - 24.0f, GAUGE.y - 22.0f}),
                                     art.Sprite("UI/gauge_fill"), glm::vec4(0.45f, 0.9f, 0.35f, 1.0f));

@@ -14,7 +14,7 @@ MenuMoney& BuildMenuMoney(engine::SceneObject& parent) {
     engine::SceneObject& screen = ScreenRoot(parent, "MenuMoney", MONEY_SORTING_ORDER);
     MenuMoney& money = screen.AddComponent<MenuMoney>();
     engine::RectTransform& pill = Place(screen, "Counter", {1.0f, 1.0f}, {-165.0f, -72.0f}, {290.0f, 96.0f});
-    Decor(pill, art.Sprite("UI/panel"), glm::vec4(0.12f, 0.10f, 0.20f, 0.85f));
+    Frame(pill, art.Sprite("UI/gauge_frame"), glm::vec4(0.55f, 0.45f, 0.85f, 0.95f));
     money.iMoney = engine::Ref<engine::ui::Image>(
         Decor(Place(pill.gameObject(), "IMoney", {0.0f, 0.5f}, {44.0f, 0.0f}, {104.0f, 104.0f}), art.Sprite("UI/coin")));
     engine::Text& amount = Outlined(

@@ -52,6 +52,14 @@ engine::ui::Image& Decor(engine::RectTransform& rect, engine::SpritePtr sprite, 
     return image;
 }
 
+engine::ui::Image& Frame(engine::RectTransform& rect, engine::SpritePtr sprite, glm::vec4 color) {
+    engine::ui::Image& image = Picture(rect, std::move(sprite), color);
+    image.raycastTarget = false;
+    image.type = engine::ui::Image::Type::Simple;
+    image.preserveAspect = false;
+    return image;
+}
+
 engine::ui::Image& Backdrop(engine::SceneObject& screen, glm::vec4 color) {
     return Picture(Stretch(screen, "Backdrop"), nullptr, color);
 }

@@ -32,7 +32,7 @@ UnlockMap& BuildUnlockGauge(engine::SceneObject& parent, const Art& art) {
     constexpr glm::vec2 GAUGE{620.0f, 70.0f};
     engine::RectTransform& rect = Place(parent, "UnlockMap", {0.5f, 0.5f}, {40.0f, -250.0f}, GAUGE);
     UnlockMap& gauge = rect.gameObject().AddComponent<UnlockMap>();
-    Decor(rect, art.Sprite("UI/gauge_frame"));
+    Frame(rect, art.Sprite("UI/gauge_frame"));
     engine::ui::Image& fill = Decor(Place(rect.gameObject(), "IFill", {0.5f, 0.5f}, {0.0f, 0.0f},
                                           {GAUGE.x - 22.0f, GAUGE.y - 20.0f}),
                                     art.Sprite("UI/gauge_fill"), GOLD);
@@ -47,8 +47,9 @@ UnlockMap& BuildUnlockGauge(engine::SceneObject& parent, const Art& art) {
     gauge.fxReward = engine::Ref<engine::SceneObject>(fx.gameObject());
     gauge.iImage = engine::Ref<engine::ui::Image>(
         Decor(Place(rect.gameObject(), "IImage", {0.0f, 0.5f}, {-40.0f, 0.0f}, {120.0f, 120.0f}), art.Sprite("UI/lock")));
-    Outlined(Translated(Place(rect.gameObject(), "Label", {0.5f, 1.0f}, {-40.0f, 36.0f}, {700.0f, 56.0f}),
-                        "New tournament unlocked!", 38, WHITE),
+    // Said only while the gauge is full, with the glow.
+    Outlined(Translated(Place(fx.gameObject(), "Label", {0.0f, 1.0f}, {350.0f, 10.0f}, {700.0f, 56.0f}),
+                        "New tournament unlocked!", 38, GOLD),
              2.0f);
     return gauge;
 }
@@ -74,13 +75,13 @@ PopUp& BuildClosingPanel(engine::SceneObject& screen, const Art& art) {
 MenuWin& BuildMenuWin(engine::SceneObject& parent) {
     const Art art(SceneResources(parent));
     engine::SceneObject& screen = ScreenRoot(parent, "MenuWin", WIN_LOSE_SORTING_ORDER);
-    Backdrop(screen, glm::vec4(0.03f, 0.02f, 0.08f, 0.55f));
+    Backdrop(screen, glm::vec4(0.03f, 0.02f, 0.08f, 0.8f));
     MenuWin& win = screen.AddComponent<MenuWin>();
 
     engine::SceneObject& toHide = Stretch(screen, "ToHide").gameObject();
     win.toHide = engine::Ref<engine::SceneObject>(toHide);
-    win.tYouWin = engine::Ref<engine::Text>(Ribbon(toHide, art, MenuWin::TITLE_KEY, {0.0f, -330.0f}, {880.0f, 190.0f}));
-    engine::RectTransform& lives = Place(toHide, "Lives", {0.5f, 1.0f}, {0.0f, -520.0f}, {700.0f, 80.0f});
+    win.tYouWin = engine::Ref<engine::Text>(Ribbon(toHide, art, MenuWin::TITLE_KEY, {0.0f, -440.0f}, {880.0f, 190.0f}));
+    engine::RectTransform& lives = Place(toHide, "Lives", {0.5f, 1.0f}, {0.0f, -620.0f}, {700.0f, 80.0f});
     Outlined(Translated(Place(lives.gameObject(), "Label", {0.0f, 0.5f}, {250.0f, 0.0f}, {500.0f, 70.0f}),
                         "Choices left", 50),
              2.0f);
@@ -94,7 +95,7 @@ MenuWin& BuildMenuWin(engine::SceneObject& parent) {
                glm::vec4(1.0f, 1.0f, 1.0f, 0.9f));
 
     engine::RectTransform& reward = Place(screen, "Reward", {0.5f, 0.5f}, REWARD_POSITION, {560.0f, 260.0f});
-    Decor(reward, art.Sprite("UI/panel"), glm::vec4(0.12f, 0.10f, 0.20f, 0.85f));
+    Frame(reward, art.Sprite("UI/panel"), glm::vec4(0.12f, 0.10f, 0.20f, 0.85f));
     Decor(Place(reward.gameObject(), "ICoins", {0.0f, 0.5f}, {130.0f, 0.0f}, {190.0f, 190.0f}), art.Sprite("UI/coin_stack"));
     win.tCoins = engine::Ref<engine::Text>(Outlined(
         Label(Place(reward.gameObject(), "TCoins", {0.0f, 0.5f}, {380.0f, 4.0f}, {300.0f, 150.0f}), 120, GOLD), 4.0f));
@@ -113,7 +114,7 @@ MenuLose& BuildMenuLose(engine::SceneObject& parent) {
     engine::SceneObject& screen = ScreenRoot(parent, "MenuLose", WIN_LOSE_SORTING_ORDER);
     Backdrop(screen);
     MenuLose& lose = screen.AddComponent<MenuLose>();
-    lose.tYouLose = engine::Ref<engine::Text>(Ribbon(screen, art, MenuLose::TITLE_KEY, {0.0f, -420.0f}, {880.0f, 190.0f}));
+    lose.tYouLose = engine::Ref<engine::Text>(Ribbon(screen, art, MenuLose::TITLE_KEY, {0.0f, -460.0f}, {880.0f, 190.0f}));
     engine::RectTransform& badge = Place(screen, "Badge", {0.5f, 0.5f}, {0.0f, 80.0f}, {420.0f, 420.0f});
     Decor(badge, art.Sprite("UI/button_round_red"));
     Decor(Place(badge.gameObject(), "Icon", {0.5f, 0.5f}, {0.0f, 10.0f}, {250.0f, 250.0f}), art.Sprite("UI/icon_no"));

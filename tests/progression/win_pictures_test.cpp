@@ -1,0 +1,171 @@
+// Pictures of the screens around a match, for a person to look at: home, the
+// win screen while its coins fly, the closing panel, the lose screen and the
+// gift screen with some boxes open. They are drawn from the shipped content
+// into render_tests/ in the build folder; the checks only make sure each
+// screen was up when it was drawn.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/character.h"
+#include "core/game.h"
+#include "core/map.h"
+#include "engine/data/resources.h"
+#include "engine/render/scene_render.h"
+#include "engine/scene3d/mesh.h"
+#include "engine/ui/screen.h"
+#include "platform/gl/gl_renderer.h"
+#include "platform/sdl/sdl_window.h"
+#include "progression/a_resources_manager.h"
+#include "progression/content/content_factories.h"
+#include "progression/daily_popup.h"
+#include "progression/data_manager.h"
+#include "progression/gift_element.h"
+#include "progression/menu_home.h"
+#include "progression/menu_lose.h"
+#include "progression/menu_win.h"
+#include "progression/pop_up.h"
+#include "progression/resources_manager.h"
+#include "progression/ui_keys.h"
+#include "scene/game_boot.h"
+#include "support/test_world.h"
+
+namespace {
+
+using namespace Pendra;
+using States = Game::States;
+
+constexpr int WIDTH = 540;
+constexpr int HEIGHT = 960;
+
+class AroundPictures : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::sdl::WindowOptions options;
+        options.width = WIDTH;
+        options.height = HEIGHT;
+        options.hidden = true;
+        options.vsync = false;
+        platform::sdl::WindowError kind = platform::sdl::WindowError::None;
+        std::string message;
+        window_ = platform::sdl::SdlWindow::Create(options, kind, message);
+        if (!window_) GTEST_SKIP() << "no OpenGL 3.3 window here: " << message;
+        const std::filesystem::path content = std::filesystem::path(TRAPDOOR_SOURCE_DIR) / "content";
+        platform::gl::RendererOptions rendererOptions;
+        rendererOptions.fonts.contentRoot = content;
+        renderer_ = platform::gl::GlRenderer::Create(rendererOptions, message);
+        ASSERT_TRUE(renderer_) << message;
+        const glm::ivec2 size = window_->DrawableSize();
+        screen_ = std::make_unique<engine::ScreenSizeScope>(engine::ScreenSize{size.x, size.y});
+
+        world_ = std::make_unique<TestWorld>();
+        resources_ = std::make_shared<engine::Resources>(content);
+        engine::RegisterMeshLoader(*resources_);
+        RegisterContentFactories(*resources_);
+        AResourcesManager::SetDefaultResources(resources_);
+        settings_ = std::make_shared<engine::MemorySettingsStore>();
+        GameUtils::ServicesSetup services;
+        services.resources = resources_;
+        scene_ = BootGame(world_->world(), settings_, services);
+        ASSERT_TRUE(scene_.game);
+    }
+
+    void TearDown() override {
+        world_.reset();
+        AResourcesManager::SetDefaultResources(nullptr);
+        ADataManager::SetSettingsStore(nullptr);
+    }
+
+    Game& game() { return *scene_.game; }
+
+    void FirstFrame() {
+        world_->Step();
+        if (game().dailyPopup && game().dailyPopup->isDisplayed) game().dailyPopup->Hide();
+        world_->StepSeconds(1.5f);
+    }
+
+    void EndMatch(bool won) {
+        game().SetState(States::Playing);
+        world_->StepSeconds(1.5f);
+        ASSERT_TRUE(game().map);
+        game().map->didWin = won;
+        game().SetState(States::WillFinish);
+        game().SetState(States::Finish);
+        world_->Step();
+    }
+
+    void Shoot(const std::string& name) {
+        engine::RenderList list;
+        engine::BuildRenderList(world_->world(), engine::Screen::size(), list);
+        renderer_->Render(list);
+        const std::filesystem::path folder = std::filesystem::path(TRAPDOOR_BINARY_DIR) / "render_tests";
+        std::filesystem::create_directories(folder);
+        renderer_->SaveScreenshot((folder / (name + ".png")).string());
+    }
+
+    std::unique_ptr<platform::sdl::SdlWindow> window_;
+    std::unique_ptr<platform::gl::GlRenderer> renderer_;
+    std::unique_ptr<engine::ScreenSizeScope> screen_;
+    std::unique_ptr<TestWorld> world_;
+    std::shared_ptr<engine::Resources> resources_;
+    std::shared_ptr<engine::MemorySettingsStore> settings_;
+    GameScene scene_;
+};
+
+TEST_F(AroundPictures, Home) {
+    settings_->SetInt("TOURNAMENTUNLOCK1", 2);
+    settings_->SetInt("COINS1", 12345);
+    settings_->SetInt("UIKeysKEYS1", 2);
+    FirstFrame();
+    world_->StepSeconds(2.0f);
+    EXPECT_TRUE(game().menuHome->gameObject().activeSelf());
+    Shoot("around_home");
+}
+
+TEST_F(AroundPictures, WinScreenWhileItsCoinsFlyThenTheClosingPanel) {
+    FirstFrame();
+    EndMatch(true);
+    MenuWin& win = *game().menuWin;
+    ASSERT_TRUE(win.gameObject().activeSelf());
+    world_->StepSeconds(1.0f);
+    Shoot("around_win_offer");
+    win.Take();
+    world_->StepSeconds(1.3f);
+    Shoot("around_win_coins");
+    world_->StepSeconds(2.5f);
+    EXPECT_TRUE(win.popUp->gameObject().activeSelf());
+    Shoot("around_win_closing_panel");
+}
+
+TEST_F(AroundPictures, LoseScreen) {
+    FirstFrame();
+    EndMatch(false);
+    world_->StepSeconds(0.5f);
+    EXPECT_TRUE(game().menuLose->gameObject().activeSelf());
+    Shoot("around_lose");
+}
+
+TEST_F(AroundPictures, GiftScreenWithSomeBoxesOpen) {
+    settings_->SetInt("UIKeysKEYS1", 3);
+    FirstFrame();
+    UIKeys& keys = *game().uikeys;
+    if (!keys.isOpen) GTEST_SKIP() << "no locked special character in the shipped content";
+    int opened = 0;
+    for (GiftElement* box : keys.GetGifts()) {
+        if (opened == 2 && !box->special()) continue;
+        if (box->special() || opened < 2) {
+            box->GetComponent<engine::Button>()->Press();
+            ++opened;
+        }
+        if (opened == 3) break;
+    }
+    world_->StepSeconds(1.0f);
+    Shoot("around_gift_screen");
+    world_->StepSeconds(1.5f);
+    Shoot("around_gift_screen_no_keys");
+}
+
+}  // namespace
