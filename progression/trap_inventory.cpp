@@ -10,6 +10,7 @@
 #include "progression/inventory.h"
 #include "progression/inventory_controller.h"
 #include "progression/inventory_data_manager.h"
+#include "progression/resources_manager.h"
 #include "services/pd_manager.h"
 #include "services/sound_manager.h"
 #include "services/vibration_manager.h"
@@ -58,7 +59,14 @@ void TrapInventory::Init(int index) {
 }
 
 void TrapInventory::LoadLocked(bool force) {
-    if (force && character && INVENTORY) _isUnlocked = INVENTORY->Cards().IsCardUnlocked(character->characterName);
+    if (force && character) {
+        // A default card is owned from the start, even before the catalogue stored it.
+        if (RESOURCESMANAGER) {
+            _isUnlocked = RESOURCESMANAGER->IsUnlocked(*character);
+        } else if (INVENTORY) {
+            _isUnlocked = INVENTORY->Cards().IsCardUnlocked(character->characterName);
+        }
+    }
     SetActive(lockedNormal, false);
     SetActive(lockedSpecial, false);
     SetActive(lockedDaily, false);

@@ -148,12 +148,13 @@ void SettingManager::Show() {
         engine::Log::Error("Settings: the panel has no content to show");
         return;
     }
+    if (content->activeSelf()) return;
     content->SetActive(true);
     EmitScreen(true);
 }
 
 void SettingManager::Hide() {
-    if (!content) return;
+    if (!content || !content->activeSelf()) return;
     content->SetActive(false);
     EmitScreen(false);
 }

@@ -82,7 +82,8 @@ TEST_F(DailyPopupTest, FirstStartShowsSevenFadedFutureDaysAndNoCharacter) {
     for (std::size_t d = 0; d < 7; ++d) {
         DailyPopupCharacter& slot = *start.slots()[d];
         EXPECT_NEAR(slot.image->color.a, DailyPopupCharacter::FUTURE_ALPHA, 1e-4f) << d;
-        EXPECT_EQ(slot.dayText->color, DailyPopupCharacter::BLACK) << d;
+        EXPECT_EQ(glm::vec3(slot.dayText->color), glm::vec3(0.0f)) << d << " black";
+        EXPECT_NEAR(slot.dayText->color.a, DailyPopupCharacter::FUTURE_ALPHA, 1e-4f) << d;
         EXPECT_EQ(slot.dayText->text, "Day " + std::to_string(d + 1));
         EXPECT_EQ(slot.character()->characterName, DailyPopupCharacter::DAILY_CHARACTER_NAME[d]);
     }

@@ -74,6 +74,7 @@ protected:
         inventory().gameObject().SetActive(true);
         for (int i = 0; i < 10 && !inventory().isInit(); ++i) fixture.world().Step();
         ASSERT_TRUE(inventory().isInit());
+        fixture.world().Step();  // the new cards take their first pose
     }
 
     Pendra::Game& game() { return *fixture.scene().game; }
@@ -104,6 +105,7 @@ protected:
     void FinishShow() {
         for (int i = 0; i < 200 && inventory().isAnimate; ++i) fixture.world().Step();
         ASSERT_FALSE(inventory().isAnimate);
+        fixture.world().Step();  // the buttons follow
     }
 
     GameFixture fixture;

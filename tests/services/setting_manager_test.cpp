@@ -40,9 +40,15 @@ protected:
         content.WriteJson("I18n/EN.json", {{"Sound", "Sound"}});
         content.WriteJson("I18n/FR.json", {{"Sound", "Son"}});
     }
+    // A run with the panel open, so its buttons take presses.
     std::unique_ptr<GameRun> StartRun() {
         auto run = std::make_unique<GameRun>(content, store);
         run->Step(2);
+        return run;
+    }
+    std::unique_ptr<GameRun> StartRunOpen() {
+        auto run = StartRun();
+        Panel(*run).Show();
         return run;
     }
     static SettingManager& Panel(GameRun& run) { return *run.facade().settingManager; }
@@ -68,7 +74,7 @@ TEST_F(SettingManagerTest, RegistersHiddenWithEverySwitchOnAtTheFirstStart) {
 }
 
 TEST_F(SettingManagerTest, EachSwitchTogglesItsStoredValueAndItsTint) {
-    auto run = StartRun();
+    auto run = StartRunOpen();
     SettingManager& panel = Panel(*run);
     auto& data = *run->facade().dataManager;
     struct Case {
@@ -90,14 +96,14 @@ TEST_F(SettingManagerTest, EachSwitchTogglesItsStoredValueAndItsTint) {
     }
     // The choices survive a restart: the next panel starts with the grey tints.
     run.reset();
-    auto next = StartRun();
+    auto next = StartRunOpen();
     for (const auto* button : {&Panel(*next).bSoundEffect, &Panel(*next).bSoundMusic, &Panel(*next).bVibration}) {
         EXPECT_EQ(Tint(*button), SettingManager::COLOR_OFF);
     }
 }
 
 TEST_F(SettingManagerTest, MusicPausesAndResumesAtOnce) {
-    auto run = StartRun();
+    auto run = StartRunOpen();
     auto& sound = *run->facade().soundManager;
     sound.PlayMusic("menu", 0.3f);
     ASSERT_TRUE(sound.musicPlayer());
@@ -109,7 +115,7 @@ TEST_F(SettingManagerTest, MusicPausesAndResumesAtOnce) {
 }
 
 TEST_F(SettingManagerTest, VibrationIsFeltOnlyWhenTurnedOn) {
-    auto run = StartRun();
+    auto run = StartRunOpen();
     const int before = Haptics(*run);
     Panel(*run).bVibration->Press();  // off
     EXPECT_EQ(Haptics(*run), before);
@@ -138,12 +144,13 @@ TEST_F(SettingManagerTest, MasterSwitchesOffHideTheirButtonsAndTheGroupWhenNothi
 
 TEST_F(SettingManagerTest, TheLanguageButtonCyclesThroughTheTablesAndShowsTheFlag) {
     content.WriteJson("I18n/EN.json", {{"Sound", "Sound"}});
+    std::filesystem::create_directories(content.contentDir() / "Flags");
     for (const char* code : {"DE", "EN", "FR"}) {
         std::filesystem::copy_file(std::filesystem::path(TRAPDOOR_SOURCE_DIR) / "content/Flags" / (std::string(code) + ".png"),
                                    content.contentDir() / "Flags" / (std::string(code) + ".png"),
                                    std::filesystem::copy_options::overwrite_existing);
     }
-    auto run = StartRun();
+    auto run = StartRunOpen();
     auto& i18n = *run->facade().i18nManager;
     ASSERT_EQ(i18n.i18nResources.order, (std::vector<std::string>{"DE", "EN", "FR"}));
     i18n.SetLanguage("EN");
@@ -161,7 +168,7 @@ TEST_F(SettingManagerTest, TheLanguageButtonCyclesThroughTheTablesAndShowsTheFla
 }
 
 TEST_F(SettingManagerTest, BothCloseControlsCloseThePanel) {
-    auto run = StartRun();
+    auto run = StartRunOpen();
     SettingManager& panel = Panel(*run);
     for (const auto* close : {&panel.bClose, &panel.bCloseBlackBG}) {
         panel.Show();
@@ -177,7 +184,7 @@ TEST_F(SettingManagerTest, BothCloseControlsCloseThePanel) {
 }
 
 TEST_F(SettingManagerTest, DataPrivacyOpensThePrivacyPage) {
-    auto run = StartRun();
+    auto run = StartRunOpen();
     Panel(*run).bDataPrivacy->Press();
     run->Step();
     const auto& opened = run->devices().urlOpener->opened;
@@ -242,8 +249,8 @@ TEST_F(SettingManagerTest, PictureOfTheOpenPanel) {
     GameRun run(real, store);
     run.Step(2);
     SettingManager& panel = Panel(run);
-    panel.bSoundMusic->Press();  // one switch off, to see both tints
     panel.Show();
+    panel.bSoundMusic->Press();  // one switch off, to see both tints
     engine::ScreenSizeScope screen({WIDTH, HEIGHT});
     run.Step();
     engine::RenderList list;
