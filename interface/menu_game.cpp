@@ -162,6 +162,14 @@ void MenuGame::ApplyBonus(const UIBonusesBonus& bonus) {
         return;
     }
     const std::string& key = bonus.resource().key;
+    // The take animation outlasts a quick question tap: once the player's
+    // turn is over, a half drop or fresh questions would cut into the running
+    // exchange, so the bonus is given back instead of being lost.
+    if (map->state() != Map::States::Answering) {
+        engine::Log::Info("MenuGame: the bonus " + key + " came after the player's turn; given back");
+        if (UIBonuses* bar = bonus.uiBonuses.get()) bar->AddBonus(key, 1);
+        return;
+    }
     if (key == "life") {
         map->numberOfChoices += 1;
     } else if (key == "half") {

@@ -196,3 +196,26 @@ TEST_F(MatchHudTest, AWatchedAdSkipsTheChallengersQuestion) {
 
 }  // namespace
 }  // namespace interface_test
+
+namespace interface_test {
+namespace {
+
+TEST_F(MatchHudTest, ABonusWhoseAnimationEndsAfterThePlayersTurnIsGivenBack) {
+    StartMatch(match);
+    Pendra::UIBonuses& bar = *hud().bonuses;
+    Pendra::UIBonusesBonus& half = *bar.GetBonuses()[1];
+    ASSERT_EQ(half.resource().key, "half");
+    const std::size_t standing = match.playerBoard().GetCharacters().size();
+    testing_support::TapButton(match.world(), *half.bt);
+    AskFirstOffer();  // within the half second the bonus takes to show
+    ASSERT_EQ(map().state(), Map::States::Showing);
+    match.world().StepSeconds(0.6f);
+    EXPECT_EQ(bar.GetBonus("half"), 1);
+    EXPECT_TRUE(match.world().HasLog("the bonus half came after the player's turn; given back"));
+    // The exchange goes on as if no bonus had been tapped.
+    EXPECT_TRUE(match.StepUntil([&] { return map().isChallengerTurn && YesScale() == 1.0f; }, 20.0f));
+    EXPECT_LT(match.playerBoard().GetCharacters().size(), standing);
+}
+
+}  // namespace
+}  // namespace interface_test
