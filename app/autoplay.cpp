@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/board.h"
 #include "core/challenger.h"
@@ -306,9 +307,16 @@ std::optional<Autoplay::Tap> Autoplay::PlayerTurn(Pendra::Game& game) {
         return Press(button.button(), "ask " + button.attribute().name);
     }
     for (const auto& character : standing) {
-        if (character->characterName == _moveCard) return TapCard(game, *character);
+        if (character->characterName != _moveCard) continue;
+        if (auto tap = TapCard(game, *character)) return tap;
     }
-    _move.reset();
+    // The card drawn cannot be reached: any standing card is as good a guess.
+    for (const auto& character : standing) {
+        if (auto tap = TapCard(game, *character)) {
+            _moveCard = character->characterName;
+            return tap;
+        }
+    }
     return std::nullopt;
 }
 
@@ -332,9 +340,19 @@ std::optional<Autoplay::Tap> Autoplay::TapCard(Pendra::Game& game, Pendra::Chara
     const Pendra::Cam* cam = Pendra::PDBehaviour::CAM.get();
     const engine::Camera* eye = cam ? cam->camera() : nullptr;
     if (!trap || !eye) return std::nullopt;
+    // Points over the card's trap, its middle first: a finger goes where the
+    // card shows, beside a panel that may cover part of it.
     std::vector<glm::vec3> aims;
+    constexpr float kSpread[] = {0.0f, -0.35f, 0.35f, -0.7f, 0.7f};
     for (const engine::BoxCollider* box : trap->gameObject().GetComponentsInChildren<engine::BoxCollider>()) {
-        aims.push_back(box->gameObject().transform().TransformPoint(box->center));
+        const engine::Transform& frame = box->gameObject().transform();
+        for (const float fy : kSpread) {
+            for (const float fx : kSpread) {
+                for (const float fz : {0.0f, -0.45f, 0.45f}) {
+                    aims.push_back(frame.TransformPoint(box->center + glm::vec3(fx, fy, fz) * box->size * 0.5f));
+                }
+            }
+        }
     }
     aims.push_back(card.gameObject().transform().position());
     aims.push_back(trap->gameObject().transform().position());
