@@ -140,7 +140,7 @@ void BuildCanvas(engine::SceneObject& root, engine::Resources* resources, MenuIn
           Picture(resources, "UI/icon_back"), false);
     menu.bBack = engine::Ref<engine::Button>(bBack);
 
-    engine::RectTransform& coins = Place(screen, "Coins", {1.0f, 1.0f}, {-150.0f, -250.0f}, {260.0f, 90.0f});
+    engine::RectTransform& coins = Place(screen, "Coins", {0.5f, 0.0f}, {-40.0f, 320.0f}, {260.0f, 90.0f});
     Image(Place(coins.gameObject(), "Icon", {0.0f, 0.5f}, {40.0f, 0.0f}, {76.0f, 76.0f}), Picture(resources, "UI/coin"),
           false);
     engine::Text& balance = Label(Place(coins.gameObject(), "TCoins", {0.0f, 0.5f}, {160.0f, 0.0f}, {160.0f, 80.0f}),
@@ -162,12 +162,17 @@ engine::Ref<engine::SceneObject> BuildCardTemplate(engine::World& world, engine:
     // The tile comes with a board's trap; a card is the collection's own kind.
     const engine::Ref<engine::SceneObject> pivot = tile.pivot;
     world.DestroyImmediate(&tile);
+    // A card has no hole under it: a locked card lies face down where its trapdoor hangs.
+    for (const char* part : {TrapTile::RIM_NAME, TrapTile::HOLE_NAME}) {
+        if (engine::SceneObject* piece = card.FindDescendant(part)) piece->SetActive(false);
+    }
     auto& trap = card.AddComponent<TrapInventory>();
     trap.pivot = pivot;
-    trap.lockedNormal = Cover(card, resources, "LockedNormal", "UI/card_frame_normal", false);
-    trap.lockedSpecial = Cover(card, resources, "LockedSpecial", "UI/card_frame_special", true);
-    trap.lockedDaily = Cover(card, resources, "LockedDaily", "UI/card_frame_daily", true);
-    trap.lockedTournament = Cover(card, resources, "LockedTournament", "UI/card_frame_tournament", true);
+    // Every kind shows the card back on its trapdoor; the rarer kinds hide their face behind it too.
+    trap.lockedNormal = Cover(card, resources, "LockedNormal", "UI/card_back", false);
+    trap.lockedSpecial = Cover(card, resources, "LockedSpecial", "UI/card_back", true);
+    trap.lockedDaily = Cover(card, resources, "LockedDaily", "UI/card_back", true);
+    trap.lockedTournament = Cover(card, resources, "LockedTournament", "UI/card_back", true);
 
     // A star rising behind a freshly won card.
     engine::SceneObject& fx = (pivot ? *pivot : card).CreateChild("FxUnlocked");

@@ -21,8 +21,8 @@ struct CollectionLayout {
     // Where the grid's first card stands: far from the hall, out of its camera's reach.
     static constexpr glm::vec3 BOARD_POSITION{0.0f, -600.0f, 0.0f};
     // The collection's camera, from the grid root, and its angles.
-    static constexpr glm::vec3 CAMERA_OFFSET{1.5f, 9.2f, -3.4f};
-    static constexpr glm::vec3 CAMERA_ANGLES{62.0f, 0.0f, 0.0f};
+    static constexpr glm::vec3 CAMERA_OFFSET{1.5f, 9.4f, -3.9f};
+    static constexpr glm::vec3 CAMERA_ANGLES{58.0f, 0.0f, 0.0f};
     static constexpr float FIELD_OF_VIEW = 60.0f;
     static constexpr int ROWS = 4;
     // Above the hall's screens, below the services' canvas.
