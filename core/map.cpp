@@ -567,11 +567,11 @@ void Map::ChallengerAnswered() {
         return;
     }
     if (challenger->askName) {
-        // It named someone else than the card (a right guess has ended the
-        // match): the named character falls.
-        const engine::Ref<Character> named = challenger->namedCharacter;
+        // A wrong name drops the one named; a right one drops nobody, since
+        // the match ends on it.
+        const engine::Ref<Character> named = challenger->isWin ? engine::Ref<Character>() : challenger->namedCharacter;
         board->LoseCharacters(
-            _willWin, [named](const Character& c) { return &c == named.get(); }, then, false);
+            _willWin, [named](const Character& c) { return named && &c == named.get(); }, then, false);
         return;
     }
     const std::string question = challenger->questions.name;

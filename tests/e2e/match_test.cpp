@@ -234,6 +234,28 @@ TEST_F(MatchTest, AWrongGuessWithNoChoicesLeftBringsTheRescueOfferAndDeclinedThe
     EXPECT_EQ(ends.front()["choices"], -1);
 }
 
+TEST_F(MatchTest, TheChallengerNamingThePlayersCardDropsNobodyAndBringsTheRescueOffer) {
+    Board& board = *map().challenger->boardChallenger;
+    Character* card = board.characterAnswer.get();
+    MatchFixture::DropNow(board, [&](const Character& c) { return &c != card; });
+    map().ValidateQuestion(QuestionAnswered(true));
+    asksBefore = match.Events("ask").size() + match.Events("guess").size();
+    ASSERT_TRUE(WaitForChallengersQuestion());
+    ASSERT_TRUE(map().challenger->askName);
+    ASSERT_TRUE(map().challenger->isWin);
+    match.world().StepSeconds(Map::ANSWER_BUTTONS_DELAY + FRAME);
+    // Denying it is a lie.
+    EXPECT_FALSE(map().PickAnswer(false));
+    EXPECT_TRUE(map().PickAnswer(true));
+    UIRescue* rescue = match.game().menuGame->rescue.get();
+    ASSERT_NE(rescue, nullptr);
+    ASSERT_TRUE(match.StepUntil([&] { return rescue->gameObject().activeInHierarchy(); }, 20.0f));
+    const auto left = board.GetCharacters();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left.front().get(), card);
+    for (const auto& event : match.Events("drop")) EXPECT_NE(event["board"], "challenger");
+}
+
 TEST(MatchTwoStandingTest, TwoStandingOnTheChallengersBoardAlwaysDropTheOneThatIsNotTheCard) {
     for (const std::uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
         MatchFixture match;
