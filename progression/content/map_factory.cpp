@@ -15,6 +15,7 @@
 #include "progression/content/content_reader.h"
 #include "progression/content/map_format.h"
 #include "progression/content/scene_parts.h"
+#include "progression/reward.h"
 
 namespace Pendra {
 
@@ -174,7 +175,10 @@ engine::TemplateResult BuildMapTemplate(const nlohmann::json& json, const std::s
         ContentParts::AddPrimitive(figurants, "Figurant" + std::to_string(i), figurant.shape, figurant.color,
                                    figurant.pose);
     }
-    ContentParts::Place(object->CreateChild(MapFormat::REWARD_NAME), format.reward);
+    engine::SceneObject& rewardStand = object->CreateChild(MapFormat::REWARD_NAME);
+    ContentParts::Place(rewardStand, format.reward);
+    // The stand shows the map's reward character and hands it out when the final is won.
+    rewardStand.AddComponent<Reward>();
     return {engine::Ref<engine::SceneObject>(object), {}};
 }
 
