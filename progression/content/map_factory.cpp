@@ -24,7 +24,6 @@ using ContentParts::Pose;
 namespace {
 
 const glm::vec4 TABLE_COLOR{0.45f, 0.28f, 0.15f, 1.0f};
-const glm::vec3 TABLE_TOP_SIZE{7.0f, 0.2f, 6.0f};
 
 bool ReadBoard(ContentReader& reader, const nlohmann::json& json, MapFormat::BoardGrid& board) {
     ContentParts::ReadPose(reader, json, board.pose, true);
@@ -46,8 +45,21 @@ bool ReadSeat(ContentReader& reader, const nlohmann::json& table, const char* fi
     return reader.Absorb(nested);
 }
 
+bool ReadTop(ContentReader& reader, const nlohmann::json& table, Pose& top) {
+    if (!table.contains("top")) return true;
+    const nlohmann::json* json = reader.RequireObject(table, "top");
+    if (!json) return false;
+    ContentReader nested = reader.Nested("top");
+    ContentParts::ReadPose(nested, *json, top, true);
+    if (!nested.failed() && !(top.scale.x > 0.0f && top.scale.y > 0.0f && top.scale.z > 0.0f)) {
+        nested.Fail("scale", "the top's size must be above 0 on every axis");
+    }
+    return reader.Absorb(nested);
+}
+
 bool ReadTable(ContentReader& reader, const nlohmann::json& json, MapFormat::TableLayout& table) {
     ContentParts::ReadPose(reader, json, table.pose, true);
+    if (!ReadTop(reader, json, table.top)) return false;
     for (auto [field, board] : {std::pair{"playerBoard", &table.playerBoard}, {"challengerBoard", &table.challengerBoard}}) {
         const nlohmann::json* boardJson = reader.RequireObject(json, field);
         if (!boardJson) return false;
@@ -145,8 +157,7 @@ void BuildTable(engine::SceneObject& round, std::size_t index, const MapFormat::
     engine::SceneObject& object = round.CreateChild("Table" + std::to_string(index));
     ContentParts::Place(object, layout.pose);
     Table& table = object.AddComponent<Table>();
-    ContentParts::AddPrimitive(object, "Top", engine::PrimitiveType::Box, TABLE_COLOR,
-                               Pose{{0.0f, -0.15f, 0.0f}, {0.0f, 0.0f, 0.0f}, TABLE_TOP_SIZE});
+    ContentParts::AddPrimitive(object, "Top", engine::PrimitiveType::Box, TABLE_COLOR, layout.top);
     table.playerBoard = engine::Ref<Board>(BuildBoard(object, "PlayerBoard", layout.playerBoard));
     table.challengerBoard = engine::Ref<Board>(BuildBoard(object, "ChallengerBoard", layout.challengerBoard));
     ContentParts::Place(object.CreateChild("challengerPos1"), layout.challengerPos1);

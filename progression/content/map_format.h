@@ -31,6 +31,9 @@ struct MapFormat {
     };
     struct TableLayout {
         ContentParts::Pose pose;
+        // The table's wooden top, a box: its centre and its size (scale);
+        // optional in the file, a 7 x 6 top under the table's origin if absent.
+        ContentParts::Pose top{{0.0f, -0.15f, 0.0f}, {0.0f, 0.0f, 0.0f}, {7.0f, 0.2f, 6.0f}};
         BoardGrid playerBoard;
         BoardGrid challengerBoard;
         ContentParts::Pose challengerPos1;

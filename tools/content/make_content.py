@@ -20,8 +20,27 @@ ROUND_TABLES = [32, 16, 8, 4, 2, 1]
 # Traps per board: 5 x 4 in the first three rounds, 6 x 4 in the last three.
 ROUND_GRID = [(5, 4), (5, 4), (5, 4), (6, 4), (6, 4), (6, 4)]
 TRAP_SPACING = {"x": 1.15, "y": 1.45}
-TABLE_STEP_X = 9.0
-TABLE_STEP_Z = 10.0
+# A trap tile's footprint (the trap's own look: 1.0 wide, 1.3 deep).
+TILE_WIDTH = 1.0
+TILE_DEPTH = 1.3
+# The player's board stays where the player's seat looks: its camera sits
+# relative to the table and frames a board centred 1.6 units toward it.
+PLAYER_BOARD_Z = -1.6
+# Clear table between the two boards, so neither side's cards touch.
+BOARD_GAP = 0.6
+# Table top around the boards, on every side.
+TOP_MARGIN = 0.25
+TOP_Y = -0.15
+TOP_THICKNESS = 0.2
+# From the table's edge to a seat: the chair's seat is 1.3 deep, so a chair
+# just clears the table top and its sitter does not sink into the boards.
+SEAT_CLEARANCE = 0.75
+# A chair reaches this far behind its seat (the back rest).
+CHAIR_BACK = 0.75
+# Free floor between neighbouring tables of a round.
+TABLE_AISLE_X = 1.75
+TABLE_AISLE_Z = 0.8
+TABLES_PER_ROW = 8
 FIGURANTS = 24
 
 SKIN = ["#f1c27d", "#e0ac69", "#8d5524", "#c68642", "#ffdbac", "#5c3a21", "#d1a37a"]
@@ -51,28 +70,66 @@ def v3(x, y, z):
     return {"x": round(x, 4), "y": round(y, 4), "z": round(z, 4)}
 
 
+def board_extent(grid):
+    """Width and depth of a board of `grid` traps, tiles included."""
+    columns, rows = grid
+    return ((columns - 1) * TRAP_SPACING["x"] + TILE_WIDTH, (rows - 1) * TRAP_SPACING["y"] + TILE_DEPTH)
+
+
+def table_layout(grid):
+    """Where a table's parts sit, relative to its origin: the player's board
+    toward -z, the challenger's board beyond it with a gap, the top around
+    both, the two seats just off the top's ends."""
+    width, depth = board_extent(grid)
+    challenger_z = PLAYER_BOARD_Z + depth + BOARD_GAP
+    near = PLAYER_BOARD_Z - depth / 2 - TOP_MARGIN
+    far = challenger_z + depth / 2 + TOP_MARGIN
+    return {
+        "challenger_z": challenger_z,
+        "top_width": width + 2 * TOP_MARGIN,
+        "top_near": near,
+        "top_far": far,
+        "seat1_z": far + SEAT_CLEARANCE,
+        "seat2_z": near - SEAT_CLEARANCE,
+    }
+
+
+def table_footprint(grid):
+    """Width and (near, far) depth of the floor a table and its chairs take."""
+    layout = table_layout(grid)
+    return layout["top_width"], (layout["seat2_z"] - CHAIR_BACK, layout["seat1_z"] + CHAIR_BACK)
+
+
 def table(position_x, position_z, grid):
     columns, rows = grid
     board = {"columns": columns, "rows": rows, "spacing": TRAP_SPACING}
+    layout = table_layout(grid)
+    top_depth = layout["top_far"] - layout["top_near"]
     return {
         "position": v3(position_x, 0, position_z),
-        "playerBoard": dict(board, position=v3(0, 0.1, -1.6)),
-        "challengerBoard": dict(board, position=v3(0, 0.1, 1.6), rotation=v3(0, 180, 0)),
-        # challenger1 faces the player's side; challenger2 sits on the player's side.
-        "challengerPos1": {"position": v3(0, 0, 4.2), "rotation": v3(0, 180, 0)},
-        "challengerPos2": {"position": v3(0, 0, -4.2), "rotation": v3(0, 0, 0)},
+        "top": {"position": v3(0, TOP_Y, (layout["top_near"] + layout["top_far"]) / 2),
+                "scale": v3(layout["top_width"], TOP_THICKNESS, top_depth)},
+        "playerBoard": dict(board, position=v3(0, 0.1, PLAYER_BOARD_Z)),
+        "challengerBoard": dict(board, position=v3(0, 0.1, layout["challenger_z"]), rotation=v3(0, 180, 0)),
+        # challenger1 sits behind its own board facing the player's side;
+        # challenger2 sits on the player's side (at the player's table, the
+        # player's seat, left empty).
+        "challengerPos1": {"position": v3(0, 0, layout["seat1_z"]), "rotation": v3(0, 180, 0)},
+        "challengerPos2": {"position": v3(0, 0, layout["seat2_z"]), "rotation": v3(0, 0, 0)},
     }
 
 
 def round_tables(count, grid):
     tables = []
     others = count - 1
-    per_row = 8
+    width, (near, far) = table_footprint(grid)
+    step_x = width + TABLE_AISLE_X
+    step_z = far - near + TABLE_AISLE_Z
     for i in range(others):
-        row, column = divmod(i, per_row)
-        in_row = min(per_row, others - row * per_row)
-        x = (column - (in_row - 1) / 2) * TABLE_STEP_X
-        tables.append(table(x, (row + 1) * TABLE_STEP_Z, grid))
+        row, column = divmod(i, TABLES_PER_ROW)
+        in_row = min(TABLES_PER_ROW, others - row * TABLES_PER_ROW)
+        x = (column - (in_row - 1) / 2) * step_x
+        tables.append(table(x, (row + 1) * step_z, grid))
     # The player's table, last, in the middle of the hall's front.
     tables.append(table(0, 0, grid))
     return tables
