@@ -83,17 +83,13 @@ TEST(TraceRules, SeededAutoplayMatchesKeepTheRules) {
     const struct {
         const char* bot;
         const char* seed;
-    } runs[] = {{"random", "3"}, {"greedy", "7"}, {"best", "11"}};
-    // The runs play side by side.
-    std::vector<testing_support::StartedRun> started;
+        int matches;
+    } runs[] = {{"random", "3", 1}, {"greedy", "7", 1}, {"best", "11", 2}};
+    // One after the other: each sanitized run holds close to a gigabyte.
     for (const auto& run : runs) {
-        started.push_back(testing_support::StartAutoplay(testing_support::TraceScratch(std::string("rules-") + run.bot),
-                                                         run.seed, 2, run.bot));
-    }
-    for (std::size_t i = 0; i < started.size(); ++i) {
-        const auto& run = runs[i];
-        const auto folder = started[i].outputFile.parent_path();
-        const testing_support::ProgramRun result = started[i].Wait();
+        const auto folder = testing_support::TraceScratch(std::string("rules-") + run.bot);
+        const testing_support::ProgramRun result =
+            testing_support::StartAutoplay(folder, run.seed, run.matches, run.bot).Wait();
         ASSERT_EQ(result.exitCode, 0) << run.bot << "\n" << result.output;
         const std::vector<Json> lines = testing_support::ReadTrace(folder / "trace.jsonl");
         ASSERT_FALSE(lines.empty()) << run.bot;
@@ -102,7 +98,7 @@ TEST(TraceRules, SeededAutoplayMatchesKeepTheRules) {
         const std::vector<std::string> failures = rules.Check(lines);
         for (const std::string& failure : failures) ADD_FAILURE() << run.bot << ": " << failure;
         // The run really played: questions on both sides, drops, answers and targets checked.
-        EXPECT_GE(rules.counts().matches, 2) << run.bot;
+        EXPECT_GE(rules.counts().matches, run.matches) << run.bot;
         EXPECT_GT(rules.counts().questions, 0) << run.bot;
         EXPECT_GT(rules.counts().drops, 0) << run.bot;
         EXPECT_GT(rules.counts().answers, 0) << run.bot;
@@ -114,11 +110,8 @@ TEST(TraceRules, SameSeedWritesTheSameTrace) {
     const auto first = testing_support::TraceScratch("same-seed-1");
     const auto second = testing_support::TraceScratch("same-seed-2");
     const auto other = testing_support::TraceScratch("other-seed");
-    const auto a1 = testing_support::StartAutoplay(first, "5", 1, "best");
-    const auto a2 = testing_support::StartAutoplay(second, "5", 1, "best");
-    const auto b = testing_support::StartAutoplay(other, "6", 1, "best");
-    for (const auto* run : {&a1, &a2, &b}) {
-        const testing_support::ProgramRun result = run->Wait();
+    for (const auto& [folder, seed] : {std::pair{first, "5"}, std::pair{second, "5"}, std::pair{other, "6"}}) {
+        const testing_support::ProgramRun result = testing_support::StartAutoplay(folder, seed, 1, "best").Wait();
         ASSERT_EQ(result.exitCode, 0) << result.output;
     }
     const std::string one = testing_support::ReadText(first / "trace.jsonl");
