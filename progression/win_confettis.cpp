@@ -2,6 +2,7 @@
 
 #include "core/game.h"
 #include "core/map.h"
+#include "engine/particles/particle_system.h"
 #include "presentation/cam.h"
 
 namespace Pendra {
@@ -13,7 +14,14 @@ void WinConfettis::Update() {
         transform().SetRotation(camera.rotation());
     }
     const bool won = GAME && GAME->map && GAME->map->didWin;
-    if (winConfetti && winConfetti->activeSelf() != won) winConfetti->SetActive(won);
+    if (!winConfetti || winConfetti->activeSelf() == won) return;
+    winConfetti->SetActive(won);
+    // Each won match gets its own burst.
+    if (won) {
+        for (engine::ParticleSystem* confetti : winConfetti->GetComponentsInChildren<engine::ParticleSystem>()) {
+            confetti->Play();
+        }
+    }
 }
 
 }  // namespace Pendra

@@ -6,6 +6,8 @@
 #include "progression/particles_controller.h"
 #include "progression/pop_up.h"
 #include "progression/unlock_map.h"
+#include "progression/win_confettis.h"
+#include "engine/particles/particle_system.h"
 #include "scene/screen_builders.h"
 #include "scene/screen_parts.h"
 #include "scene/ui_match.h"
@@ -70,6 +72,32 @@ PopUp& BuildClosingPanel(engine::SceneObject& screen, const Art& art) {
     return popUp;
 }
 
+// Confetti raining in front of the game camera while the match is won.
+void BuildConfetti(engine::SceneObject& parent, const Art& art) {
+    engine::SceneObject& rig = parent.CreateChild("WinConfettis");
+    WinConfettis& confettis = rig.AddComponent<WinConfettis>();
+    engine::SceneObject& rain = rig.CreateChild("WinConfetti");
+    rain.transform().SetLocalPosition({0.0f, 5.0f, 9.0f});
+    auto& particles = rain.AddComponent<engine::ParticleSystem>();
+    particles.looping = true;
+    particles.duration = 0.5f;
+    particles.burstCount = 40;
+    particles.rateOverTime = 30.0f;
+    particles.startLifetime = {2.0f, 3.0f};
+    particles.startSpeed = {2.0f, 5.0f};
+    particles.startSize = {0.12f, 0.22f};
+    particles.angularVelocity = {-360.0f, 360.0f};
+    particles.startColors = {GOLD, {0.95f, 0.3f, 0.35f, 1.0f}, {0.3f, 0.75f, 0.95f, 1.0f}, {0.45f, 0.9f, 0.35f, 1.0f}};
+    particles.direction = {0.0f, 1.0f, 0.0f};
+    particles.coneAngle = 70.0f;
+    particles.radius = 3.0f;
+    particles.gravity = {0.0f, -3.0f, 0.0f};
+    particles.drag = 0.4f;
+    particles.sprite = art.Sprite("UI/star");
+    rain.SetActive(false);
+    confettis.winConfetti = engine::Ref<engine::SceneObject>(rain);
+}
+
 }  // namespace
 
 MenuWin& BuildMenuWin(engine::SceneObject& parent) {
@@ -106,6 +134,7 @@ MenuWin& BuildMenuWin(engine::SceneObject& parent) {
     win.popUp = engine::Ref<PopUp>(BuildClosingPanel(screen, art));
     win.popUp->gameObject().SetActive(false);
     win.moneyParticle = CoinTemplate(parent.world(), art);
+    BuildConfetti(parent, art);
     return win;
 }
 

@@ -13,6 +13,8 @@
 #include "progression/particles_controller.h"
 #include "progression/pop_up.h"
 #include "progression/unlock_map.h"
+#include "progression/win_confettis.h"
+#include "presentation/cam.h"
 #include "tests/progression/around_fixture.h"
 
 namespace {
@@ -252,6 +254,17 @@ TEST_F(WinScreen, ALossAddsNothingToTheMapGauge) {
     scene.game().SetState(States::WillFinish);
     scene.game().SetState(States::Finish);
     EXPECT_EQ(scene.data().GetUnlockMapFill(), fill);
+}
+
+TEST_F(WinScreen, ConfettiRidesWithTheCameraWhileTheMatchIsWon) {
+    auto* confettis = scene.game().gameObject().GetComponentInChildren<Pendra::WinConfettis>(true);
+    ASSERT_NE(confettis, nullptr);
+    EXPECT_TRUE(confettis->winConfetti->activeSelf());
+    const engine::Transform& camera = Pendra::PDBehaviour::CAM->pdCamera->transform();
+    EXPECT_LT(glm::distance(confettis->transform().position(), camera.position()), 1e-3f);
+    scene.game().map->didWin = false;
+    scene.world().Step();
+    EXPECT_FALSE(confettis->winConfetti->activeSelf());
 }
 
 TEST(LoseScreen, RetryGoesHomeWithTheRoundBackAtZero) {
