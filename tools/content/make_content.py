@@ -44,23 +44,29 @@ TABLES_PER_ROW = 8
 FIGURANTS = 24
 
 SKIN = ["#f1c27d", "#e0ac69", "#8d5524", "#c68642", "#ffdbac", "#5c3a21", "#d1a37a"]
-# Fourteen appearances: (isMan, body shape, head shape, body colour, hair colour, hat shape or None)
+# Fourteen appearances, each told apart from the player's seat by its body,
+# its colours and one feature of its face: (isMan, body shape, head shape,
+# body colour, hair colour, hat shape or None, width of the body, face
+# feature, accent colour of the hat or bow).
 APPEARANCES = [
-    (True, "capsule", "sphere", "#2e64b4", "#3b2314", None),
-    (False, "cone", "sphere", "#c0392b", "#e8c547", None),
-    (True, "box", "sphere", "#27ae60", "#111111", "cylinder"),
-    (False, "cylinder", "sphere", "#8e44ad", "#b5651d", None),
-    (True, "cylinder", "box", "#f39c12", "#777777", None),
-    (False, "capsule", "sphere", "#16a085", "#2c1b10", "cone"),
-    (True, "cone", "sphere", "#34495e", "#d35400", "box"),
-    (False, "box", "sphere", "#e84393", "#f5e6b3", None),
-    (True, "capsule", "box", "#7f8c2d", "#552200", "box"),
-    (False, "cylinder", "box", "#0097e6", "#000000", None),
-    (True, "box", "capsule", "#6d214f", "#a0a0a0", None),
-    (False, "cone", "capsule", "#44bd32", "#c23616", "cylinder"),
-    (True, "cylinder", "capsule", "#e1b12c", "#2f3640", "cone"),
-    (False, "capsule", "capsule", "#718093", "#fbc531", None),
+    (True, "capsule", "sphere", "#2e64b4", "#3b2314", None, 1.0, "moustache", "#ffffff"),
+    (False, "cone", "sphere", "#c0392b", "#e8c547", None, 1.0, "pigtails", "#ffffff"),
+    (True, "box", "sphere", "#27ae60", "#111111", "cylinder", 1.2, "beard", "#111111"),
+    (False, "cylinder", "sphere", "#8e44ad", "#b5651d", None, 0.85, "bow", "#f8d210"),
+    (True, "cylinder", "box", "#f39c12", "#777777", None, 1.1, "glasses", "#ffffff"),
+    (False, "capsule", "sphere", "#16a085", "#2c1b10", "cone", 0.9, "ears", "#f8c8dc"),
+    (True, "cone", "sphere", "#34495e", "#d35400", "box", 1.25, "beard", "#e74c3c"),
+    (False, "box", "sphere", "#e84393", "#f5e6b3", None, 0.85, "glasses", "#ffffff"),
+    (True, "capsule", "box", "#7f8c2d", "#552200", "box", 1.15, "moustache", "#2c3e50"),
+    (False, "cylinder", "box", "#0097e6", "#000000", None, 0.9, "bow", "#e84393"),
+    (True, "box", "capsule", "#6d214f", "#a0a0a0", None, 1.0, "ears", "#ffffff"),
+    (False, "cone", "capsule", "#44bd32", "#c23616", "cylinder", 0.95, "pigtails", "#f8d210"),
+    (True, "cylinder", "capsule", "#e1b12c", "#2f3640", "cone", 1.2, "glasses", "#8e44ad"),
+    (False, "capsule", "capsule", "#718093", "#fbc531", None, 0.9, "bow", "#00a8ff"),
 ]
+PUPIL = "#1b1b1b"
+MOUTH = "#8b1e2b"
+SHADES = "#151515"
 FIGURANT_COLORS = ["#d35400", "#2980b9", "#8e44ad", "#27ae60", "#c0392b", "#f1c40f", "#7f8c8d", "#16a085"]
 FIGURANT_SHAPES = ["capsule", "cylinder", "cone"]
 ANIMATIONS = "Challengers/Animations"
@@ -153,12 +159,37 @@ def tournament_map(index):
     }
 
 
+def face_feature(feature, skin, hair_color, accent):
+    """The one feature that tells an appearance from the others at a glance."""
+    def part(name, shape, color, position, scale):
+        return {"name": name, "parent": "Head", "shape": shape, "color": color,
+                "position": v3(*position), "scale": v3(*scale)}
+    if feature == "moustache":
+        return [part("Moustache", "box", hair_color, (0, -0.12, 0.5), (0.38, 0.08, 0.06))]
+    if feature == "beard":
+        return [part("Beard", "sphere", hair_color, (0, -0.3, 0.28), (0.75, 0.5, 0.5))]
+    if feature == "glasses":
+        return [part("Glasses", "box", SHADES, (0, 0.05, 0.52), (0.66, 0.16, 0.04))]
+    if feature == "bow":
+        return [part("BowLeft", "sphere", accent, (-0.16, 0.52, 0.05), (0.26, 0.18, 0.14)),
+                part("BowRight", "sphere", accent, (0.16, 0.52, 0.05), (0.26, 0.18, 0.14))]
+    if feature == "ears":
+        return [part("EarLeft", "sphere", skin, (-0.5, 0.02, 0), (0.16, 0.3, 0.12)),
+                part("EarRight", "sphere", skin, (0.5, 0.02, 0), (0.16, 0.3, 0.12))]
+    if feature == "pigtails":
+        return [part("PigtailLeft", "sphere", hair_color, (-0.52, 0.05, -0.1), (0.28, 0.28, 0.28)),
+                part("PigtailRight", "sphere", hair_color, (0.52, 0.05, -0.1), (0.28, 0.28, 0.28))]
+    raise ValueError("unknown face feature " + feature)
+
+
 def challenger(index):
-    is_man, body, head, body_color, hair_color, hat = APPEARANCES[index]
+    is_man, body, head, body_color, hair_color, hat, width, feature, accent = APPEARANCES[index]
     skin = SKIN[index % len(SKIN)]
+    # The arms follow the body's width, so a stout body does not swallow them.
+    arm_x = 0.6 / width
     figure = [
         {"name": "Body", "shape": body, "color": body_color,
-         "position": v3(0, 1.1, 0), "scale": v3(1.1, 1.1 if body != "capsule" else 0.6, 0.8)},
+         "position": v3(0, 1.1, 0), "scale": v3(1.1 * width, 1.1 if body != "capsule" else 0.6, 0.8 * width)},
         {"name": "Head", "shape": head, "color": skin,
          "position": v3(0, 2.35, 0), "scale": v3(0.9, 0.9, 0.9)},
         {"name": "Hair", "parent": "Head", "shape": "sphere", "color": hair_color,
@@ -167,15 +198,22 @@ def challenger(index):
          "position": v3(-0.2, 0.05, 0.45), "scale": v3(0.18, 0.18, 0.1)},
         {"name": "EyeRight", "parent": "Head", "shape": "sphere", "color": "#ffffff",
          "position": v3(0.2, 0.05, 0.45), "scale": v3(0.18, 0.18, 0.1)},
+        {"name": "PupilLeft", "parent": "Head", "shape": "sphere", "color": PUPIL,
+         "position": v3(-0.2, 0.05, 0.5), "scale": v3(0.08, 0.08, 0.05)},
+        {"name": "PupilRight", "parent": "Head", "shape": "sphere", "color": PUPIL,
+         "position": v3(0.2, 0.05, 0.5), "scale": v3(0.08, 0.08, 0.05)},
         {"name": "Nose", "parent": "Head", "shape": "sphere", "color": skin,
          "position": v3(0, -0.1, 0.5), "scale": v3(0.14, 0.14, 0.14)},
+        {"name": "Mouth", "parent": "Head", "shape": "box", "color": MOUTH,
+         "position": v3(0, -0.25, 0.43), "scale": v3(0.26, 0.05, 0.06)},
         {"name": "ArmLeft", "parent": "Body", "shape": "capsule", "color": body_color,
-         "position": v3(-0.6, 0.05, 0), "scale": v3(0.22, 0.45, 0.22)},
+         "position": v3(-arm_x, 0.05, 0), "scale": v3(0.22 / width, 0.45, 0.22 / width)},
         {"name": "ArmRight", "parent": "Body", "shape": "capsule", "color": body_color,
-         "position": v3(0.6, 0.05, 0), "scale": v3(0.22, 0.45, 0.22)},
+         "position": v3(arm_x, 0.05, 0), "scale": v3(0.22 / width, 0.45, 0.22 / width)},
     ]
+    figure += face_feature(feature, skin, hair_color, accent)
     if hat:
-        figure.append({"name": "Hat", "parent": "Head", "shape": hat, "color": body_color,
+        figure.append({"name": "Hat", "parent": "Head", "shape": hat, "color": accent,
                        "position": v3(0, 0.55, 0), "scale": v3(0.7, 0.35, 0.7)})
     return {
         "isMan": is_man,
