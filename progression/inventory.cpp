@@ -52,14 +52,23 @@ void Inventory::Start() {
     if (!_isInit && !_building) StartCoroutine(Init());
 }
 
-void Inventory::OnEnable() {
+void Inventory::Update() {
+    // Reported from the first frame on screen: the brief switch-on while the
+    // scene is built is no showing.
+    if (_shownTraced) return;
+    _shownTraced = true;
     EmitScreen(true);
+}
+
+void Inventory::OnEnable() {
     // Hiding the collection stops the building; it goes on where it stopped.
     if (_started && !_isInit && !_building) StartCoroutine(Init());
 }
 
 void Inventory::OnDisable() {
     _building = false;
+    if (!_shownTraced) return;
+    _shownTraced = false;
     EmitScreen(false);
 }
 

@@ -66,6 +66,7 @@ public:
     void Awake() override;
     // The grid is built from the first frame the collection is shown.
     void Start() override;
+    void Update() override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -75,6 +76,7 @@ private:
     bool _isInit = false;
     bool _building = false;
     bool _started = false;
+    bool _shownTraced = false;
     int _builtColumns = 0;
     engine::Ref<Character> _unlockingCharacter;
     mutable std::shared_ptr<InventoryDataManager> _ownCards;

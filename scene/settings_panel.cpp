@@ -26,7 +26,8 @@ constexpr float SWITCH_GAP = 210.0f;
 engine::SpritePtr Picture(engine::Resources* resources, const std::string& path) {
     if (!resources) return nullptr;
     engine::SpritePtr sprite = resources->Load<engine::Sprite>(path);
-    if (!sprite) engine::Log::Error("Settings panel: no picture " + path + "; drawn as a plain shape");
+    // The panel still works without its art: a plain shape is drawn instead.
+    if (!sprite) engine::Log::Warning("Settings panel: no picture " + path + "; drawn as a plain shape");
     return sprite;
 }
 

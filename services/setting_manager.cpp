@@ -85,6 +85,14 @@ void SettingManager::Start() {
     PDManager* facade = LiveFacadeOf(*this);
     if (!facade) return;
     const engine::Ref<SettingManager> self(this);
+    // The panel lies outside the game's object, whose buttons click by themselves.
+    for (const auto* button : {&bClose, &bCloseBlackBG, &bDataPrivacy, &bSoundEffect, &bSoundMusic, &bVibration,
+                               &bLang, &bVersion}) {
+        OnPress(*button, [] {
+            PDManager* pd = PDManager::Get();
+            if (pd && pd->soundManager) pd->soundManager->PlayEffect(BUTTON_SOUND, 1.0f);
+        });
+    }
 
     if (facade->i18nManager && facade->i18nManager->LanguageCount() > 1) {
         SetShown(bLang, true);

@@ -20,6 +20,7 @@ public:
     // Two presses on the version line closer than this open the debugger.
     static constexpr float DOUBLE_PRESS_TIME = 0.3f;
     static constexpr const char* SCREEN_NAME = "Settings";
+    static constexpr const char* BUTTON_SOUND = "button";
 
     engine::Ref<engine::SceneObject> content;
     engine::Ref<engine::Button> bClose;

@@ -22,6 +22,7 @@
 #include "presentation/cam.h"
 #include "presentation/trap.h"
 #include "presentation/trap_tile.h"
+#include "progression/daily_popup.h"
 #include "progression/resources_manager.h"
 #include "scene/key_template.h"
 #include "scene/services_scene.h"
@@ -49,6 +50,8 @@ public:
         for (int i = 0; i < castSize; ++i) GivePortrait(*fixture_.Catalogue().characters[static_cast<std::size_t>(i)], i);
         wood_ = resources_->Load<engine::Texture>("Textures/trap_wood");
         world().Step();  // the game's first frame: Home
+        // The first start's daily popup is closed, as the player would.
+        if (game().dailyPopup) game().dailyPopup->Hide();
         mapObject_ = &world().Object("Map");
         map_ = &mapObject_->AddComponent<Pendra::Map>();
         game().map = engine::Ref<Pendra::Map>(map_);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@ class SettingManagerTest : public ::testing::Test {
 protected:
     SettingManagerTest() {
         content.WriteClip("Sounds/Musics/menu.wav");
+        content.WriteClip("Sounds/Effects/button.wav");
         content.WriteJson("PDConfig.json", AdsConfig());
         content.WriteJson("I18n/DE.json", {{"Sound", "Ton"}});
         content.WriteJson("I18n/EN.json", {{"Sound", "Sound"}});
@@ -181,6 +183,20 @@ TEST_F(SettingManagerTest, BothCloseControlsCloseThePanel) {
         if (e.at("name") == SettingManager::SCREEN_NAME) shown.push_back(e.at("shown"));
     }
     EXPECT_EQ(shown, (std::vector<bool>{true, false, true, false}));
+}
+
+TEST_F(SettingManagerTest, EveryButtonOfThePanelClicks) {
+    auto run = StartRunOpen();
+    SettingManager& panel = Panel(*run);
+    int clicks = 0;
+    for (const auto* button : {&panel.bSoundMusic, &panel.bVibration, &panel.bVersion, &panel.bClose}) {
+        run->StepSeconds(0.1f);
+        (*button)->Press();
+        const auto sounds = run->Trace("sound");
+        clicks = static_cast<int>(std::count_if(sounds.begin(), sounds.end(),
+                                                [](const auto& e) { return e.at("name") == "button"; }));
+    }
+    EXPECT_EQ(clicks, 4);
 }
 
 TEST_F(SettingManagerTest, DataPrivacyOpensThePrivacyPage) {
