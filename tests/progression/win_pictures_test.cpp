@@ -88,7 +88,7 @@ protected:
     }
 
     void EndMatch(bool won) {
-        game().SetState(States::Playing);
+        if (game().state() != States::Playing) game().SetState(States::Playing);
         world_->StepSeconds(1.5f);
         ASSERT_TRUE(game().map);
         game().map->didWin = won;
@@ -115,7 +115,8 @@ protected:
     GameScene scene_;
 };
 
-TEST_F(AroundPictures, Home) {
+// One boot of the whole content for every picture: the hall is heavy to build.
+TEST_F(AroundPictures, HomeGiftWinClosingPanelAndLose) {
     settings_->SetInt("TOURNAMENTUNLOCK1", 2);
     settings_->SetInt("COINS1", 12345);
     settings_->SetInt("UIKeysKEYS1", 2);
@@ -123,10 +124,29 @@ TEST_F(AroundPictures, Home) {
     world_->StepSeconds(2.0f);
     EXPECT_TRUE(game().menuHome->gameObject().activeSelf());
     Shoot("around_home");
-}
 
-TEST_F(AroundPictures, WinScreenWhileItsCoinsFlyThenTheClosingPanel) {
-    FirstFrame();
+    // A third key: the next start of play opens the gift screen.
+    UIKeys& keys = *game().uikeys;
+    settings_->SetInt("UIKeysKEYS1", 3);
+    game().SetState(States::Playing);
+    world_->StepSeconds(0.6f);
+    if (keys.isOpen) {
+        // Ordinary boxes only: a won special character would leave for the
+        // collection and take the rest of the pictures with it.
+        int opened = 0;
+        for (GiftElement* box : keys.GetGifts()) {
+            if (box->special() || opened == 3) continue;
+            box->GetComponent<engine::Button>()->Press();
+            ++opened;
+        }
+        world_->StepSeconds(1.0f);
+        Shoot("around_gift_screen");
+        keys.Hide();
+    } else {
+        ADD_FAILURE() << "no locked special character in the shipped content for the gift screen";
+    }
+    world_->StepSeconds(0.5f);
+
     EndMatch(true);
     MenuWin& win = *game().menuWin;
     ASSERT_TRUE(win.gameObject().activeSelf());
@@ -138,34 +158,13 @@ TEST_F(AroundPictures, WinScreenWhileItsCoinsFlyThenTheClosingPanel) {
     world_->StepSeconds(2.5f);
     EXPECT_TRUE(win.popUp->gameObject().activeSelf());
     Shoot("around_win_closing_panel");
-}
 
-TEST_F(AroundPictures, LoseScreen) {
-    FirstFrame();
+    game().SetState(States::Home);
+    world_->StepSeconds(0.5f);
     EndMatch(false);
     world_->StepSeconds(0.5f);
     EXPECT_TRUE(game().menuLose->gameObject().activeSelf());
     Shoot("around_lose");
-}
-
-TEST_F(AroundPictures, GiftScreenWithSomeBoxesOpen) {
-    settings_->SetInt("UIKeysKEYS1", 3);
-    FirstFrame();
-    UIKeys& keys = *game().uikeys;
-    if (!keys.isOpen) GTEST_SKIP() << "no locked special character in the shipped content";
-    int opened = 0;
-    for (GiftElement* box : keys.GetGifts()) {
-        if (opened == 2 && !box->special()) continue;
-        if (box->special() || opened < 2) {
-            box->GetComponent<engine::Button>()->Press();
-            ++opened;
-        }
-        if (opened == 3) break;
-    }
-    world_->StepSeconds(1.0f);
-    Shoot("around_gift_screen");
-    world_->StepSeconds(1.5f);
-    Shoot("around_gift_screen_no_keys");
 }
 
 }  // namespace
