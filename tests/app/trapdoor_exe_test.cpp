@@ -56,12 +56,15 @@ TEST(Trapdoor, MissingContentFolderIsNamed) {
     EXPECT_NE(bad.output.find("/nonexistent/trapdoor-content"), std::string::npos);
 }
 
-TEST(Trapdoor, HeadlessFastTenMinutesIsEighteenThousandFrames) {
+// Two minutes is long enough to idle through the home screen and its daily
+// popup and to show that fixed steps add up to whole game seconds; longer runs
+// belong to the benchmarks, since every frame here pays for the sanitizers.
+TEST(Trapdoor, HeadlessFastTwoMinutesIsThirtySixHundredFrames) {
     const auto profile = Scratch("headless");
-    const Outcome run = RunTrapdoor("--headless --fast --seconds 600 --stats --profile '" + profile.string() + "'");
+    const Outcome run = RunTrapdoor("--headless --fast --seconds 120 --stats --profile '" + profile.string() + "'");
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("frames: 18000\n"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("game seconds: 600.000"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("frames: 3600\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("game seconds: 120.000"), std::string::npos) << run.output;
 }
 
 TEST(Trapdoor, FrameLimitStopsTheRun) {
