@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -119,13 +121,25 @@ private:
         static const auto resources = std::make_shared<engine::Resources>(ContentRoot());
         return resources;
     }
+    // A folder of this test program's own: ctest runs many of them at once,
+    // and one rewriting a shared copy while another reads it gave a board a
+    // half-written configuration.
+    struct OwnFolder {
+        std::filesystem::path path = std::filesystem::path(TRAPDOOR_BINARY_DIR) / "presentation_test_content" /
+                                     std::to_string(::getpid());
+        ~OwnFolder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    };
     // The services read a folder with only what a board plays: the
     // configuration and the trapdoor's thud. The game's whole catalogue stays
     // out of it, so every test builds its scene quickly.
     static std::shared_ptr<engine::Resources> ServicesResources() {
+        static const OwnFolder folder;
         static const auto resources = [] {
             namespace fs = std::filesystem;
-            const fs::path root = fs::path(TRAPDOOR_BINARY_DIR) / "presentation_test_content";
+            const fs::path& root = folder.path;
             fs::create_directories(root / "Sounds/Effects");
             fs::copy_file(ContentRoot() / "PDConfig.json", root / "PDConfig.json", fs::copy_options::overwrite_existing);
             fs::copy_file(ContentRoot() / "Sounds/Effects/trap-down.wav", root / "Sounds/Effects/trap-down.wav",
