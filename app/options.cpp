@@ -178,15 +178,15 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             inlineValue = word.substr(eq + 1);
             word = word.substr(0, eq);
         }
-        const auto spec = std::find_if(table.begin(), table.end(), [&](const OptionSpec& s) { return s.name == word; });
-        if (spec == table.end()) {
+        const auto option = std::find_if(table.begin(), table.end(), [&](const OptionSpec& s) { return s.name == word; });
+        if (option == table.end()) {
             return Fail(word.rfind("-", 0) == 0 ? "unknown option " + word + " (see --help)"
                                                 : "unexpected argument " + Quote(word) + " (see --help)");
         }
         std::string value;
-        switch (spec->argument) {
+        switch (option->argument) {
             case ArgumentKind::None:
-                if (inlineValue) return Fail(spec->name + " takes no value");
+                if (inlineValue) return Fail(option->name + " takes no value");
                 break;
             case ArgumentKind::Required:
                 if (inlineValue) {
@@ -194,9 +194,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 } else if (i + 1 < args.size()) {
                     value = args[++i];
                 } else {
-                    return Fail(spec->name + " needs a value (" + spec->valueName + ")");
+                    return Fail(option->name + " needs a value (" + option->valueName + ")");
                 }
-                if (value.empty()) return Fail(spec->name + " needs a value (" + spec->valueName + ")");
+                if (value.empty()) return Fail(option->name + " needs a value (" + option->valueName + ")");
                 break;
             case ArgumentKind::Optional:
                 if (inlineValue) {
@@ -206,7 +206,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 }
                 break;
         }
-        if (std::string error = spec->apply(result.options, value); !error.empty()) return Fail(error);
+        if (std::string error = option->apply(result.options, value); !error.empty()) return Fail(error);
     }
     if (std::string error = CheckCombination(result.options); !error.empty()) return Fail(error);
     return result;
@@ -215,12 +215,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
 std::string HelpText() {
     std::ostringstream out;
     out << "Usage: trapdoor [options]\n\nTrapdoor Tournament, the deduction game.\n\nOptions:\n";
-    for (const OptionSpec& spec : OptionTable()) {
-        std::string left = "  " + spec.name;
-        if (spec.argument == ArgumentKind::Required) left += " " + spec.valueName;
-        if (spec.argument == ArgumentKind::Optional) left += " [" + spec.valueName + "]";
+    for (const OptionSpec& option : OptionTable()) {
+        std::string left = "  " + option.name;
+        if (option.argument == ArgumentKind::Required) left += " " + option.valueName;
+        if (option.argument == ArgumentKind::Optional) left += " [" + option.valueName + "]";
         if (left.size() < 24) left.resize(24, ' ');
-        out << left << " " << spec.help << "\n";
+        out << left << " " << option.help << "\n";
     }
     out << "\nExit codes: 0 fine, 1 failure, 2 bad command line, 3 no display, 4 no OpenGL 3.3.\n";
     return out.str();
