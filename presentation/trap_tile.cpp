@@ -1,6 +1,10 @@
 #include "presentation/trap_tile.h"
 
 #include <array>
+#include <map>
+#include <mutex>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/core/transform.h"
@@ -103,6 +107,18 @@ engine::MeshPtr HoleMesh(const glm::vec2& size) {
     return builder.Finish();
 }
 
+// Every tile of a board has the same size, and a hall holds hundreds of them:
+// meshes are read-only once built, so each shape is built once and shared.
+template <typename Key, typename Build>
+engine::MeshPtr SharedMesh(const Key& key, Build build) {
+    static std::mutex guard;
+    static std::map<Key, engine::MeshPtr> built;
+    const std::lock_guard<std::mutex> lock(guard);
+    auto found = built.find(key);
+    if (found == built.end()) found = built.emplace(key, build()).first;
+    return found->second;
+}
+
 void AddPart(engine::SceneObject& parent, const char* name, engine::MeshPtr mesh, const glm::vec4& color) {
     engine::SceneObject& part = parent.CreateChild(name);
     part.AddComponent<engine::MeshFilter>(std::move(mesh));
@@ -134,8 +150,9 @@ engine::MeshPtr TrapTile::ModelMesh(const glm::vec2& size, float cardLean) {
 }
 
 Trap& TrapTile::Build(engine::SceneObject& tile, const Look& look) {
-    AddPart(tile, RIM_NAME, RimMesh(look.size), RIM_COLOR);
-    AddPart(tile, HOLE_NAME, HoleMesh(look.size), HOLE_COLOR);
+    const std::pair<float, float> size{look.size.x, look.size.y};
+    AddPart(tile, RIM_NAME, SharedMesh(std::make_tuple(0, size), [&] { return RimMesh(look.size); }), RIM_COLOR);
+    AddPart(tile, HOLE_NAME, SharedMesh(std::make_tuple(1, size), [&] { return HoleMesh(look.size); }), HOLE_COLOR);
 
     engine::SceneObject& pivot = tile.CreateChild(PIVOT_NAME);
     const int layer = engine::LayerMask::DefineLayer(Trap::LAYER_NAME);
@@ -144,7 +161,8 @@ Trap& TrapTile::Build(engine::SceneObject& tile, const Look& look) {
 
     engine::SceneObject& model = pivot.CreateChild(Trap::MODEL_NAME);
     model.layer = pivot.layer;
-    model.AddComponent<engine::MeshFilter>(ModelMesh(look.size, look.cardLean));
+    model.AddComponent<engine::MeshFilter>(
+        SharedMesh(std::make_tuple(size, look.cardLean), [&] { return ModelMesh(look.size, look.cardLean); }));
     auto frame = engine::MakeMaterial(look.wood ? glm::vec4(1.0f) : PLAIN_WOOD, "trap frame");
     frame->mainTexture = look.wood;
     // The portrait is shown as drawn: no shading, so every card reads alike.
