@@ -17,9 +17,7 @@
 #include "progression/ui_keys.h"
 #include "interface/ui_questions.h"
 #include "interface/ui_rescue.h"
-#if __has_include("progression/reward.h")
 #include "progression/reward.h"
-#endif
 
 namespace Pendra {
 
@@ -121,11 +119,11 @@ struct MatchPanels {
 
     // The reward stand of the map's last round hands out the map's reward.
     static void GetReward(const engine::SceneObject& map) {
-#if __has_include("progression/reward.h")
-        if (auto* reward = map.GetComponentInChildren<Reward>(false)) reward->GetReward();
-#else
+        if (auto* reward = map.GetComponentInChildren<Reward>(false)) {
+            reward->GetReward();
+            return;
+        }
         engine::Log::Error("Map " + map.name + ": no reward stand to hand out the map's reward");
-#endif
     }
 };
 

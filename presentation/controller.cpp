@@ -11,24 +11,9 @@
 #include "presentation/cam.h"
 #include "presentation/trap.h"
 #include "progression/inventory.h"
-// TEMPORARY: the collection's sliding controller is still landing.
-#if __has_include("progression/inventory_controller.h")
 #include "progression/inventory_controller.h"
-#endif
 
 namespace Pendra {
-
-namespace {
-
-// TEMPORARY until the collection lands its sliding controller.
-template <class I>
-void HandToCollection(I& inventory, const engine::PanGesture& gesture) {
-    if constexpr (requires { inventory.inventoryController->GestureManager(gesture); }) {
-        if (inventory.inventoryController) inventory.inventoryController->GestureManager(gesture);
-    }
-}
-
-}  // namespace
 
 void Controller::Awake() {
     PDBehaviour::Awake();
@@ -51,7 +36,8 @@ void Controller::InitPan() {
 void Controller::OnPanStateUpdated(const engine::PanGesture& gesture) {
     if (!GAME) return;
     if (!GAME->gameObject().activeInHierarchy()) {
-        if (INVENTORY) HandToCollection(*INVENTORY, gesture);
+        // While the game is hidden the collection slides under the finger.
+        if (INVENTORY && INVENTORY->inventoryController) INVENTORY->inventoryController->GestureManager(gesture);
         return;
     }
     if (GAME->state() != Game::States::Playing) return;

@@ -60,16 +60,6 @@ bool FitAround(engine::BoxCollider& collider, engine::SceneObject& pivot) {
     return true;
 }
 
-// TEMPORARY until the keys panel takes keys: hands the key over when it can.
-template <class Panel>
-void HandOverKey(Panel& panel, const engine::Ref<engine::SceneObject>& key) {
-    if constexpr (requires { panel.AddKey(key); }) {
-        panel.AddKey(key);
-    } else {
-        engine::Log::Warning("Trap: the keys panel cannot take keys yet");
-    }
-}
-
 }  // namespace
 
 engine::SceneObject& Trap::Pivot() const { return pivot ? *pivot : gameObject(); }
@@ -203,7 +193,7 @@ bool Trap::OnPlayersTable() const {
 void Trap::Down() {
     if (OnPlayersTable()) {
         if (key && GAME && GAME->uikeys) {
-            HandOverKey(*GAME->uikeys, key);
+            GAME->uikeys->AddKey(key);
             key.Reset();
         }
         InvokeCallback(DOWN_FEEDBACK_DELAY, [] {

@@ -9,9 +9,7 @@
 #include "progression/data_manager.h"
 #include "progression/inventory.h"
 #include "services/pd_manager.h"
-#if __has_include("services/setting_manager.h")
 #include "services/setting_manager.h"
-#endif
 
 namespace Pendra {
 
@@ -30,13 +28,11 @@ void MenuHome::Start() {
 }
 
 void MenuHome::OpenSettings() const {
-#if __has_include("services/setting_manager.h")
     GameUtils::PDManager* pd = GameUtils::PDManager::Get();
     if (pd && pd->settingManager) {
         pd->settingManager->Show();
         return;
     }
-#endif
     engine::Log::Error("MenuHome: no settings panel to open");
 }
 
