@@ -88,7 +88,7 @@ TEST(Options, OptionalValuesTakeTheNextWordOnlyWhenItIsNoOption) {
 
 TEST(Options, HelpListsEveryOption) {
     const std::string help = HelpText();
-    for (const OptionSpec& spec : OptionTable()) EXPECT_NE(help.find(spec.name), std::string::npos) << spec.name;
+    for (const OptionSpec& option : OptionTable()) EXPECT_NE(help.find(option.name), std::string::npos) << option.name;
 }
 
 TEST(GameLoop, RunEndsAtTheFrameOrTimeLimit) {

@@ -55,23 +55,23 @@ struct WavSpec {
     std::int64_t dataSizeDelta = 0;  // lies about the data size
 };
 
-std::string Wav(const WavSpec& spec) {
+std::string Wav(const WavSpec& shape) {
     std::string body = "WAVE";
-    body += spec.extraChunk;
-    if (spec.withFormat) {
+    body += shape.extraChunk;
+    if (shape.withFormat) {
         body += "fmt ";
         PutU32(body, 16);
-        PutU16(body, spec.format);
-        PutU16(body, spec.channels);
-        PutU32(body, spec.rate);
-        PutU32(body, spec.rate * spec.channels * spec.bits / 8);
-        PutU16(body, static_cast<std::uint16_t>(spec.channels * spec.bits / 8));
-        PutU16(body, spec.bits);
+        PutU16(body, shape.format);
+        PutU16(body, shape.channels);
+        PutU32(body, shape.rate);
+        PutU32(body, shape.rate * shape.channels * shape.bits / 8);
+        PutU16(body, static_cast<std::uint16_t>(shape.channels * shape.bits / 8));
+        PutU16(body, shape.bits);
     }
-    if (spec.withData) {
+    if (shape.withData) {
         body += "data";
-        PutU32(body, static_cast<std::uint32_t>(static_cast<std::int64_t>(spec.data.size()) + spec.dataSizeDelta));
-        body += spec.data;
+        PutU32(body, static_cast<std::uint32_t>(static_cast<std::int64_t>(shape.data.size()) + shape.dataSizeDelta));
+        body += shape.data;
     }
     std::string file = "RIFF";
     PutU32(file, static_cast<std::uint32_t>(body.size()));
@@ -85,9 +85,9 @@ std::string Samples16(std::initializer_list<std::int16_t> samples) {
 }
 
 std::string MonoWav(std::initializer_list<std::int16_t> samples) {
-    WavSpec spec;
-    spec.data = Samples16(samples);
-    return Wav(spec);
+    WavSpec shape;
+    shape.data = Samples16(samples);
+    return Wav(shape);
 }
 
 class ResourcesTest : public ::testing::Test {
