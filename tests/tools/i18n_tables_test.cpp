@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/run_program.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,41 +38,10 @@ struct RunResult {
 // Runs a program from an argument vector (no shell) and collects its output lines.
 RunResult Run(const std::vector<std::string>& args) {
     RunResult result;
-    std::array<int, 2> pipeEnds{};
-    if (pipe(pipeEnds.data()) != 0) {
-        ADD_FAILURE() << "pipe failed";
-        return result;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-
-    std::vector<char*> argv;
-    for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[1]);
-    if (spawned != 0) {
-        close(pipeEnds[0]);
-        ADD_FAILURE() << "cannot start " << args[0];
-        return result;
-    }
-
-    std::string output;
-    std::array<char, 4096> buffer{};
-    for (ssize_t n = 0; (n = read(pipeEnds[0], buffer.data(), buffer.size())) > 0;) {
-        output.append(buffer.data(), static_cast<size_t>(n));
-    }
-    close(pipeEnds[0]);
-
-    int status = 0;
-    waitpid(pid, &status, 0);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const testing_support::ProgramResult run = testing_support::RunProgram(args);
+    if (run.status < 0) ADD_FAILURE() << "cannot run " << args[0];
+    result.exitCode = run.status;
+    const std::string& output = run.output;
     std::istringstream stream(output);
     for (std::string line; std::getline(stream, line);) result.lines.push_back(line);
     return result;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/run_program.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,38 +44,8 @@ const std::map<std::string, std::string> kExpectedVersions = {
     {"oggenc", "vorbis-tools 1.4.2"},
 };
 
-struct ProgramResult {
-    int status = -1;
-    std::string output;
-};
-
-// Runs a program with an argument vector (no shell), stdout and stderr captured together.
-ProgramResult RunProgram(const std::vector<std::string>& args) {
-    ProgramResult run;
-    std::array<int, 2> pipe_fds{};
-    if (pipe(pipe_fds.data()) != 0) return run;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
-    std::vector<char*> argv;
-    for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipe_fds[1]);
-    std::array<char, 4096> buffer{};
-    ssize_t got = 0;
-    while ((got = read(pipe_fds[0], buffer.data(), buffer.size())) > 0) run.output.append(buffer.data(), got);
-    close(pipe_fds[0]);
-    if (spawned != 0) return run;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using testing_support::ProgramResult;
+using testing_support::RunProgram;
 
 ProgramResult RunTool(const std::string& script, const std::vector<std::string>& args) {
     std::vector<std::string> argv = {kPython, "-B", (kTools / script).string()};
