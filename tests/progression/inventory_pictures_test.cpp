@@ -34,6 +34,7 @@
 #include "progression/trap_inventory.h"
 #include "progression/ui_keys.h"
 #include "scene/game_boot.h"
+#include "support/picture_window.h"
 #include "support/test_world.h"
 #include "support/ui_input.h"
 
@@ -48,19 +49,11 @@ constexpr int HEIGHT = 960;
 class CollectionPictures : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::sdl::WindowOptions options;
-        options.width = WIDTH;
-        options.height = HEIGHT;
-        options.hidden = true;
-        options.vsync = false;
-        platform::sdl::WindowError kind = platform::sdl::WindowError::None;
         std::string message;
-        window_ = platform::sdl::SdlWindow::Create(options, kind, message);
+        window_ = testing_support::OpenPictureWindow(WIDTH, HEIGHT, message);
         if (!window_) GTEST_SKIP() << "no OpenGL 3.3 window here: " << message;
         const std::filesystem::path content = std::filesystem::path(TRAPDOOR_SOURCE_DIR) / "content";
-        platform::gl::RendererOptions rendererOptions;
-        rendererOptions.fonts.contentRoot = content;
-        renderer_ = platform::gl::GlRenderer::Create(rendererOptions, message);
+        renderer_ = testing_support::OpenPictureRenderer(content, message);
         ASSERT_TRUE(renderer_) << message;
         screen_ = std::make_unique<engine::ScreenSizeScope>(engine::ScreenSize{WIDTH, HEIGHT});
         engine::Random::SetSeed(5);

@@ -31,6 +31,7 @@
 #include "progression/resources_manager.h"
 #include "progression/ui_keys.h"
 #include "scene/game_boot.h"
+#include "support/picture_window.h"
 #include "support/test_world.h"
 
 namespace {
@@ -44,19 +45,11 @@ constexpr int HEIGHT = 960;
 class AroundPictures : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::sdl::WindowOptions options;
-        options.width = WIDTH;
-        options.height = HEIGHT;
-        options.hidden = true;
-        options.vsync = false;
-        platform::sdl::WindowError kind = platform::sdl::WindowError::None;
         std::string message;
-        window_ = platform::sdl::SdlWindow::Create(options, kind, message);
+        window_ = testing_support::OpenPictureWindow(WIDTH, HEIGHT, message);
         if (!window_) GTEST_SKIP() << "no OpenGL 3.3 window here: " << message;
         const std::filesystem::path content = std::filesystem::path(TRAPDOOR_SOURCE_DIR) / "content";
-        platform::gl::RendererOptions rendererOptions;
-        rendererOptions.fonts.contentRoot = content;
-        renderer_ = platform::gl::GlRenderer::Create(rendererOptions, message);
+        renderer_ = testing_support::OpenPictureRenderer(content, message);
         ASSERT_TRUE(renderer_) << message;
         const glm::ivec2 size = window_->DrawableSize();
         screen_ = std::make_unique<engine::ScreenSizeScope>(engine::ScreenSize{size.x, size.y});
