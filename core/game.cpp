@@ -219,7 +219,7 @@ void Game::OnGiftOpened(const GiftElement& gift) {
         _isSpecialChar = true;
         _wonChars.push_back(_specialChar);
     } else if (key == "coins-100") {
-        With(DATAMANAGER, "progress store", [](DataManager& data) { data.AddCoins(100); });
+        With(DATAMANAGER, "progress store", [](DataManager& data) { data.AddCoins(100, "gift"); });
     } else if (key == "life" || key == "reload" || key == "half") {
         UIBonuses* bonuses = menuGame ? menuGame->bonuses.get() : nullptr;
         if (bonuses) {

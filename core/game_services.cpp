@@ -1,6 +1,7 @@
 #include "core/game_services.h"
 
 #include "core/pd_behaviour.h"
+#include "services/ads_manager.h"
 #include "services/i18n_manager.h"
 #include "services/pd_manager.h"
 #include "services/sound_manager.h"
@@ -39,5 +40,10 @@ std::string GameServices::GetString(const std::string& key) {
 }
 
 GameUtils::PDManager* PDBehaviour::pdManager() const { return PDManager::Get(); }
+
+bool GameServices::IsFullScreenAdShowing() {
+    PDManager* pd = PDManager::Get();
+    return pd && pd->adsManager && pd->adsManager->IsFullScreenAdShowing();
+}
 
 }  // namespace Pendra

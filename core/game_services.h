@@ -19,6 +19,8 @@ public:
     static void OnGameFinished(bool levelComplete, int score);
     // The text of `key` in the player's language; the key itself when none.
     static std::string GetString(const std::string& key);
+    // An interstitial or rewarded ad covers the screen: the match takes no input.
+    static bool IsFullScreenAdShowing();
 };
 
 }  // namespace Pendra

@@ -140,6 +140,31 @@ const char* Map::StateName(States state) {
     return "None";
 }
 
+std::function<void()> Map::InExchange(const char* step, std::function<void()> next) {
+    const engine::Ref<Map> self(this);
+    const int scheduled = _exchange;
+    return [self, scheduled, step, next = std::move(next)] {
+        if (!self) return;
+        if (self->_exchange != scheduled) {
+            engine::Log::Info(std::string("Map: ") + step + " of exchange " + std::to_string(scheduled) +
+                              " came during exchange " + std::to_string(self->_exchange) + "; dropped");
+            return;
+        }
+        next();
+    };
+}
+
+bool Map::Covered() { return GameServices::IsFullScreenAdShowing(); }
+
+bool Map::IsPlayersMove() const { return _state == States::Answering && !Covered(); }
+
+bool Map::IsStandingOnPlayerBoard(const Character& character) const {
+    if (!boardPlayer || character.isDying) return false;
+    const std::vector<engine::Ref<Character>> standing = boardPlayer->GetCharacters();
+    return std::any_of(standing.begin(), standing.end(),
+                       [&](const engine::Ref<Character>& c) { return c.get() == &character; });
+}
+
 // ---- set-up ----
 
 void Map::Awake() {
@@ -304,12 +329,12 @@ void Map::EnterEnd() {
         return;
     }
     const engine::Ref<Map> self(this);
-    InvokeCallback(NEXT_TURN_DELAY, [self] {
-        if (self) self->SetState(States::Answering);
-    });
+    InvokeCallback(NEXT_TURN_DELAY, InExchange("the next turn", [self] { self->SetState(States::Answering); }));
 }
 
 void Map::EnterAnswering() {
+    // Whatever the last exchange still had pending is over now.
+    BeginExchange();
     isShowingOneCharacter = false;
     _awaitingAnswer = false;
     CamTween(gameObject(), [](Cam& cam) { return cam.LookBoard(); });
@@ -338,7 +363,7 @@ bool Map::QuestionWhoIsIt() const {
 }
 
 bool Map::CanStart() const {
-    if (!GAME || GAME->state() != Game::States::Playing || _state != States::None) return false;
+    if (!GAME || GAME->state() != Game::States::Playing || _state != States::None || Covered()) return false;
     return !(GAME->uikeys && GAME->uikeys->isOpen);
 }
 
@@ -382,7 +407,12 @@ void Map::MaybeThink() const {
 std::string Map::Voice() const { return !challenger || challenger->isMan ? "Man" : "Woman"; }
 
 void Map::ValidateQuestion(const std::string& nameAttribute) {
-    if (_state != States::Answering || !boardPlayer || !boardPlayer->characterAnswer) return;
+    if (!IsPlayersMove() || !boardPlayer || !boardPlayer->characterAnswer) return;
+    if (QuestionWhoIsIt()) {
+        engine::Log::Info("Map: " + nameAttribute + " cannot be asked; only a card can be named now");
+        return;
+    }
+    BeginExchange();
     SetState(States::Showing);
     const bool a = boardPlayer->characterAnswer->IsAttributeByName(nameAttribute);
     engine::Trace::Emit("ask", [&] {
@@ -390,9 +420,10 @@ void Map::ValidateQuestion(const std::string& nameAttribute) {
     });
     MaybeThink();
     const engine::Ref<Map> self(this);
-    CamTween(gameObject(), [](Cam& cam) { return cam.LookCharacter(); }).OnComplete([self, nameAttribute, a] {
-        if (self) self->PlayerQuestionAnswered(nameAttribute, a);
-    });
+    CamTween(gameObject(), [](Cam& cam) { return cam.LookCharacter(); })
+        .OnComplete(InExchange("the challenger's answer", [self, nameAttribute, a] {
+            self->PlayerQuestionAnswered(nameAttribute, a);
+        }));
 }
 
 void Map::PlayerQuestionAnswered(const std::string& nameAttribute, bool answer) {
@@ -402,23 +433,19 @@ void Map::PlayerQuestionAnswered(const std::string& nameAttribute, bool answer) 
     InvokeCallback(ANSWER_SOUND_DELAY, [sound, pitch] { GameServices::PlaySound(sound, 1.0f, pitch); });
 
     const engine::Ref<Map> self(this);
-    auto drop = [self, nameAttribute] {
-        if (!self || !self->boardPlayer) return;
+    auto drop = InExchange("the player's drop", [self, nameAttribute] {
+        if (!self->boardPlayer) return;
         self->numberOfChoices -= 1;
         self->boardPlayer->LoseCharacters(
             self->_willWin,
             [nameAttribute](const Character& c) { return const_cast<Character&>(c).IsDeath(nameAttribute); },
-            [self] {
-                if (self) self->PlayerDropDone();
-            },
-            false);
-    };
+            self->InExchange("the player's drop end", [self] { self->PlayerDropDone(); }), false);
+    });
     const engine::Tween reaction =
         challenger ? challenger->PlayAnswer(answer) : engine::Tween::Empty(0.0f).SetTarget(gameObject());
-    engine::Tween(reaction).OnComplete([self, drop] {
-        if (!self) return;
+    engine::Tween(reaction).OnComplete(InExchange("the look back at the board", [self, drop] {
         CamTween(self->gameObject(), [](Cam& cam) { return cam.LookBoard(); }).OnComplete(drop);
-    });
+    }));
 }
 
 void Map::PlayerDropDone() {
@@ -430,7 +457,12 @@ void Map::PlayerDropDone() {
 }
 
 void Map::CharacterSelected(Character& character) {
-    if (_state != States::Answering || !boardPlayer) return;
+    if (!IsPlayersMove() || !boardPlayer) return;
+    if (!IsStandingOnPlayerBoard(character)) {
+        engine::Log::Info("Map: " + character.characterName + " does not stand on the player's board; not named");
+        return;
+    }
+    BeginExchange();
     isShowingOneCharacter = true;
     SetState(States::Showing);
     if (character.trap) character.trap->Highlight(true);
@@ -441,18 +473,15 @@ void Map::CharacterSelected(Character& character) {
     });
     const engine::Ref<Map> self(this);
     const engine::Ref<Character> named(character);
-    CamTween(gameObject(), [](Cam& cam) { return cam.LookCharacter(); }).OnComplete([self, named] {
-        if (self) self->CharacterNamed(named);
-    });
+    CamTween(gameObject(), [](Cam& cam) { return cam.LookCharacter(); })
+        .OnComplete(InExchange("the named card's answer", [self, named] { self->CharacterNamed(named); }));
 }
 
 void Map::CharacterNamed(const engine::Ref<Character>& character) {
     numberOfChoices -= 1;
     if (!boardPlayer) return;
     const engine::Ref<Map> self(this);
-    auto next = [self] {
-        if (self) self->PlayerDropDone();
-    };
+    auto next = InExchange("the player's drop end", [self] { self->PlayerDropDone(); });
     const Character* named = character.get();
     if (_willWin && boardPlayer->GetCharacters().size() <= 1) {
         // The secret stands alone: nothing is left to fall.
@@ -461,19 +490,18 @@ void Map::CharacterNamed(const engine::Ref<Character>& character) {
         return;
     }
     const bool willWin = _willWin;
-    auto drop = [self, character, willWin, next] {
-        if (!self || !self->boardPlayer) return;
+    auto drop = InExchange("the player's drop", [self, character, willWin, next] {
+        if (!self->boardPlayer) return;
         const Character* chosen = character.get();
         self->boardPlayer->LoseCharacters(
             willWin,
             [chosen, willWin](const Character& c) { return willWin ? &c != chosen : &c == chosen; }, next, false);
-    };
+    });
     const engine::Tween reaction =
         challenger ? challenger->PlayAnswer(_willWin) : engine::Tween::Empty(0.0f).SetTarget(gameObject());
-    engine::Tween(reaction).OnComplete([self, drop] {
-        if (!self) return;
+    engine::Tween(reaction).OnComplete(InExchange("the look back at the board", [self, drop] {
         CamTween(self->gameObject(), [](Cam& cam) { return cam.LookBoard(); }).OnComplete(drop);
-    });
+    }));
 }
 
 // ---- the challenger's turn ----
@@ -482,22 +510,20 @@ void Map::ChallengerTurn() {
     isChallengerTurn = true;
     MaybeThink();
     const engine::Ref<Map> self(this);
-    CamTween(gameObject(), [](Cam& cam) { return cam.LookCharacter(); }).OnComplete([self] {
-        if (!self) return;
-        if (!self->challenger) {
-            engine::Log::Error("Map " + self->gameObject().name + ": no challenger to take its turn");
-            return;
-        }
-        self->challenger->StartTurn([self] {
-            if (self) self->ChallengerAsked();
-        });
-    });
+    CamTween(gameObject(), [](Cam& cam) { return cam.LookCharacter(); })
+        .OnComplete(InExchange("the challenger's turn", [self] {
+            if (!self->challenger) {
+                engine::Log::Error("Map " + self->gameObject().name + ": no challenger to take its turn");
+                return;
+            }
+            self->challenger->StartTurn(self->InExchange("the challenger's question", [self] { self->ChallengerAsked(); }));
+        }));
 }
 
 void Map::ChallengerAsked() {
     MatchPanels::DisplayMyCard();
     _awaitingAnswer = true;
-    InvokeCallback(ANSWER_BUTTONS_DELAY, [] { MatchPanels::DisplayAnswer(); });
+    InvokeCallback(ANSWER_BUTTONS_DELAY, InExchange("the answer buttons", [] { MatchPanels::DisplayAnswer(); }));
 }
 
 bool Map::IsALie(bool answer) const {
@@ -507,38 +533,75 @@ bool Map::IsALie(bool answer) const {
 }
 
 bool Map::PickAnswer(bool isYes) {
-    if (!_awaitingAnswer) return false;
+    if (!_awaitingAnswer || Covered()) return false;
     const bool lie = IsALie(isYes);
     engine::Trace::Emit("answer", [&] { return engine::TraceFields{{"answer", isYes}, {"accepted", !lie}}; });
     if (lie) {
         MatchPanels::WrongAnswer();
-        if (CAM) {
-            CAM->transform().DOShakePosition(SHAKE_TIME, SHAKE_STRENGTH, SHAKE_VIBRATO, SHAKE_RANDOMNESS, false, true);
-        }
+        if (CAM) CAM->Shake(SHAKE_TIME, SHAKE_STRENGTH, SHAKE_VIBRATO, SHAKE_RANDOMNESS);
         return false;
     }
     _awaitingAnswer = false;
     const engine::Ref<Map> self(this);
-    InvokeCallback(AFTER_ANSWER_DELAY, [self, isYes] {
-        if (self) self->AnswerAccepted(isYes);
-    });
+    InvokeCallback(AFTER_ANSWER_DELAY,
+                   InExchange("the accepted answer", [self, isYes] { self->AnswerAccepted(isYes); }));
+    return true;
+}
+
+bool Map::SkipChallengerQuestion() {
+    if (!_awaitingAnswer || _state != States::Showing) {
+        engine::Log::Info("Map: no challenger's question waits; nothing to skip");
+        return false;
+    }
+    _awaitingAnswer = false;
+    isChallengerTurn = false;
+    // The skipped name was never confirmed: it cannot win the match later.
+    if (challenger) challenger->isWin = false;
+    SetState(States::Answering);
+    return true;
+}
+
+bool Map::UseLife() {
+    if (!IsPlayersMove()) return false;
+    const bool whoIsIt = QuestionWhoIsIt();
+    numberOfChoices += 1;
+    // With no choice left the panel only offered a name; the new choice
+    // brings the questions back.
+    if (whoIsIt && !QuestionWhoIsIt()) MatchPanels::MapStateUpdate(_state);
+    return true;
+}
+
+bool Map::UseHalf() {
+    if (!IsPlayersMove() || !boardPlayer) return false;
+    // The drop is an exchange of its own, with no move in it: nothing of the
+    // match acts until the cards are down and the player's move comes back.
+    BeginExchange();
+    SetState(States::Showing);
+    const int n = static_cast<int>(boardPlayer->GetCharacters().size());
+    const engine::Ref<Map> self(this);
+    boardPlayer->RemoveCharacters(n / 2, InExchange("the half drop end", [self] { self->SetState(States::End); }),
+                                  1);
+    return true;
+}
+
+bool Map::UseReload() {
+    if (!IsPlayersMove()) return false;
+    ResetQuestion();
     return true;
 }
 
 void Map::AnswerAccepted(bool isYes) {
     MatchPanels::HideMyCard();
     const engine::Ref<Map> self(this);
-    auto then = [self] {
-        if (!self) return;
+    auto then = InExchange("the nod", [self] {
         const bool man = !self->challenger || self->challenger->isMan;
         GameServices::PlaySound(man ? "ConfirmMan3" : "ConfirmWoman1", 1.0f, Pitch());
         MatchPanels::HideAnswer();
-        self->InvokeCallback(CHALLENGER_DROP_DELAY, [self] {
-            if (!self) return;
+        self->InvokeCallback(CHALLENGER_DROP_DELAY, self->InExchange("the challenger's drop", [self] {
             if (self->challenger) self->challenger->PlayTurn();
             self->ChallengerAnswered();
-        });
-    };
+        }));
+    });
     if (Cam* cam = CAM.get()) {
         cam->SayYes(isYes, then);
     } else {
@@ -555,9 +618,7 @@ void Map::ChallengerAnswered() {
         return;
     }
     const engine::Ref<Map> self(this);
-    auto then = [self] {
-        if (self) self->ChallengerDropDone();
-    };
+    auto then = InExchange("the challenger's drop end", [self] { self->ChallengerDropDone(); });
     if (board->GetCharacters().size() == 2) {
         // With two left the challenger drops the one that is not the card,
         // whatever it asked.
@@ -580,19 +641,18 @@ void Map::ChallengerAnswered() {
 
 void Map::ChallengerDropDone() {
     const engine::Ref<Map> self(this);
-    InvokeCallback(AFTER_DROP_DELAY, [self] {
-        if (!self) return;
+    InvokeCallback(AFTER_DROP_DELAY, InExchange("the end of the challenger's turn", [self] {
         if (self->challenger && self->challenger->isWin) {
             self->isChallengerTurn = false;
             self->SetState(States::End);
             return;
         }
-        CamTween(self->gameObject(), [](Cam& cam) { return cam.LookBoard(); }).OnComplete([self] {
-            if (!self) return;
-            self->SetState(States::End);
-            self->isChallengerTurn = false;
-        });
-    });
+        CamTween(self->gameObject(), [](Cam& cam) { return cam.LookBoard(); })
+            .OnComplete(self->InExchange("the end of the exchange", [self] {
+                self->SetState(States::End);
+                self->isChallengerTurn = false;
+            }));
+    }));
 }
 
 // ---- the end ----

@@ -6,6 +6,7 @@
 // owned by the map, so destroying the map ends the chain.
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,12 +61,35 @@ public:
     // Runs the state's entry; assigning the current state changes nothing.
     virtual void SetState(States value);
 
-    // The player asks the named question.
+    // The player asks the named question; only on the player's move, and not
+    // once only naming a card is left.
     void ValidateQuestion(const std::string& nameAttribute);
-    // The player names `character`.
+    // The player names `character`; only a standing card of the player's own
+    // board, only on the player's move.
     void CharacterSelected(Character& character);
-    // The player answers the challenger; false for a lie, which is refused.
+    // The player answers the challenger; false for a lie, which is refused,
+    // and for an answer that nothing awaits.
     bool PickAnswer(bool isYes);
+    // The challenger's question or name is up and waits for the player's answer.
+    bool IsAwaitingAnswer() const { return _awaitingAnswer; }
+    // A watched ad skips the challenger's waiting question: the player's move
+    // again, nothing falls. False when no question waits.
+    bool SkipChallengerQuestion();
+    // The player's move is awaited and nothing covers the match.
+    bool IsPlayersMove() const;
+
+    // Bonuses act on the player's move only, and are no move themselves:
+    // false when the match is not waiting for the player.
+    // One more question or guess.
+    bool UseLife();
+    // Half the standing candidates of the player's board fall; the player
+    // moves again once they are down.
+    bool UseHalf();
+    // A fresh set of offered questions.
+    bool UseReload();
+    // The exchange running now: each move of the player (and each "half")
+    // starts one, and each return to the player's move starts the next.
+    int exchange() const { return _exchange; }
     // The player may only name a character.
     bool QuestionWhoIsIt() const;
     // Offers new questions.
@@ -104,6 +128,13 @@ private:
     void Lose();
     void Finish();
 
+    // A step of the running exchange; it does nothing once that exchange is over.
+    std::function<void()> InExchange(const char* step, std::function<void()> next);
+    void BeginExchange() { ++_exchange; }
+    // A full-screen ad covers the match: nothing of the match acts.
+    static bool Covered();
+    bool IsStandingOnPlayerBoard(const Character& character) const;
+
     void MaybeThink() const;
     std::string Voice() const;
     bool CanStart() const;
@@ -114,6 +145,7 @@ private:
     bool _willWin = false;
     // The yes/no buttons wait for the player's answer to the challenger.
     bool _awaitingAnswer = false;
+    int _exchange = 0;
     engine::Ref<engine::SceneObject> _round;
     engine::Ref<Table> _playerTable;
 };

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/game_services.h"
 #include "engine/core/world.h"
 #include "interface/menu_game.h"
 #include "interface/ui_questions.h"
@@ -38,6 +39,8 @@ bool MatchKeys::PressKey(const std::string& key) const {
 }
 
 void MatchKeys::Update() {
+    // A full-screen ad takes the keys as it takes the pointer.
+    if (GameServices::IsFullScreenAdShowing()) return;
     for (const engine::KeyEvent& event : gameObject().world().input().keys) {
         if (event.down && !event.alt && !event.ctrl) PressKey(event.key);
     }

@@ -60,13 +60,15 @@ void MenuGame::Update() {
         uiSteps->SetStep(GAME ? GAME->round : 0);
     }
     const Map* map = CurrentMap();
-    if (bBack) bBack->interactable = map && map->state() == Map::States::Answering;
+    if (bBack) bBack->interactable = map && map->IsPlayersMove();
     if (bSkip && bSkip->gameObject().activeSelf()) {
         // The skip button grows and shrinks with the yes and no buttons.
         if (uiQuestion && uiQuestion->answerPlayerYes) {
             bSkip->transform().SetLocalScale(uiQuestion->answerPlayerYes->transform().localScale());
         }
-        bSkip->interactable = AdsCalls::IsRewardBasedVideo();
+        // Only a question still waiting for its answer can be skipped: not
+        // while the buttons shrink after an accepted answer.
+        bSkip->interactable = map && map->IsAwaitingAnswer() && AdsCalls::IsRewardBasedVideo();
     }
     UpdateGauge();
 }
@@ -94,15 +96,22 @@ void MenuGame::Quit() {
 }
 
 void MenuGame::Skip() {
-    AdsCalls::ShowRewarded([self = engine::Ref<MenuGame>(this)](bool done) {
+    const Map* asked = CurrentMap();
+    if (!asked || !asked->IsAwaitingAnswer()) return;
+    const int exchange = asked->exchange();
+    AdsCalls::ShowRewarded([self = engine::Ref<MenuGame>(this), exchange](bool done) {
         MenuGame* hud = self.get();
         if (!done || !hud) return;
+        Map* map = CurrentMap();
+        // The ad froze the match, so the question still waits; anything else
+        // means the skip belongs to a question that is gone.
+        if (!map || map->exchange() != exchange || !map->IsAwaitingAnswer()) {
+            engine::Log::Info("MenuGame: the skip came after its question; nothing skipped");
+            return;
+        }
         if (hud->myCard) hud->myCard->Hide();
         if (hud->uiQuestion) hud->uiQuestion->HideAnswer();
-        Map* map = CurrentMap();
-        if (!map) return;
-        map->isChallengerTurn = false;
-        map->SetState(Map::States::Answering);
+        map->SkipChallengerQuestion();
     });
 }
 
@@ -152,34 +161,35 @@ void MenuGame::InitBonuses() {
         engine::Log::Error("MenuGame: no bonuses bar");
         return;
     }
-    bonuses->action = [](UIBonusesBonus& bonus) { ApplyBonus(bonus); };
+    bonuses->action = [](UIBonusesBonus& bonus) { return ApplyBonus(bonus); };
+    bonuses->canUse = [](const UIBonusesBonus&) {
+        const Map* map = CurrentMap();
+        return map && map->IsPlayersMove();
+    };
 }
 
-void MenuGame::ApplyBonus(const UIBonusesBonus& bonus) {
+bool MenuGame::ApplyBonus(const UIBonusesBonus& bonus) {
     Map* map = CurrentMap();
-    if (!map) {
-        engine::Log::Error("MenuGame: no match for the bonus " + bonus.resource().key);
-        return;
-    }
     const std::string& key = bonus.resource().key;
+    if (!map) {
+        engine::Log::Error("MenuGame: no match for the bonus " + key);
+        return false;
+    }
     // The take animation outlasts a quick question tap: once the player's
-    // turn is over, a half drop or fresh questions would cut into the running
-    // exchange, so the bonus is given back instead of being lost.
-    if (map->state() != Map::States::Answering) {
-        engine::Log::Info("MenuGame: the bonus " + key + " came after the player's turn; given back");
-        if (UIBonuses* bar = bonus.uiBonuses.get()) bar->AddBonus(key, 1);
-        return;
-    }
+    // move is over, a half drop or fresh questions would cut into the running
+    // exchange, so the match refuses the bonus and the bar gives it back.
+    if (!map->IsPlayersMove()) return false;
+    // Traced before its effect, so the fresh offers or the half drop follow it.
+    const int choices = map->numberOfChoices + (key == "life" ? 1 : 0);
+    engine::Trace::Emit("bonus_use", [&] { return engine::TraceFields{{"key", key}, {"choices", choices}}; });
     if (key == "life") {
-        map->numberOfChoices += 1;
+        map->UseLife();
     } else if (key == "half") {
-        if (Board* board = map->boardPlayer.get()) {
-            const int n = static_cast<int>(board->GetCharacters().size());
-            board->RemoveCharacters(n / 2, nullptr, 1);
-        }
+        map->UseHalf();
     } else if (key == "reload") {
-        map->ResetQuestion();
+        map->UseReload();
     }
+    return true;
 }
 
 }  // namespace Pendra

@@ -56,8 +56,9 @@ public:
     void MapStateUpdate(Map::States state);
     // Installs the handler that applies a bonus to the current match.
     void InitBonuses();
-    // Applies `bonus` to the current match by its key.
-    static void ApplyBonus(const UIBonusesBonus& bonus);
+    // Applies `bonus` to the current match by its key; false when the match
+    // is not on the player's move (the use is then given back).
+    static bool ApplyBonus(const UIBonusesBonus& bonus);
 
     // Leaves the match for the home screen after an interstitial.
     void Quit();

@@ -64,12 +64,12 @@ int UIBonuses::GetBonus(const std::string& key) const {
     return bonusesDataManager ? bonusesDataManager->GetBonus(key) : 0;
 }
 
-void UIBonuses::AddBonus(const std::string& key, int number) {
+void UIBonuses::AddBonus(const std::string& key, int number, const std::string& reason) {
     if (!bonusesDataManager) {
         engine::Log::Error("UIBonuses: no bonus store; " + std::to_string(number) + " " + key + " lost");
         return;
     }
-    bonusesDataManager->AddBonus(key, number);
+    bonusesDataManager->AddBonus(key, number, reason);
     for (const UIBonusesBonus* button : GetBonuses()) button->UpdateIHM();
 }
 
@@ -77,28 +77,45 @@ void UIBonuses::Press(UIBonusesBonus& bonus) {
     const std::string key = bonus.resource().key;
     const int count = GetBonus(key);
     if (action && (count > 0 || debugInfinit)) {
+        if (_taking || (canUse && !canUse(bonus))) return;
         ActivateBonus(bonus);
         return;
     }
-    if (count > 0 || adsNumberRewards <= 0) return;
+    if (count > 0 || adsNumberRewards <= 0 || _refilling) return;
+    _refilling = true;
     AdsCalls::ShowRewarded([self = engine::Ref<UIBonuses>(this), key](bool done) {
-        if (!done) return;
-        if (UIBonuses* bar = self.get()) bar->AddBonus(key, ADS_REWARD);
+        UIBonuses* bar = self.get();
+        if (!bar) return;
+        bar->_refilling = false;
+        if (done) bar->AddBonus(key, ADS_REWARD, "ad");
     });
 }
 
 void UIBonuses::ActivateBonus(UIBonusesBonus& bonus) {
+    const std::string key = bonus.resource().key;
+    // Spent at the press, so the count shown is what is left at once, and
+    // only a use really spent is given back.
+    const bool spent = GetBonus(key) > 0 && bonusesDataManager;
+    if (spent) bonusesDataManager->ConsumeBonus(key);
+    bonus.UpdateIHM();
+    _taking = true;
     const engine::Ref<UIBonusesBonus> taken(&bonus);
-    auto apply = [this, taken] {
+    const engine::Ref<UIBonuses> self(this);
+    auto apply = [self, taken, key, spent] {
+        UIBonuses* bar = self.get();
+        if (!bar) return;
+        bar->_taking = false;
         UIBonusesBonus* button = taken.get();
-        if (!button) return;
-        if (bonusesDataManager) bonusesDataManager->ConsumeBonus(button->resource().key);
-        button->UpdateIHM();
-        if (action) action(*button);
-        GameServices::PlaySound(SOUND_BONUS, 1.0f);
-        if (!iTake) return;
-        iTake->DOFade(0.0f, TAKE_FADE_TIME).OnComplete([this] {
-            if (iTake) iTake->gameObject().SetActive(false);
+        const bool applied = button && bar->action && bar->action(*button);
+        if (!applied) {
+            engine::Log::Info("UIBonuses: the bonus " + key + " came after the player's turn; given back");
+            if (spent) bar->AddBonus(key, 1, "refund");
+        } else {
+            GameServices::PlaySound(SOUND_BONUS, 1.0f);
+        }
+        if (!bar->iTake) return;
+        bar->iTake->DOFade(0.0f, TAKE_FADE_TIME).OnComplete([self] {
+            if (self && self->iTake) self->iTake->gameObject().SetActive(false);
         });
     };
     if (!iTake) {

@@ -45,11 +45,16 @@ public:
     engine::Ref<engine::SceneObject> content;
     engine::Ref<UIBonusesBonus> pfBonus;
     engine::Ref<engine::ui::Image> iTake;
-    // Applies a taken bonus; installed by the game HUD.
-    std::function<void(UIBonusesBonus&)> action;
+    // Applies a taken bonus; installed by the game HUD. False when the match
+    // could not take it (the player's move was over): the use is given back.
+    std::function<bool(UIBonusesBonus&)> action;
+    // Whether a bonus can be used now; installed by the game HUD. Without it
+    // a bonus can always be taken.
+    std::function<bool(const UIBonusesBonus&)> canUse;
 
-    // `number` more of `key`; every button is refreshed.
-    void AddBonus(const std::string& key, int number);
+    // `number` more of `key`; every button is refreshed. `reason` names the
+    // source in the trace.
+    void AddBonus(const std::string& key, int number, const std::string& reason = "gift");
     // The stored count of `key`; 0 without a store.
     int GetBonus(const std::string& key) const;
     void ActivateBonus(UIBonusesBonus& bonus);
@@ -62,8 +67,16 @@ public:
 
     // A button was pressed.
     void Press(UIBonusesBonus& bonus);
+    // A bonus is being taken: its use is spent and waits for the animation.
+    bool IsTaking() const { return _taking; }
 
     void Awake() override;
+
+private:
+    // One bonus at a time: a tap during the take animation is no second use.
+    bool _taking = false;
+    // A refill ad was asked for and has not answered yet.
+    bool _refilling = false;
 };
 
 }  // namespace Pendra

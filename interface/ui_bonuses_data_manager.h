@@ -18,12 +18,13 @@ public:
     void InitBonus(const std::string& k, int nb);
     // 0 when nothing is stored.
     int GetBonus(const std::string& k) const;
-    void AddBonus(const std::string& k, int nb);
+    // `reason` says where they came from in the trace ("gift", "ad", "refund").
+    void AddBonus(const std::string& k, int nb, const std::string& reason);
     // Never below 0.
     void ConsumeBonus(const std::string& k);
 
 private:
-    void Store(const std::string& k, int count);
+    void Store(const std::string& k, int count, const std::string& reason);
 };
 
 }  // namespace Pendra

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/utils.h"
 #include "engine/core/time.h"
@@ -32,12 +33,15 @@ void UIRescue::Show(std::function<void(bool)> a) {
 
 void UIRescue::Hide(bool done) {
     Utils::SetScreenShown(*this, SCREEN_NAME, false);
-    // Taken before it runs: the continuation may open a new offer.
-    const std::function<void(bool)> continuation = _action;
+    // Taken before it runs: the continuation may open a new offer. An offer
+    // is answered once; a second tap on its way out finds nothing to answer.
+    const std::function<void(bool)> continuation = std::exchange(_action, nullptr);
     if (continuation) continuation(done);
 }
 
 void UIRescue::Watch() {
+    // A second tap while the ad is on its way is not a second request.
+    if (!_canHide || !_action) return;
     _canHide = false;
     AdsCalls::ShowRewarded([self = engine::Ref<UIRescue>(this)](bool done) {
         UIRescue* rescue = self.get();

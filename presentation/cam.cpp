@@ -32,6 +32,7 @@ void Cam::GameStateChange() {
     if (!GAME) return;
     const Game::States state = GAME->state();
     if (state == Game::States::Home || state == Game::States::Playing) {
+        _shake.Kill();
         transform().SetPosition(_tournamentPosition);
     }
 }
@@ -50,6 +51,10 @@ engine::Tween Cam::Tournament() {
         engine::Log::Error("Cam: the map has no player's table to glide to");
         return engine::Tween::Empty(TOURNAMENT_TIME).SetTarget(gameObject());
     }
+    if (_shake.IsActive()) {
+        _shake.Kill();
+        transform().SetPosition(_shakeRest);
+    }
     return transform().DOMove(table->transform().position(), TOURNAMENT_TIME).SetEase(engine::Ease::InQuad);
 }
 
@@ -67,6 +72,19 @@ engine::Tween Cam::SayYes(bool isYes, std::function<void()> action) {
     if (action) gesture.AppendCallback(std::move(action));
     gesture.SetTarget(Camera());
     return gesture;
+}
+
+void Cam::Shake(float duration, float strength, int vibrato, float randomness) {
+    if (_shake.IsActive()) {
+        _shake.Kill();
+        transform().SetPosition(_shakeRest);
+    } else {
+        _shakeRest = transform().position();
+    }
+    const engine::Ref<Cam> self(this);
+    _shake = transform().DOShakePosition(duration, strength, vibrato, randomness, false, true).OnComplete([self] {
+        if (self) self->transform().SetPosition(self->_shakeRest);
+    });
 }
 
 }  // namespace Pendra

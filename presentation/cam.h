@@ -49,6 +49,11 @@ public:
     // in all, starting and ending on the look at the challenger.
     virtual engine::Tween SayYes(bool isYes, std::function<void()> action);
 
+    // Shakes the rig about where it rests (a refused answer). A shake that
+    // comes while one still runs starts again from that rest, so shakes never
+    // add up to move the rig away.
+    void Shake(float duration, float strength, int vibrato, float randomness);
+
     // The camera component of pdCamera, or nullptr.
     engine::Camera* camera() const;
 
@@ -57,6 +62,9 @@ public:
 
 private:
     engine::SceneObject& Camera() const;
+
+    engine::Tween _shake;
+    glm::vec3 _shakeRest{0.0f};
 };
 
 }  // namespace Pendra

@@ -2,6 +2,7 @@
 
 #include "core/character.h"
 #include "core/game.h"
+#include "core/game_services.h"
 #include "core/map.h"
 #include "engine/core/engine.h"
 #include "engine/input/pan_gesture.h"
@@ -42,6 +43,7 @@ void Controller::OnPanStateUpdated(const engine::PanGesture& gesture) {
     }
     if (GAME->state() != Game::States::Playing) return;
     if (gesture.state() != engine::PanGesture::State::Ended) return;
+    if (GameServices::IsFullScreenAdShowing()) return;
     // A drag counts like a tap where the finger is lifted.
     Character* character = CharacterUnder(gesture.focusPosition());
     if (character && !character->isDying) OnCharacterClick(*character);
@@ -67,7 +69,7 @@ Character* Controller::CharacterUnder(const glm::vec2& screenPoint) {
 void Controller::OnCharacterClick(Character& character) {
     if (!GAME || !GAME->map) return;
     Map& map = *GAME->map;
-    if (map.state() != Map::States::Answering) return;
+    // The match itself refuses a card of another board or a move out of turn.
     map.CharacterSelected(character);
 }
 

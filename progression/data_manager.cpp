@@ -29,14 +29,14 @@ float DataManager::GetUnlockMapFill() const { return GetFloat(UNLOCK_MAP, 0.0f);
 
 int DataManager::GetCoins() const { return GetInt(COINS, 0); }
 
-void DataManager::AddCoins(int coins) {
+void DataManager::AddCoins(int coins, const std::string& reason) {
     engine::Log::Info("coins :" + std::to_string(coins));
     // Summed in 64 bits so a large reward never wraps the balance around.
     const std::int64_t sum = static_cast<std::int64_t>(GetCoins()) + coins;
     const auto balance = static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
                                                                    std::numeric_limits<std::int32_t>::max()));
     SetInt(COINS, balance);
-    engine::Trace::Emit("coins", [&] { return engine::TraceFields{{"delta", coins}, {"balance", balance}}; });
+    engine::Trace::Emit("coins", [&] { return engine::TraceFields{{"delta", coins}, {"balance", balance}, {"reason", reason}}; });
 }
 
 int DataManager::GetTournamentUnlock() const { return GetInt(TOURNAMENTUNLOCK, 0); }

@@ -33,7 +33,8 @@ public:
     int GetCoins() const;
     // A negative amount spends coins. The balance stays within the range of a
     // stored integer: a sum beyond it is held at the nearest end.
-    void AddCoins(int coins);
+    // `reason` names where the coins come from in the trace ("win", "gift", "buy").
+    void AddCoins(int coins, const std::string& reason);
 
     int GetTournamentUnlock() const;
     void NextTournament();

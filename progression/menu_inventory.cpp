@@ -46,7 +46,7 @@ void MenuInventory::Buy() const {
     // The price is only taken when a card can be given for it.
     if (!INVENTORY->CanUnlockCard()) return;
     if (DATAMANAGER->GetCoins() < Inventory::SKIN_PRICE) return;
-    DATAMANAGER->AddCoins(-Inventory::SKIN_PRICE);
+    DATAMANAGER->AddCoins(-Inventory::SKIN_PRICE, "buy");
     INVENTORY->UnlockRandom();
 }
 

@@ -43,6 +43,9 @@ void MenuWin::Display() {
     if (bNoThanks) bNoThanks->interactable = true;
     _money = BASE_MONEY;
     _canSeeAds = true;
+    _claimed = false;
+    _declined = false;
+    _paid = false;
     if (tCoins) tCoins->text = GameUtils::PdIntegerExtensions::ToDisplay(_money);
     if (tLives) tLives->text = GAME && GAME->map ? std::to_string(GAME->map->numberOfChoices) : "0";
 
@@ -75,9 +78,14 @@ void MenuWin::Update() {
 }
 
 void MenuWin::Claim() {
+    if (_claimed || _declined || _paid) return;
     const engine::Ref<MenuWin> self(this);
     AdsCalls::ShowRewarded([self](bool isReward) {
-        if (!isReward || !self) return;
+        if (!isReward || !self || self->_declined || self->_paid) return;
+        // Watched: the tripled reward is the player's; "No thanks" no longer
+        // stands for the plain one during the wait.
+        self->_claimed = true;
+        if (self->bNoThanks) self->bNoThanks->interactable = false;
         if (self->bClaim) engine::DOTween::Kill(self->bClaim->gameObject(), true);
         self->_canSeeAds = false;
         self->InvokeCallback(CLAIM_WAIT, [self] {
@@ -89,6 +97,10 @@ void MenuWin::Claim() {
 }
 
 void MenuWin::NoThanks() {
+    if (_claimed || _declined || _paid) return;
+    _declined = true;
+    _canSeeAds = false;
+    if (bNoThanks) bNoThanks->interactable = false;
     const engine::Ref<MenuWin> self(this);
     AdsCalls::ShowInterstitial([self] {
         if (self) self->Take();
@@ -128,6 +140,9 @@ int MenuWin::ParticleCount(int money) {
 }
 
 void MenuWin::Take() {
+    if (_paid) return;
+    _paid = true;
+    const char* reason = _claimed ? "win_ad" : "win";
     if (unlockCharacter) unlockCharacter->Take();
     _canSeeAds = false;
     if (bNoThanks) bNoThanks->interactable = false;
@@ -135,7 +150,7 @@ void MenuWin::Take() {
     const int n = ParticleCount(_money);
     if (n == 0 && _money > 0) {
         // Too little for one coin: paid straight into the balance.
-        if (DATAMANAGER) DATAMANAGER->AddCoins(_money);
+        if (DATAMANAGER) DATAMANAGER->AddCoins(_money, reason);
     }
     if (n > 0 && !moneyParticle) engine::Log::Error("MenuWin: no coin template; the reward is paid at once");
     if (n > 0 && moneyParticle) {
@@ -147,10 +162,11 @@ void MenuWin::Take() {
             ParticlesController* coin = engine::Instantiate(moneyParticle, &gameObject());
             if (!coin) continue;
             coin->value = i == n - 1 ? last : share;
+            coin->reason = reason;
             coin->gameObject().SetActive(true);
         }
     } else if (n > 0 && DATAMANAGER) {
-        DATAMANAGER->AddCoins(_money);
+        DATAMANAGER->AddCoins(_money, reason);
     }
     _money = 0;
     const engine::Ref<MenuWin> self(this);

@@ -49,7 +49,8 @@ public:
     virtual void Hide();
     // Adds `value` to the reward, with the amount floating up from it.
     void AddMoney(int value);
-    // Sends the reward flying as coins and schedules the closing panel.
+    // Sends the reward flying as coins and schedules the closing panel;
+    // only the first call pays.
     void Take();
     // Swaps the reward for the closing panel.
     void PopUp();
@@ -72,6 +73,12 @@ private:
 
     bool _canSeeAds = false;
     int _money = 0;
+    // The player chose: the claim ad was watched, or "No thanks" was pressed.
+    // From then on neither button acts again.
+    bool _claimed = false;
+    bool _declined = false;
+    // The reward is on its way to the balance; it is paid once.
+    bool _paid = false;
 };
 
 }  // namespace Pendra

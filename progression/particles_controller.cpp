@@ -50,7 +50,7 @@ void ParticlesController::Activate() {
 void ParticlesController::Arrive() {
     Effects();
     if (DATAMANAGER) {
-        DATAMANAGER->AddCoins(value);
+        DATAMANAGER->AddCoins(value, reason);
     } else {
         engine::Log::Error("ParticlesController: no progress store; " + std::to_string(value) + " coins lost");
     }

@@ -2,6 +2,8 @@
 // One flying coin of the win screen: it bursts out in a random direction,
 // waits, flies to the coin counter and adds its coins there.
 
+#include <string>
+
 #include "core/pd_behaviour.h"
 #include "engine/core/scene_object.h"
 
@@ -26,6 +28,8 @@ public:
 
     // Coins this particle adds when it reaches the counter.
     int value = 0;
+    // Why the coins are paid, for the trace ("win", "win_ad").
+    std::string reason = "win";
 
     void Start() override;
     void Activate();

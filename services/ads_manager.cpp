@@ -219,6 +219,13 @@ bool AdsManager::IsInterstitial(bool force) const {
 
 bool AdsManager::ShowInterstitial(std::function<void()> action, float delai, bool force) {
     Traced(AdFormat::Interstitial, "requested");
+    if (aInterstitial || IsFullScreenAdShowing()) {
+        // A second press while an ad is on its way: the first press's
+        // continuation will run, this one would run it twice.
+        Traced(AdFormat::Interstitial, "refused");
+        engine::Log::Info("[Ads] an interstitial was asked for while another ad is up; ignored");
+        return false;
+    }
     if (!IsInterstitial(force)) {
         // The first request of a run is always refused; it opens the gate.
         canDisplayInterstitial = true;
@@ -316,6 +323,12 @@ bool AdsManager::IsRewardBasedVideo() const {
 
 bool AdsManager::ShowRewarded(std::function<void(bool)> action) {
     Traced(AdFormat::Rewarded, "requested");
+    if (aRewarded || IsFullScreenAdShowing()) {
+        // One ad at a time: the one on its way keeps its own continuation.
+        Traced(AdFormat::Rewarded, "refused");
+        if (action) action(false);
+        return false;
+    }
     if (!IsRewardBasedVideo()) {
         Traced(AdFormat::Rewarded, "refused");
         // Run once and forget it, so no later event can call it a second time.
@@ -331,6 +344,12 @@ bool AdsManager::ShowRewarded(std::function<void(bool)> action) {
 }
 
 bool AdsManager::IsInterstitialOrRewardedVisible() const { return interstitialVisible || rewardedVisible; }
+
+bool AdsManager::IsFullScreenAdShowing() const {
+    if (IsInterstitialOrRewardedVisible()) return true;
+    if (network && network->IsShowing()) return true;
+    return iInterstitial && iInterstitial->activeSelf();
+}
 
 // ---- banner ----
 

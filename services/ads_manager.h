@@ -62,6 +62,8 @@ public:
     bool IsRewardBasedVideo() const;
     bool IsInterstitial(bool force) const;
     bool IsInterstitialOrRewardedVisible() const;
+    // An ad, or the wait for one, covers the whole screen.
+    bool IsFullScreenAdShowing() const;
     void HideBanner(bool hide);
     void DisplayGDPR();
     float GetInterstitialDelay() const;

@@ -16,6 +16,7 @@
 #include "interface/ui_questions.h"
 #include "interface/ui_questions_button.h"
 #include "interface/ui_steps.h"
+#include "presentation/cam.h"
 #include "support/ui_input.h"
 #include "tests/interface/hud_fixture.h"
 
@@ -199,6 +200,131 @@ TEST_F(MatchHudTest, AWatchedAdSkipsTheChallengersQuestion) {
 
 namespace interface_test {
 namespace {
+
+// The "half" drop is an exchange of its own: while its cards fall, no
+// question or card acts, and once they are down the player moves again with
+// offers for the thinned board.
+TEST_F(MatchHudTest, HalfHoldsTheMatchWhileItsCardsFallThenGivesThePlayerTheMoveAgain) {
+    StartMatch(match);
+    Pendra::UIBonuses& bar = *hud().bonuses;
+    Pendra::UIBonusesBonus& half = *bar.GetBonuses()[1];
+    ASSERT_EQ(half.resource().key, "half");
+    const std::size_t standing = match.playerBoard().GetCharacters().size();
+    const std::size_t offers = match.Events("offers").size();
+    testing_support::TapButton(match.world(), *half.bt);
+    match.world().StepSeconds(Pendra::UIBonuses::TAKE_SCALE_TIME + 0.05f);
+    EXPECT_EQ(map().state(), Map::States::Showing);
+    AskFirstOffer();
+    Press("1");
+    map().ValidateQuestion(map().boardPlayer->characterAnswer->Attributes().front().name);
+    map().CharacterSelected(*map().boardPlayer->characterAnswer);
+    EXPECT_TRUE(match.Events("ask").empty());
+    EXPECT_TRUE(match.Events("guess").empty());
+    ASSERT_TRUE(match.StepUntil([&] { return map().state() == Map::States::Answering; }, 10.0f));
+    EXPECT_EQ(match.playerBoard().GetCharacters().size(), standing - standing / 2);
+    EXPECT_EQ(match.Events("offers").size(), offers + 1);
+    EXPECT_FALSE(map().isChallengerTurn);
+    // Nothing of the half drop is left to cut into the next exchange.
+    AskFirstOffer();
+    EXPECT_EQ(map().state(), Map::States::Showing);
+    ASSERT_TRUE(match.StepUntil([&] { return map().isChallengerTurn && YesScale() == 1.0f; }, 20.0f));
+    EXPECT_EQ(match.Events("ask").size(), 2u);  // the player's, then the challenger's
+}
+
+// Quick taps on "life" during its take animation gave a choice each.
+TEST_F(MatchHudTest, QuickTapsOnABonusUseItOnce) {
+    StartMatch(match);
+    Pendra::UIBonuses& bar = *hud().bonuses;
+    bar.AddBonus("life", 4);
+    const int before = map().numberOfChoices;
+    // Four taps inside the half second the take animation lasts.
+    const float start = match.Now();
+    for (int tap = 0; tap < 4; ++tap) {
+        testing_support::TapButton(match.world(), *bar.GetBonuses()[0]->bt);
+        match.world().Step();
+    }
+    ASSERT_LT(match.Now() - start, Pendra::UIBonuses::TAKE_SCALE_TIME);
+    match.world().StepSeconds(1.0f);
+    EXPECT_EQ(map().numberOfChoices, before + 1);
+    EXPECT_EQ(bar.GetBonus("life"), 4);
+    EXPECT_EQ(match.Events("bonus_use").size(), 1u);
+}
+
+// At no choice left only a name can be said; "life" brings the questions back.
+TEST_F(MatchHudTest, LifeAtNoChoiceLeftOffersTheQuestionsAgain) {
+    StartMatch(match);
+    map().numberOfChoices = 0;
+    hud().MapStateUpdate(Map::States::Answering);
+    ASSERT_TRUE(map().QuestionWhoIsIt());
+    ASSERT_TRUE(panel().questionWhoIsIt->activeSelf());
+    ASSERT_FALSE(panel().questions->activeSelf());
+    testing_support::TapButton(match.world(), *hud().bonuses->GetBonuses()[0]->bt);
+    match.world().StepSeconds(0.6f);
+    EXPECT_EQ(map().numberOfChoices, 1);
+    EXPECT_TRUE(panel().questions->activeSelf());
+    EXPECT_FALSE(panel().questionWhoIsIt->activeSelf());
+    AskFirstOffer();
+    EXPECT_EQ(map().state(), Map::States::Showing);
+}
+
+// After an accepted answer the buttons shrink for 0.3 s; skip pressed then
+// played an ad that skipped nothing, and its End landed in the next turn.
+TEST_F(MatchHudTest, SkipCannotBePressedOnceTheAnswerIsAccepted) {
+    AdsNetwork ads(match.world().world());
+    StartMatch(match);
+    match.world().StepSeconds(0.5f);
+    ASSERT_TRUE(ReachChallengerQuestion());
+    match.world().Step();
+    ASSERT_TRUE(hud().bSkip->interactable);
+    ASSERT_TRUE(Press(map().IsALie(true) ? "N" : "Y"));
+    match.world().Step();
+    EXPECT_FALSE(hud().bSkip->interactable);
+    hud().bSkip->Press();
+    hud().Skip();
+    EXPECT_FALSE(ads.network().IsShowing());
+    ASSERT_TRUE(match.StepUntil([&] { return map().state() == Map::States::Answering; }, 20.0f));
+    const std::size_t answering = match.Events("offers").size();
+    match.world().StepSeconds(5.0f);
+    EXPECT_EQ(map().state(), Map::States::Answering);
+    EXPECT_EQ(match.Events("offers").size(), answering);
+}
+
+// The overlay of a full-screen ad blocks the pointer; the keys went through.
+TEST_F(MatchHudTest, KeysDoNothingUnderAFullScreenAd) {
+    AdsNetwork ads(match.world().world());
+    StartMatch(match);
+    match.world().StepSeconds(0.5f);
+    ASSERT_TRUE(ReachChallengerQuestion());
+    match.world().Step();
+    testing_support::TapButton(match.world(), *hud().bSkip);
+    ASSERT_TRUE(ads.network().IsShowing());
+    engine::InputFrame input;
+    for (const char* key : {"Y", "N", "Escape", "1"}) input.keys.push_back({key, true});
+    match.world().StepWithInput(input);
+    EXPECT_TRUE(match.Events("answer").empty());
+    EXPECT_EQ(match.game().state(), Pendra::Game::States::Playing);
+    ads.network().FinishAndCloseAd();
+    EXPECT_EQ(map().state(), Map::States::Answering);
+    // The skip alone acted: the challenger's question is gone unanswered.
+    match.world().StepSeconds(3.0f);
+    EXPECT_TRUE(match.Events("answer").empty());
+    EXPECT_EQ(map().state(), Map::States::Answering);
+}
+
+// Each refused answer shakes the rig from where it rests, so quick lies do
+// not leave it (and every tap after) off.
+TEST_F(MatchHudTest, RepeatedLiesLeaveTheCameraWhereItRests) {
+    StartMatch(match);
+    ASSERT_TRUE(ReachChallengerQuestion());
+    const glm::vec3 rest = Pendra::PDBehaviour::CAM->transform().position();
+    const bool lie = map().IsALie(true);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FALSE(map().PickAnswer(lie));
+        match.world().StepSeconds(0.07f);
+    }
+    match.world().StepSeconds(1.0f);
+    EXPECT_LT(glm::distance(Pendra::PDBehaviour::CAM->transform().position(), rest), 1e-4f);
+}
 
 TEST_F(MatchHudTest, ABonusWhoseAnimationEndsAfterThePlayersTurnIsGivenBack) {
     StartMatch(match);

@@ -21,6 +21,8 @@ protected:
         // The bar shows only during the player's turn.
         bar().gameObject().SetActive(true);
         screen.world().Step();
+        // No match here: a bonus may always be taken.
+        bar().canUse = nullptr;
     }
     UIBonuses& bar() { return *screen.hud().bonuses; }
     UIBonusesBonus& Button(const std::string& key) {
@@ -78,34 +80,92 @@ TEST_F(UIBonusesTest, TheStoreNeverGoesBelowZeroAndReadsZeroWhenEmpty) {
     EXPECT_EQ(store.GetBonus("shield"), 0);
     store.ConsumeBonus("shield");
     EXPECT_EQ(store.GetBonus("shield"), 0);
-    store.AddBonus("shield", 3);
+    store.AddBonus("shield", 3, "gift");
     store.ConsumeBonus("shield");
     EXPECT_EQ(store.GetBonus("shield"), 2);
     store.InitBonus("shield", 9);
     EXPECT_EQ(store.GetBonus("shield"), 2);
 }
 
-TEST_F(UIBonusesTest, ATakenBonusIsSpentAndAppliedOnlyWhenItsAnimationEnds) {
+TEST_F(UIBonusesTest, ATakenBonusIsSpentAtThePressAndAppliedWhenItsAnimationEnds) {
     bar().action = [&](UIBonusesBonus& b) {
         applied.push_back(b.resource().key);
-        EXPECT_EQ(bar().GetBonus(b.resource().key), 0);  // spent before it is applied
+        return true;
     };
     Tap("reload");
+    EXPECT_EQ(bar().GetBonus("reload"), 0);
+    EXPECT_EQ(Face("reload"), "ad");
     engine::ui::Image& take = *bar().iTake;
     EXPECT_TRUE(take.gameObject().activeSelf());
     EXPECT_EQ(take.sprite, Button("reload").resource().image);
     screen.world().StepSeconds(0.3f);
     EXPECT_TRUE(applied.empty());
-    EXPECT_EQ(bar().GetBonus("reload"), 1);
     screen.world().StepSeconds(0.25f);
     EXPECT_EQ(applied, std::vector<std::string>{"reload"});
-    EXPECT_EQ(Face("reload"), "ad");
     screen.world().StepSeconds(0.4f);
     EXPECT_FALSE(take.gameObject().activeSelf());
     const auto events = Events(screen.world(), "bonus");
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back()["key"], "reload");
     EXPECT_EQ(events.back()["count"], 0);
+    EXPECT_EQ(events.back()["reason"], "spend");
+}
+
+// Quick taps during the take animation used to start a use each: one
+// "life" with five taps gave five.
+TEST_F(UIBonusesTest, TapsDuringTheTakeAnimationAreNoFurtherUses) {
+    bar().AddBonus("life", 4, "gift");
+    bar().action = [&](UIBonusesBonus& b) {
+        applied.push_back(b.resource().key);
+        return true;
+    };
+    for (int tap = 0; tap < 4; ++tap) {
+        Tap("life");
+        screen.world().Step();
+    }
+    screen.world().StepSeconds(1.0f);
+    EXPECT_EQ(applied, std::vector<std::string>{"life"});
+    EXPECT_EQ(bar().GetBonus("life"), 4);
+    Tap("life");
+    screen.world().StepSeconds(1.0f);
+    EXPECT_EQ(applied, (std::vector<std::string>{"life", "life"}));
+    EXPECT_EQ(bar().GetBonus("life"), 3);
+}
+
+// A use the match could no longer take is given back; one that was never
+// spent (a debug use at 0) gives nothing back.
+TEST_F(UIBonusesTest, AUseTheMatchRefusesIsGivenBackOnlyWhenItWasSpent) {
+    bar().action = [&](UIBonusesBonus& b) {
+        applied.push_back(b.resource().key);
+        return false;
+    };
+    Tap("half");
+    EXPECT_EQ(bar().GetBonus("half"), 0);
+    screen.world().StepSeconds(1.0f);
+    EXPECT_EQ(bar().GetBonus("half"), 1);
+    const auto events = Events(screen.world(), "bonus");
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back()["reason"], "refund");
+
+    Spend("half");
+    bar().debugInfinit = true;
+    Tap("half");
+    screen.world().StepSeconds(1.0f);
+    EXPECT_EQ(applied.size(), 2u);
+    EXPECT_EQ(bar().GetBonus("half"), 0);
+}
+
+TEST_F(UIBonusesTest, ABonusTheMatchCannotTakeNowIsNotTaken) {
+    bar().action = [&](UIBonusesBonus& b) {
+        applied.push_back(b.resource().key);
+        return true;
+    };
+    bar().canUse = [](const UIBonusesBonus&) { return false; };
+    Tap("life");
+    screen.world().StepSeconds(1.0f);
+    EXPECT_TRUE(applied.empty());
+    EXPECT_EQ(bar().GetBonus("life"), 1);
+    EXPECT_FALSE(bar().iTake->gameObject().activeSelf());
 }
 
 TEST_F(UIBonusesTest, WithoutAHandlerABonusWithACountDoesNothing) {
@@ -129,7 +189,10 @@ TEST_F(UIBonusesTest, AGiftRefreshesEveryButton) {
 
 TEST_F(UIBonusesTest, WithTheAdOfferAtZeroAnEmptyBonusShowsZeroAndItsButtonDoesNothing) {
     bar().adsNumberRewards = 0;
-    bar().action = [&](UIBonusesBonus& b) { applied.push_back(b.resource().key); };
+    bar().action = [&](UIBonusesBonus& b) {
+        applied.push_back(b.resource().key);
+        return true;
+    };
     Spend("half");
     EXPECT_EQ(Face("half"), "0");
     Tap("half");

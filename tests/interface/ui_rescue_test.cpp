@@ -113,6 +113,17 @@ TEST_F(UIRescueTest, WithoutAnAdTheWatchButtonIsLockedAndAPressRestartsTheCountd
     EXPECT_FLOAT_EQ(rescue().bNoThanks->transform().localScale().x, 0.0f);
 }
 
+// Two quick taps on "No thanks" lost the match twice over.
+TEST_F(UIRescueTest, AnOfferIsAnsweredOnceHoweverOftenItIsClosed) {
+    Open();
+    screen.world().StepSeconds(1.0f);
+    rescue().bNoThanks->Press();
+    rescue().Hide(false);
+    rescue().Watch();
+    screen.world().StepSeconds(7.0f);
+    EXPECT_EQ(answers, std::vector<bool>{false});
+}
+
 TEST_F(UIRescueTest, ReopeningReplacesTheContinuation) {
     std::vector<int> calls;
     rescue().Show([&](bool) { calls.push_back(1); });

@@ -118,9 +118,9 @@ TEST_F(StoresTest, NextTournamentStopsAtThree) {
 }
 
 TEST_F(StoresTest, AddCoinsLogsTheAmountAndStoresTheBalance) {
-    data.AddCoins(250);
+    data.AddCoins(250, "test");
     fixture.world().ClearLogs();
-    data.AddCoins(-300);
+    data.AddCoins(-300, "test");
     EXPECT_EQ(data.GetCoins(), -50);
     EXPECT_EQ(settings.GetInt("COINS1", 0), -50);
     ASSERT_FALSE(fixture.world().logs().empty());
@@ -142,7 +142,7 @@ TEST_F(StoresTest, AddCoinsHoldsTheBalanceWithinStoredIntegers) {
     };
     for (const Case& c : cases) {
         settings.SetInt("COINS1", c.balance);
-        data.AddCoins(c.added);
+        data.AddCoins(c.added, "test");
         EXPECT_EQ(data.GetCoins(), c.expected) << c.balance << " + " << c.added;
     }
 }

@@ -210,7 +210,7 @@ TEST_F(CollectionTest, TheGridGlidesAfterTheFingerAndCardsNearTheMiddleStand) {
 TEST_F(CollectionTest, BuyingWithTooFewCoinsChangesNothingAndWithThePriceUnlocksOneCard) {
     StartGame(4, 6);
     Open();
-    data().AddCoins(299);
+    data().AddCoins(299, "test");
     const int before = OwnedNormal();
     menu().bBuy->Press();
     fixture.world().Step();
@@ -218,7 +218,7 @@ TEST_F(CollectionTest, BuyingWithTooFewCoinsChangesNothingAndWithThePriceUnlocks
     EXPECT_EQ(OwnedNormal(), before);
     EXPECT_FALSE(inventory().isAnimate);
 
-    data().AddCoins(1);
+    data().AddCoins(1, "test");
     fixture.world()->trace().OpenMemory();
     menu().bBuy->Press();
     EXPECT_EQ(data().GetCoins(), 0);
@@ -230,7 +230,7 @@ TEST_F(CollectionTest, BuyingWithTooFewCoinsChangesNothingAndWithThePriceUnlocks
     EXPECT_EQ(coins->at("delta"), -300);
     EXPECT_EQ(coins->at("balance"), 0);
     // No second card for one price while the first is shown.
-    data().AddCoins(300);
+    data().AddCoins(300, "test");
     fixture.world().Step();
     EXPECT_FALSE(menu().bBuy->interactable);
     EXPECT_FALSE(menu().bBack->interactable);
@@ -247,7 +247,7 @@ TEST_F(CollectionTest, WithEveryNormalCardOwnedBothUnlockButtonsAreOff) {
     });
     StartGameWithAds(5, 0);
     Open();
-    data().AddCoins(1000);
+    data().AddCoins(1000, "test");
     ASSERT_TRUE(Pendra::GameUtils::PDManager::Get()->adsManager->IsRewardBasedVideo());
     fixture.world().Step();
     EXPECT_FALSE(menu().bBuy->interactable) << "a locked special card is not for sale";

@@ -159,7 +159,7 @@ TEST_F(CollectionPictures, TheCollectionInTheMiddleOfASlide) {
 TEST_F(CollectionPictures, ACardBeingRevealed) {
     Boot(std::make_shared<engine::MemorySettingsStore>(), {2026, 3, 5});
     OpenCollection();
-    scene_.dataManager->AddCoins(Inventory::SKIN_PRICE);
+    scene_.dataManager->AddCoins(Inventory::SKIN_PRICE, "test");
     world_.Step();
     MenuInventory& menu = *scene_.inventory->GetComponent<MenuInventory>();
     ASSERT_TRUE(menu.bBuy->interactable);

@@ -135,6 +135,36 @@ TEST_F(WinScreenWithAds, ClaimPaysThreeHundredInThirtyCoinsAfterTheFloatingTwoHu
     EXPECT_EQ(CoinDeltas(scene.world()), std::vector<int>(30, 10));
 }
 
+// After a watched claim ad the reward waits half a second before it flies;
+// "No thanks" pressed then used to pay the plain hundred instead.
+TEST_F(WinScreenWithAds, NoThanksDuringTheClaimsWaitChangesNothingAndThreeHundredArePaidOnce) {
+    scene.world().StepSeconds(0.2f);
+    ASSERT_TRUE(scene.Tap(*win().bClaim));
+    ASSERT_TRUE(scene.ads().network().IsShowing());
+    scene.ads().network().FinishAndCloseAd();
+    EXPECT_FALSE(win().bNoThanks->interactable);
+    scene.world().StepSeconds(0.1f);
+    win().bNoThanks->Press();  // straight at the button, as a key would
+    scene.Tap(*win().bNoThanks);
+    scene.world().StepSeconds(4.0f);
+    EXPECT_EQ(scene.data().GetCoins(), 300);
+    int paid = 0;
+    for (const auto& event : around_test::Events(scene.world(), "coins")) {
+        EXPECT_EQ(event.value("reason", ""), "win_ad");
+        paid += event.value("delta", 0);
+    }
+    EXPECT_EQ(paid, 300);
+}
+
+TEST_F(WinScreen, NoThanksPressedTwiceOrFollowedByClaimPaysTheHundredOnce) {
+    ASSERT_TRUE(scene.Tap(*win().bNoThanks));
+    win().bNoThanks->Press();
+    win().bClaim->Press();
+    scene.world().StepSeconds(4.0f);
+    EXPECT_EQ(scene.data().GetCoins(), 100);
+    EXPECT_EQ(CoinDeltas(scene.world()), std::vector<int>(10, 10));
+}
+
 TEST_F(WinScreenWithAds, AnAdClosedWithoutRewardLeavesTheOfferOpen) {
     scene.world().StepSeconds(0.2f);
     ASSERT_TRUE(scene.Tap(*win().bClaim));

@@ -113,7 +113,7 @@ TEST(BootTest, FacadeComesFirstAndTheStoresUseTheGivenSettings) {
     ASSERT_NE(GameUtils::PDManager::Get(), nullptr);
     EXPECT_EQ(world->SceneRoots().front(), &GameUtils::PDManager::Get()->gameObject());
     EXPECT_EQ(scene.game->numMap, 2);
-    scene.dataManager->AddCoins(5);
+    scene.dataManager->AddCoins(5, "test");
     EXPECT_EQ(settings->GetInt("COINS1", 0), 5);
     ADataManager::SetSettingsStore(nullptr);
     std::filesystem::remove_all(root);
