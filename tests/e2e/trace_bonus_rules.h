@@ -113,6 +113,8 @@ private:
             if (before && *count != *before + AD_BONUS) {
                 line.Fail(what + moved + ": a watched ad gives " + std::to_string(AD_BONUS));
             }
+        } else if (*reason != "init" && *reason != "gift") {
+            line.Fail(what + ": not a reason a bonus count changes for");
         }
     }
 

@@ -239,6 +239,8 @@ const BrokenTrace BROKEN_TRACES[] = {
            PLAYER_ASKS}),
      "the half use of line 11 dropped 0 of the player's characters, not half of those standing (1)"},
     {"ad gives one", Join({START, {Bonus("life", 2, "ad")}}), "a watched ad gives 2"},
+    {"bonus reason the game lacks", Join({START, {Bonus("life", 0, "spent")}}),
+     "bonus life (spent): not a reason a bonus count changes for"},
     {"bonus the game lacks", Join({START, {Use("luck", 99)}}), "the luck use: not a bonus of the game"},
     {"choices at the end", Join({START, {State("Answering", "Showing"), Guess("player", "Anna", true),
                                          State("Showing", "End"), End(true, 97)}}),
