@@ -60,6 +60,8 @@ UniqueFd::~UniqueFd() {
 
 int UniqueFd::Release() { return std::exchange(_fd, -1); }
 
+void ContentFolder::SetKernelResolution(bool allowed) { kernelResolvesBeneath.store(allowed); }
+
 ContentFolder::ContentFolder(const std::filesystem::path& root)
     : _root(::open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)) {
     if (!_root) _openError = SystemReason(errno);

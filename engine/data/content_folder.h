@@ -54,6 +54,12 @@ public:
 
     explicit ContentFolder(const std::filesystem::path& root);
 
+    // Names are resolved by the kernel (openat2, beneath the folder, no links)
+    // where it can; otherwise, or once this is turned off, one name at a time
+    // from the folder with O_NOFOLLOW. Both refuse the same things; tests run
+    // each.
+    static void SetKernelResolution(bool allowed);
+
     bool is_open() const { return static_cast<bool>(_root); }
     // Why the folder did not open; empty when it did.
     const std::string& openError() const { return _openError; }

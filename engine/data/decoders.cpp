@@ -28,14 +28,14 @@ void* PictureReallocate(void* memory, std::size_t size) {
 }  // namespace engine
 
 // The PNG reader is built here, private to this file, so that its allocations
-// go through the limit above and its dimensions stop at the picture ceiling.
+// go through the limit above. Its own dimension check is left at its default:
+// the ceilings are checked first, with a reason that names the size.
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO
 #define STBI_NO_LINEAR
 #define STBI_NO_HDR
-#define STBI_MAX_DIMENSIONS engine::MAX_PICTURE_SIDE
 #define STBI_MALLOC(size) engine::PictureAllocate(size)
 #define STBI_REALLOC(memory, size) engine::PictureReallocate(memory, size)
 #define STBI_FREE(memory) std::free(memory)
