@@ -81,8 +81,6 @@ run_one() {
         "$((SECONDS - started))" "$status" "$crashes"
 }
 
-# A leak of the Ogg library itself that the game cannot mend; see the file.
-export LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan.supp
 export -f run_one max_len
 export build seconds runs
 printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one {}'

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include <vorbis/vorbisfile.h>
 
@@ -122,6 +123,33 @@ bool ReadFormatChunk(const std::uint8_t* chunk, std::uint32_t size, WavFormat& f
     return true;
 }
 
+std::uint32_t ReadBigEndian32(const std::uint8_t* at) {
+    return static_cast<std::uint32_t>(at[0]) << 24 | static_cast<std::uint32_t>(at[1]) << 16 |
+           static_cast<std::uint32_t>(at[2]) << 8 | static_cast<std::uint32_t>(at[3]);
+}
+
+// The PNG reader copies an empty data chunk that comes before any pixel data
+// from a null buffer (memcpy of nothing to nowhere, which C leaves undefined).
+// Empty data chunks hold nothing; the picture is the same without them. The
+// bytes are copied only when the file has one.
+std::vector<std::uint8_t> WithoutEmptyDataChunks(Bytes bytes) {
+    std::vector<std::uint8_t> kept;
+    std::size_t copiedTo = 0;
+    for (std::size_t at = sizeof PNG_SIGNATURE; at + 12 <= bytes.size();) {
+        const std::uint64_t length = ReadBigEndian32(bytes.data() + at);
+        const std::uint64_t next = at + 12 + length;
+        if (length == 0 && std::memcmp(bytes.data() + at + 4, "IDAT", 4) == 0) {
+            kept.insert(kept.end(), bytes.begin() + static_cast<std::ptrdiff_t>(copiedTo),
+                        bytes.begin() + static_cast<std::ptrdiff_t>(at));
+            copiedTo = at + 12;
+        }
+        if (next > bytes.size()) break;
+        at = static_cast<std::size_t>(next);
+    }
+    if (copiedTo != 0) kept.insert(kept.end(), bytes.begin() + static_cast<std::ptrdiff_t>(copiedTo), bytes.end());
+    return kept;
+}
+
 bool PictureSizeFits(int width, int height, std::string& reason) {
     const std::string size = std::to_string(width) + " x " + std::to_string(height);
     if (width <= 0 || height <= 0) {
@@ -143,6 +171,80 @@ bool ClipLengthFits(std::int64_t frames, int channels, int sampleRate, std::stri
              std::to_string(channels) + " channels) is longer than the game takes (at most " +
              std::to_string(MAX_CLIP_SAMPLES) + " samples)";
     return false;
+}
+
+// The Ogg reader of the game's libvorbisfile (1.3.7) leaks what it read when
+// a file's Vorbis headers are broken (its list of stream numbers) or when the
+// file chains streams it cannot follow (whole stream set-ups). So the pages
+// are read here first, with the Ogg library itself: one logical stream, and
+// its three headers whole, or the file goes no further. A game's sound is one
+// stream; a chained or multiplexed file is refused with a reason.
+struct HeaderReader {
+    ogg_sync_state sync{};
+    ogg_stream_state stream{};
+    vorbis_info info{};
+    vorbis_comment comment{};
+    bool streamOpen = false;
+    HeaderReader() {
+        ogg_sync_init(&sync);
+        vorbis_info_init(&info);
+        vorbis_comment_init(&comment);
+    }
+    HeaderReader(const HeaderReader&) = delete;
+    HeaderReader& operator=(const HeaderReader&) = delete;
+    ~HeaderReader() {
+        vorbis_comment_clear(&comment);
+        vorbis_info_clear(&info);
+        if (streamOpen) ogg_stream_clear(&stream);
+        ogg_sync_clear(&sync);
+    }
+};
+
+bool HoldsOneVorbisStream(Bytes bytes, std::string& reason) {
+    HeaderReader reader;
+    char* buffer = ogg_sync_buffer(&reader.sync, static_cast<long>(bytes.size()));
+    if (buffer == nullptr) {
+        reason = "Ogg file too large";
+        return false;
+    }
+    std::memcpy(buffer, bytes.data(), bytes.size());
+    ogg_sync_wrote(&reader.sync, static_cast<long>(bytes.size()));
+    int headers = 0;
+    ogg_page page;
+    for (int got = ogg_sync_pageout(&reader.sync, &page); got != 0; got = ogg_sync_pageout(&reader.sync, &page)) {
+        if (got < 0) continue;  // bytes that are no page, skipped as the decoder skips them
+        if (!reader.streamOpen) {
+            if (ogg_page_bos(&page) == 0) {
+                reason = "Ogg Vorbis does not open: the first page starts no stream";
+                return false;
+            }
+            ogg_stream_init(&reader.stream, ogg_page_serialno(&page));
+            reader.streamOpen = true;
+        } else if (ogg_page_serialno(&page) != reader.stream.serialno) {
+            reason = "Ogg file holds more than one stream (chained or multiplexed); a sound is one stream";
+            return false;
+        }
+        if (headers == 3) continue;
+        if (ogg_stream_pagein(&reader.stream, &page) != 0) {
+            reason = "Ogg Vorbis does not open: a header page is damaged";
+            return false;
+        }
+        ogg_packet packet;
+        while (headers < 3) {
+            const int out = ogg_stream_packetout(&reader.stream, &packet);
+            if (out == 0) break;
+            if (out < 0 || vorbis_synthesis_headerin(&reader.info, &reader.comment, &packet) != 0) {
+                reason = std::string("Ogg Vorbis does not open: ") + (headers == 0 ? "not Vorbis data" : "a broken Vorbis header");
+                return false;
+            }
+            ++headers;
+        }
+    }
+    if (headers < 3) {
+        reason = std::string("Ogg Vorbis does not open: ") + (headers == 0 ? "not Vorbis data" : "its headers are cut off");
+        return false;
+    }
+    return true;
 }
 
 // The Ogg reader's view of a file held in memory.
@@ -217,6 +319,8 @@ std::shared_ptr<const Image> DecodePng(Bytes bytes, std::string& reason) {
         reason = "file too large";
         return nullptr;
     }
+    const std::vector<std::uint8_t> withoutEmptyChunks = WithoutEmptyDataChunks(bytes);
+    if (!withoutEmptyChunks.empty()) bytes = withoutEmptyChunks;
     const int size = static_cast<int>(bytes.size());
     int width = 0;
     int height = 0;
@@ -314,6 +418,7 @@ std::shared_ptr<AudioClipData> DecodeOgg(Bytes bytes, std::string& reason) {
         reason = "not an Ogg file";
         return nullptr;
     }
+    if (!HoldsOneVorbisStream(bytes, reason)) return nullptr;
     MemoryStream stream{bytes};
     VorbisFile vorbis;
     if (const int opened = ov_open_callbacks(&stream, &vorbis.file, nullptr, 0, MEMORY_CALLBACKS); opened != 0) {
@@ -335,14 +440,6 @@ std::shared_ptr<AudioClipData> DecodeOgg(Bytes bytes, std::string& reason) {
     if (sampleRate <= 0 || sampleRate > MAX_SAMPLE_RATE) {
         reason = "sample rate " + std::to_string(sampleRate) + " Hz";
         return nullptr;
-    }
-    // Chained streams play one after the other into one clip: they must agree.
-    for (long link = 1; link < ov_streams(&vorbis.file); ++link) {
-        const vorbis_info* other = ov_info(&vorbis.file, static_cast<int>(link));
-        if (other == nullptr || other->channels != channels || other->rate != sampleRate) {
-            reason = "chained stream " + std::to_string(link) + " differs in channels or sample rate from the first";
-            return nullptr;
-        }
     }
     const ogg_int64_t declared = ov_pcm_total(&vorbis.file, -1);
     if (declared < 0) {

@@ -1,11 +1,12 @@
 #pragma once
 // Small damaged or hostile files for the content tests: a picture that
-// declares a huge size, an Ogg chained into a long one. Each is a well-formed
-// container (checksums right).
+// declares a huge size, an Ogg chained or repeated into a long one. Each is a
+// well-formed container (checksums right).
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -82,6 +83,49 @@ inline std::string OggChain(const std::string& ogg, int copies) {
         chain += part;
     }
     return chain;
+}
+
+// `ogg` (one stream: header pages, then sound pages) with its sound pages
+// played `times` over in the same stream: page numbers and granule positions
+// run on, checksums mended, and only the last page ends the stream. A long
+// sound made from a short file.
+inline std::string OggRepeatingSound(const std::string& ogg, int times) {
+    using namespace broken_files_detail;
+    std::vector<std::string> pages;
+    for (std::size_t at = ogg.find("OggS"); at != std::string::npos && at + 27 <= ogg.size();) {
+        const std::size_t segments = static_cast<std::uint8_t>(ogg[at + 26]);
+        std::size_t body = 0;
+        for (std::size_t k = 0; k < segments; ++k) body += static_cast<std::uint8_t>(ogg[at + 27 + k]);
+        pages.push_back(ogg.substr(at, 27 + segments + body));
+        at += 27 + segments + body;
+    }
+    const auto granuleOf = [](const std::string& page) {
+        std::uint64_t granule = 0;
+        for (int i = 7; i >= 0; --i) granule = granule << 8 | static_cast<std::uint8_t>(page[6 + i]);
+        return granule;
+    };
+    std::size_t firstSound = 0;
+    while (firstSound < pages.size() && granuleOf(pages[firstSound]) == 0) ++firstSound;
+    const std::uint64_t length = pages.empty() ? 0 : granuleOf(pages.back());
+    std::string out;
+    for (std::size_t i = 0; i < firstSound; ++i) out += pages[i];
+    std::uint32_t sequence = static_cast<std::uint32_t>(firstSound);
+    for (int copy = 0; copy < times; ++copy) {
+        for (std::size_t i = firstSound; i < pages.size(); ++i) {
+            std::string page = pages[i];
+            const std::uint64_t granule = granuleOf(page) + length * static_cast<std::uint64_t>(copy);
+            for (int k = 0; k < 8; ++k) page[6 + k] = static_cast<char>(granule >> (8 * k) & 0xff);
+            for (int k = 0; k < 4; ++k) page[18 + k] = static_cast<char>(sequence >> (8 * k) & 0xff);
+            ++sequence;
+            const bool last = copy == times - 1 && i + 1 == pages.size();
+            page[5] = static_cast<char>(last ? page[5] | 0x04 : page[5] & ~0x04);
+            for (int k = 22; k < 26; ++k) page[k] = 0;
+            const std::uint32_t crc = OggCrc(page);
+            for (int k = 0; k < 4; ++k) page[22 + k] = static_cast<char>(crc >> (8 * k) & 0xff);
+            out += page;
+        }
+    }
+    return out;
 }
 
 }  // namespace testing_support

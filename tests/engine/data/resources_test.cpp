@@ -379,6 +379,22 @@ TEST_F(ResourcesTest, PictureAtTheSideCeilingStillDecodes) {
     EXPECT_TRUE(log.lines.empty());
 }
 
+TEST_F(ResourcesTest, EmptyDataChunkBeforeThePixelsChangesNothing) {
+    // An empty IDAT chunk (length 0, then its type and checksum) right after the header.
+    const std::string png = Png(5, 3, 77);
+    const std::size_t firstData = png.find("IDAT") - 4;
+    const std::string empty("\0\0\0\0IDAT\x35\xaf\x06\x1e", 12);
+    Put("Pictures/plain.png", png);
+    Put("Pictures/padded.png", png.substr(0, firstData) + empty + png.substr(firstData));
+    Resources resources(content);
+    const auto plain = resources.Load<Texture>("Pictures/plain");
+    const auto padded = resources.Load<Texture>("Pictures/padded");
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(padded, nullptr) << log.lines[0];
+    EXPECT_EQ(padded->pixels->rgba, plain->pixels->rgba);
+    EXPECT_TRUE(log.lines.empty());
+}
+
 TEST_F(ResourcesTest, PictureChunkDeclaringHundredsOfMegabytesGetsNoMemory) {
     // A 4 x 4 picture whose data chunk says it holds 400 MB: the reader would
     // reserve that much before finding the file ends.
@@ -508,21 +524,33 @@ TEST_F(ResourcesTest, DamagedOggThatCrashedTheOldDecoderIsNamed) {
     ExpectOneErrorNaming(log, "Sounds/Musics/menu.ogg");
 }
 
-TEST_F(ResourcesTest, OggLongerThanTheCeilingIsRefused) {
-    // Ten seconds of stereo at 192 kHz (3.84 million samples), chained: 18
-    // copies are far past the ceiling, and a chain of two still plays.
+TEST_F(ResourcesTest, OggLongerThanTheCeilingIsRefusedBeforeDecoding) {
+    // Ten seconds of stereo at 192 kHz (3.84 million samples) played 18 times
+    // over in one stream is far past the ceiling; twice over still plays.
     const auto fixture = std::filesystem::path(TRAPDOOR_SOURCE_DIR) / "tests/engine/data/fixtures/silence_stereo_192000_10s.ogg";
     const std::string ten = testing::ReadBytes(fixture);
-    Put("Sounds/Musics/long.ogg", testing_support::OggChain(ten, 18));
-    Put("Sounds/Musics/fits.ogg", testing_support::OggChain(ten, 2));
+    Put("Sounds/Musics/long.ogg", testing_support::OggRepeatingSound(ten, 18));
+    Put("Sounds/Musics/twice.ogg", testing_support::OggRepeatingSound(ten, 2));
     Resources resources(content);
     EXPECT_EQ(resources.Load<AudioClipData>("Sounds/Musics/long"), nullptr);
     ExpectOneErrorNaming(log, "Sounds/Musics/long.ogg");
+    EXPECT_NE(log.lines[0].find("sound of 180 s"), std::string::npos) << log.lines[0];
     EXPECT_NE(log.lines[0].find("longer than the game takes"), std::string::npos) << log.lines[0];
     log.lines.clear();
-    const auto fits = resources.Load<AudioClipData>("Sounds/Musics/fits");
-    ASSERT_NE(fits, nullptr) << log.lines[0];
-    EXPECT_EQ(fits->samples.size(), 2u * 1920000u * 2u);
+    const auto twice = resources.Load<AudioClipData>("Sounds/Musics/twice");
+    ASSERT_NE(twice, nullptr) << log.lines[0];
+    EXPECT_EQ(twice->sampleRate, 192000);
+    // The joint between the copies keeps one block of overlap: a few ms more.
+    EXPECT_NEAR(twice->length(), 20.0f, 0.01f);
+}
+
+TEST_F(ResourcesTest, ChainedOggIsRefusedNamingTheReason) {
+    const auto fixture = std::filesystem::path(TRAPDOOR_SOURCE_DIR) / "tests/engine/data/fixtures/tone_stereo_22050.ogg";
+    Put("Sounds/Musics/chained.ogg", testing_support::OggChain(testing::ReadBytes(fixture), 2));
+    Resources resources(content);
+    EXPECT_EQ(resources.Load<AudioClipData>("Sounds/Musics/chained"), nullptr);
+    ExpectOneErrorNaming(log, "Sounds/Musics/chained.ogg");
+    EXPECT_NE(log.lines[0].find("more than one stream"), std::string::npos) << log.lines[0];
 }
 
 TEST_F(ResourcesTest, WavLongerThanTheCeilingIsRefused) {
