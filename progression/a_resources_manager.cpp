@@ -54,7 +54,9 @@ bool AResourcesManager::HasAssetFile(const std::string& path) const {
         }
         // A sprite's sidecar alone is not the sprite.
         if (file.substr(stem.size()) == SPRITE_SIDECAR_SUFFIX) continue;
-        if (entry->is_regular_file(error)) return true;
+        // Whatever stands there (a file, or a folder or link the load refused
+        // and named) keeps its place in the series.
+        return true;
     }
     return false;
 }

@@ -1,12 +1,54 @@
 #include "engine/data/decoders.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <vector>
 
+#include <vorbis/vorbisfile.h>
+
+namespace engine {
+namespace {
+
+// No single buffer of a picture within the ceilings needs more than this:
+// 16-bit RGBA rows plus one filter byte a row. A file that asks for more (a
+// chunk declaring a gigabyte, a compressed stream that inflates without end)
+// gets no memory and fails to decode.
+constexpr std::size_t PICTURE_BUFFER_LIMIT =
+    static_cast<std::size_t>(MAX_PICTURE_PIXELS) * 8 + static_cast<std::size_t>(MAX_PICTURE_SIDE) * 8;
+
+void* PictureAllocate(std::size_t size) { return size <= PICTURE_BUFFER_LIMIT ? std::malloc(size) : nullptr; }
+void* PictureReallocate(void* memory, std::size_t size) {
+    return size <= PICTURE_BUFFER_LIMIT ? std::realloc(memory, size) : nullptr;
+}
+
+}  // namespace
+}  // namespace engine
+
+// The PNG reader is built here, private to this file, so that its allocations
+// go through the limit above. Its own dimension check is left at its default:
+// the ceilings are checked first, with a reason that names the size.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#define STBI_NO_LINEAR
+#define STBI_NO_HDR
+#define STBI_MALLOC(size) engine::PictureAllocate(size)
+#define STBI_REALLOC(memory, size) engine::PictureReallocate(memory, size)
+#define STBI_FREE(memory) std::free(memory)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
 #include <stb_image.h>
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
+#pragma GCC diagnostic pop
 
 namespace engine {
 namespace {
@@ -70,7 +112,7 @@ bool ReadFormatChunk(const std::uint8_t* chunk, std::uint32_t size, WavFormat& f
         reason = std::to_string(format.bitsPerSample) + " bits per sample (8 or 16 only)";
         return false;
     }
-    if (format.sampleRate == 0 || format.sampleRate > 768000) {
+    if (format.sampleRate == 0 || format.sampleRate > static_cast<std::uint32_t>(MAX_SAMPLE_RATE)) {
         reason = "sample rate " + std::to_string(format.sampleRate) + " Hz";
         return false;
     }
@@ -79,6 +121,191 @@ bool ReadFormatChunk(const std::uint8_t* chunk, std::uint32_t size, WavFormat& f
         return false;
     }
     return true;
+}
+
+std::uint32_t ReadBigEndian32(const std::uint8_t* at) {
+    return static_cast<std::uint32_t>(at[0]) << 24 | static_cast<std::uint32_t>(at[1]) << 16 |
+           static_cast<std::uint32_t>(at[2]) << 8 | static_cast<std::uint32_t>(at[3]);
+}
+
+// The PNG reader copies an empty data chunk that comes before any pixel data
+// from a null buffer (memcpy of nothing to nowhere, which C leaves undefined).
+// Empty data chunks hold nothing; the picture is the same without them. The
+// bytes are copied only when the file has one.
+std::vector<std::uint8_t> WithoutEmptyDataChunks(Bytes bytes) {
+    std::vector<std::uint8_t> kept;
+    std::size_t copiedTo = 0;
+    for (std::size_t at = sizeof PNG_SIGNATURE; at + 12 <= bytes.size();) {
+        const std::uint64_t length = ReadBigEndian32(bytes.data() + at);
+        const std::uint64_t next = at + 12 + length;
+        if (length == 0 && std::memcmp(bytes.data() + at + 4, "IDAT", 4) == 0) {
+            kept.insert(kept.end(), bytes.begin() + static_cast<std::ptrdiff_t>(copiedTo),
+                        bytes.begin() + static_cast<std::ptrdiff_t>(at));
+            copiedTo = at + 12;
+        }
+        if (next > bytes.size()) break;
+        at = static_cast<std::size_t>(next);
+    }
+    if (copiedTo != 0) kept.insert(kept.end(), bytes.begin() + static_cast<std::ptrdiff_t>(copiedTo), bytes.end());
+    return kept;
+}
+
+bool PictureSizeFits(int width, int height, std::string& reason) {
+    const std::string size = std::to_string(width) + " x " + std::to_string(height);
+    if (width <= 0 || height <= 0) {
+        reason = "picture of " + size + " pixels";
+        return false;
+    }
+    if (width > MAX_PICTURE_SIDE || height > MAX_PICTURE_SIDE ||
+        std::int64_t{width} * std::int64_t{height} > MAX_PICTURE_PIXELS) {
+        reason = "picture of " + size + " pixels is larger than the game takes (at most " +
+                 std::to_string(MAX_PICTURE_SIDE) + " a side and " + std::to_string(MAX_PICTURE_PIXELS) + " pixels)";
+        return false;
+    }
+    return true;
+}
+
+bool ClipLengthFits(std::int64_t frames, int channels, int sampleRate, std::string& reason) {
+    if (frames <= MAX_CLIP_SAMPLES / channels) return true;
+    reason = "sound of " + std::to_string(frames / sampleRate) + " s (" + std::to_string(frames) + " frames of " +
+             std::to_string(channels) + " channels) is longer than the game takes (at most " +
+             std::to_string(MAX_CLIP_SAMPLES) + " samples)";
+    return false;
+}
+
+// The Ogg reader of the game's libvorbisfile (1.3.7) leaks what it read when
+// a file's Vorbis headers are broken (its list of stream numbers) or when the
+// file chains streams it cannot follow (whole stream set-ups). So the pages
+// are read here first, with the Ogg library itself: one logical stream, and
+// its three headers whole, or the file goes no further. A game's sound is one
+// stream; a chained or multiplexed file is refused with a reason.
+struct HeaderReader {
+    ogg_sync_state sync{};
+    ogg_stream_state stream{};
+    vorbis_info info{};
+    vorbis_comment comment{};
+    bool streamOpen = false;
+    HeaderReader() {
+        ogg_sync_init(&sync);
+        vorbis_info_init(&info);
+        vorbis_comment_init(&comment);
+    }
+    HeaderReader(const HeaderReader&) = delete;
+    HeaderReader& operator=(const HeaderReader&) = delete;
+    ~HeaderReader() {
+        vorbis_comment_clear(&comment);
+        vorbis_info_clear(&info);
+        if (streamOpen) ogg_stream_clear(&stream);
+        ogg_sync_clear(&sync);
+    }
+};
+
+bool HoldsOneVorbisStream(Bytes bytes, std::string& reason) {
+    HeaderReader reader;
+    char* buffer = ogg_sync_buffer(&reader.sync, static_cast<long>(bytes.size()));
+    if (buffer == nullptr) {
+        reason = "Ogg file too large";
+        return false;
+    }
+    std::memcpy(buffer, bytes.data(), bytes.size());
+    ogg_sync_wrote(&reader.sync, static_cast<long>(bytes.size()));
+    int headers = 0;
+    ogg_page page;
+    for (int got = ogg_sync_pageout(&reader.sync, &page); got != 0; got = ogg_sync_pageout(&reader.sync, &page)) {
+        if (got < 0) continue;  // bytes that are no page, skipped as the decoder skips them
+        if (!reader.streamOpen) {
+            if (ogg_page_bos(&page) == 0) {
+                reason = "Ogg Vorbis does not open: the first page starts no stream";
+                return false;
+            }
+            ogg_stream_init(&reader.stream, ogg_page_serialno(&page));
+            reader.streamOpen = true;
+        } else if (ogg_page_serialno(&page) != reader.stream.serialno) {
+            reason = "Ogg file holds more than one stream (chained or multiplexed); a sound is one stream";
+            return false;
+        }
+        if (headers == 3) continue;
+        if (ogg_stream_pagein(&reader.stream, &page) != 0) {
+            reason = "Ogg Vorbis does not open: a header page is damaged";
+            return false;
+        }
+        ogg_packet packet;
+        while (headers < 3) {
+            const int out = ogg_stream_packetout(&reader.stream, &packet);
+            if (out == 0) break;
+            if (out < 0 || vorbis_synthesis_headerin(&reader.info, &reader.comment, &packet) != 0) {
+                reason = std::string("Ogg Vorbis does not open: ") + (headers == 0 ? "not Vorbis data" : "a broken Vorbis header");
+                return false;
+            }
+            ++headers;
+        }
+    }
+    if (headers < 3) {
+        reason = std::string("Ogg Vorbis does not open: ") + (headers == 0 ? "not Vorbis data" : "its headers are cut off");
+        return false;
+    }
+    return true;
+}
+
+// The Ogg reader's view of a file held in memory.
+struct MemoryStream {
+    Bytes bytes;
+    std::size_t at = 0;
+};
+
+std::size_t ReadMemory(void* out, std::size_t size, std::size_t count, void* source) {
+    auto& stream = *static_cast<MemoryStream*>(source);
+    if (size == 0) return 0;
+    const std::size_t items = std::min(count, (stream.bytes.size() - stream.at) / size);
+    std::memcpy(out, stream.bytes.data() + stream.at, items * size);
+    stream.at += items * size;
+    return items;
+}
+
+int SeekMemory(void* source, ogg_int64_t offset, int whence) {
+    auto& stream = *static_cast<MemoryStream*>(source);
+    ogg_int64_t base = 0;
+    if (whence == SEEK_CUR) base = static_cast<ogg_int64_t>(stream.at);
+    else if (whence == SEEK_END) base = static_cast<ogg_int64_t>(stream.bytes.size());
+    else if (whence != SEEK_SET) return -1;
+    if (offset < -base || offset > static_cast<ogg_int64_t>(stream.bytes.size()) - base) return -1;
+    stream.at = static_cast<std::size_t>(base + offset);
+    return 0;
+}
+
+long TellMemory(void* source) { return static_cast<long>(static_cast<MemoryStream*>(source)->at); }
+
+// A few lost pages still play; a file that is mostly holes is refused.
+constexpr int MAX_HOLES = 64;
+
+const ov_callbacks MEMORY_CALLBACKS{ReadMemory, SeekMemory, nullptr, TellMemory};
+
+// An open Ogg reader, closed on every way out.
+struct VorbisFile {
+    OggVorbis_File file{};
+    bool open = false;
+    VorbisFile() = default;
+    VorbisFile(const VorbisFile&) = delete;
+    VorbisFile& operator=(const VorbisFile&) = delete;
+    ~VorbisFile() {
+        if (open) ov_clear(&file);
+    }
+};
+
+const char* VorbisReason(int code) {
+    switch (code) {
+        case OV_EREAD: return "the data cannot be read";
+        case OV_EFAULT: return "the decoder failed";
+        case OV_EIMPL: return "a feature the decoder does not have";
+        case OV_EINVAL: return "an invalid stream";
+        case OV_ENOTVORBIS: return "not Vorbis data";
+        case OV_EBADHEADER: return "a broken Vorbis header";
+        case OV_EVERSION: return "an unknown Vorbis version";
+        case OV_EBADLINK: return "a broken link in the stream";
+        case OV_ENOSEEK: return "the stream cannot be searched";
+        case OV_HOLE: return "a hole in the data";
+        default: return "unknown reason";
+    }
 }
 
 }  // namespace
@@ -92,11 +319,20 @@ std::shared_ptr<const Image> DecodePng(Bytes bytes, std::string& reason) {
         reason = "file too large";
         return nullptr;
     }
+    const std::vector<std::uint8_t> withoutEmptyChunks = WithoutEmptyDataChunks(bytes);
+    if (!withoutEmptyChunks.empty()) bytes = withoutEmptyChunks;
+    const int size = static_cast<int>(bytes.size());
     int width = 0;
     int height = 0;
     int channelsInFile = 0;
-    const std::unique_ptr<stbi_uc, StbFree> pixels(stbi_load_from_memory(
-        bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channelsInFile, STBI_rgb_alpha));
+    if (stbi_info_from_memory(bytes.data(), size, &width, &height, &channelsInFile) == 0) {
+        const char* why = stbi_failure_reason();
+        reason = std::string("PNG does not decode: ") + (why != nullptr ? why : "unknown reason");
+        return nullptr;
+    }
+    if (!PictureSizeFits(width, height, reason)) return nullptr;
+    const std::unique_ptr<stbi_uc, StbFree> pixels(
+        stbi_load_from_memory(bytes.data(), size, &width, &height, &channelsInFile, STBI_rgb_alpha));
     if (!pixels) {
         const char* why = stbi_failure_reason();
         reason = std::string("PNG does not decode: ") + (why != nullptr ? why : "unknown reason");
@@ -105,8 +341,8 @@ std::shared_ptr<const Image> DecodePng(Bytes bytes, std::string& reason) {
     auto image = std::make_shared<Image>();
     image->width = width;
     image->height = height;
-    const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
-    image->rgba.assign(pixels.get(), pixels.get() + size);
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    image->rgba.assign(pixels.get(), pixels.get() + count);
     return image;
 }
 
@@ -155,12 +391,16 @@ std::shared_ptr<AudioClipData> DecodeWav(Bytes bytes, std::string& reason) {
         reason = "no data chunk";
         return nullptr;
     }
-    auto clip = std::make_shared<AudioClipData>();
-    clip->channels = format.channels;
-    clip->sampleRate = static_cast<int>(format.sampleRate);
     // A last frame cut short is dropped, not read past.
     const std::uint32_t frames = dataSize / format.blockAlign;
     const std::size_t sampleCount = static_cast<std::size_t>(frames) * format.channels;
+    if (!ClipLengthFits(static_cast<std::int64_t>(frames), format.channels, static_cast<int>(format.sampleRate),
+                        reason)) {
+        return nullptr;
+    }
+    auto clip = std::make_shared<AudioClipData>();
+    clip->channels = format.channels;
+    clip->sampleRate = static_cast<int>(format.sampleRate);
     clip->samples.resize(sampleCount);
     for (std::size_t i = 0; i < sampleCount; ++i) {
         if (format.bitsPerSample == 8) {
@@ -178,33 +418,71 @@ std::shared_ptr<AudioClipData> DecodeOgg(Bytes bytes, std::string& reason) {
         reason = "not an Ogg file";
         return nullptr;
     }
-    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-        reason = "file too large";
+    if (!HoldsOneVorbisStream(bytes, reason)) return nullptr;
+    MemoryStream stream{bytes};
+    VorbisFile vorbis;
+    if (const int opened = ov_open_callbacks(&stream, &vorbis.file, nullptr, 0, MEMORY_CALLBACKS); opened != 0) {
+        reason = std::string("Ogg Vorbis does not open: ") + VorbisReason(opened);
         return nullptr;
     }
-    int channels = 0;
-    int sampleRate = 0;
-    short* raw = nullptr;
-    const int frames =
-        stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &channels, &sampleRate, &raw);
-    const std::unique_ptr<short, StbFree> samples(raw);
-    if (frames < 0 || !samples) {
-        reason = "Ogg Vorbis does not decode";
+    vorbis.open = true;
+    const vorbis_info* info = ov_info(&vorbis.file, 0);
+    if (info == nullptr) {
+        reason = "Ogg Vorbis has no stream information";
         return nullptr;
     }
+    const int channels = info->channels;
+    const long sampleRate = info->rate;
     if (channels != 1 && channels != 2) {
         reason = std::to_string(channels) + " channels (mono or stereo only)";
         return nullptr;
     }
-    if (sampleRate <= 0) {
+    if (sampleRate <= 0 || sampleRate > MAX_SAMPLE_RATE) {
         reason = "sample rate " + std::to_string(sampleRate) + " Hz";
         return nullptr;
     }
+    const ogg_int64_t declared = ov_pcm_total(&vorbis.file, -1);
+    if (declared < 0) {
+        reason = "Ogg Vorbis does not say how long it is: " + std::string(VorbisReason(static_cast<int>(declared)));
+        return nullptr;
+    }
+    if (!ClipLengthFits(declared, channels, static_cast<int>(sampleRate), reason)) return nullptr;
+
     auto clip = std::make_shared<AudioClipData>();
     clip->channels = channels;
-    clip->sampleRate = sampleRate;
-    const std::size_t count = static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels);
-    clip->samples.assign(samples.get(), samples.get() + count);
+    clip->sampleRate = static_cast<int>(sampleRate);
+    clip->samples.reserve(static_cast<std::size_t>(declared) * static_cast<std::size_t>(channels));
+    // The file's own length only sizes the buffer: the loop stops at the
+    // ceiling whatever the pages hold.
+    constexpr int BIG_ENDIAN_HOST = std::endian::native == std::endian::big ? 1 : 0;
+    std::int16_t block[4096];
+    int holes = 0;
+    for (;;) {
+        int section = 0;
+        const long read = ov_read(&vorbis.file, reinterpret_cast<char*>(block), sizeof block, BIG_ENDIAN_HOST,
+                                  /*word=*/2, /*sgned=*/1, &section);
+        if (read == 0) break;
+        // A hole is a damaged or missing page: the sound goes on after it.
+        if (read == OV_HOLE) {
+            if (++holes > MAX_HOLES) {
+                reason = "Ogg Vorbis has more than " + std::to_string(MAX_HOLES) + " damaged pages";
+                return nullptr;
+            }
+            continue;
+        }
+        if (read < 0) {
+            reason = std::string("Ogg Vorbis does not decode: ") + VorbisReason(static_cast<int>(read));
+            return nullptr;
+        }
+        const std::size_t count = static_cast<std::size_t>(read) / sizeof(std::int16_t);
+        if (static_cast<std::int64_t>(clip->samples.size() + count) > MAX_CLIP_SAMPLES) {
+            reason = "decodes to more than " + std::to_string(MAX_CLIP_SAMPLES) + " samples, the most a sound may have";
+            return nullptr;
+        }
+        clip->samples.insert(clip->samples.end(), block, block + count);
+    }
+    // A cut-off last frame would swap the channels of everything mixed after it.
+    clip->samples.resize(clip->samples.size() - clip->samples.size() % static_cast<std::size_t>(channels));
     return clip;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Turns the bytes of a picture or a sound file into engine data. Each decoder
 // gives none with a reason when the bytes are not what they claim to be; none
-// of them trusts a size field it has not checked against the bytes it has.
+// of them trusts a size field it has not checked against the bytes it has, and
+// none decodes past the ceilings below, so a small damaged file cannot make the
+// game ask for gigabytes or minutes at start-up.
 
 #include <cstdint>
 #include <memory>
@@ -15,14 +17,26 @@ namespace engine {
 
 using Bytes = std::span<const std::uint8_t>;
 
-// A PNG as RGBA8 pixels, rows top to bottom.
+// The largest asset the game ships is a 320 x 400 picture and a 30.5 s stereo
+// music at 44.1 kHz (2.7 million samples); the ceilings leave room for far
+// larger art and sound while keeping one file under about 64 MB decoded.
+inline constexpr int MAX_PICTURE_SIDE = 8192;
+inline constexpr std::int64_t MAX_PICTURE_PIXELS = std::int64_t{4096} * 4096;
+// 16-bit samples, all channels counted: six minutes of stereo at 44.1 kHz.
+inline constexpr std::int64_t MAX_CLIP_SAMPLES = std::int64_t{32} * 1024 * 1024;
+inline constexpr int MAX_SAMPLE_RATE = 768000;
+
+// A PNG as RGBA8 pixels, rows top to bottom. Its declared size is checked
+// against the ceilings before any pixel is decoded.
 std::shared_ptr<const Image> DecodePng(Bytes bytes, std::string& reason);
 
 // A RIFF WAVE file of PCM samples, 8 or 16 bits, mono or stereo, as 16-bit
 // interleaved samples. The clip's name and id are left for the caller.
 std::shared_ptr<AudioClipData> DecodeWav(Bytes bytes, std::string& reason);
 
-// An Ogg Vorbis file, mono or stereo, as 16-bit interleaved samples.
+// An Ogg Vorbis file, mono or stereo, as 16-bit interleaved samples. The
+// declared length is checked before decoding and the decoding stops at the
+// ceiling whatever the file declared.
 std::shared_ptr<AudioClipData> DecodeOgg(Bytes bytes, std::string& reason);
 
 }  // namespace engine

@@ -3,6 +3,28 @@
 namespace engine {
 namespace {
 
+// A parser message names the token it stopped at; a token can be a whole
+// string or binary bytes, so only its start is kept.
+constexpr std::size_t QUOTED_TOKEN_BYTES = 40;
+constexpr std::size_t MESSAGE_BYTES = 300;
+
+std::string Escape(std::string_view text, std::size_t limit) {
+    static constexpr char HEX[] = "0123456789abcdef";
+    std::string out;
+    for (std::size_t i = 0; i < text.size() && i < limit; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x20 && byte < 0x7f) {
+            out.push_back(static_cast<char>(byte));
+        } else {
+            out += "\\x";
+            out.push_back(HEX[byte >> 4]);
+            out.push_back(HEX[byte & 0xf]);
+        }
+    }
+    if (text.size() > limit) out += "...";
+    return out;
+}
+
 // The library's own tree builder, keeping the parser's message (which names
 // the line and column) instead of throwing it.
 class ReasonKeepingParser : public nlohmann::detail::json_sax_dom_parser<nlohmann::json> {
@@ -11,8 +33,14 @@ public:
         : nlohmann::detail::json_sax_dom_parser<nlohmann::json>(root, /*allow_exceptions=*/false) {}
 
     template <class Exception>
-    bool parse_error(std::size_t /*position*/, const std::string& /*lastToken*/, const Exception& error) {
-        reason = error.what();
+    bool parse_error(std::size_t /*position*/, const std::string& lastToken, const Exception& error) {
+        std::string message = error.what();
+        const std::string raw = "'" + lastToken + "'";
+        if (const std::size_t at = lastToken.empty() ? std::string::npos : message.rfind(raw);
+            at != std::string::npos) {
+            message.replace(at, raw.size(), QuoteForMessage(lastToken));
+        }
+        reason = Escape(message, MESSAGE_BYTES);
         return false;
     }
 
@@ -28,6 +56,8 @@ std::optional<nlohmann::json> ParseJson(std::string_view text, std::string& reas
     reason = parser.reason.empty() ? "malformed JSON" : parser.reason;
     return std::nullopt;
 }
+
+std::string QuoteForMessage(std::string_view text) { return "'" + Escape(text, QUOTED_TOKEN_BYTES) + "'"; }
 
 std::string JsonKindName(const nlohmann::json& value) {
     switch (value.type()) {

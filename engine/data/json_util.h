@@ -24,6 +24,11 @@ using JsonErrorSink = std::function<void(const std::string& reason)>;
 // line and column where it stopped) in `reason`.
 std::optional<nlohmann::json> ParseJson(std::string_view text, std::string& reason);
 
+// `text` in single quotes for a message: printable ASCII as it is, every other
+// byte as \xNN, and only its first 40 bytes, so a binary or huge file shows
+// as a short readable excerpt.
+std::string QuoteForMessage(std::string_view text);
+
 // "an integer", "a string"...: the kind of a JSON value, for messages.
 std::string JsonKindName(const nlohmann::json& value);
 

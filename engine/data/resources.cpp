@@ -1,9 +1,7 @@
 #include "engine/data/resources.h"
 
 #include <algorithm>
-#include <fstream>
 #include <set>
-#include <system_error>
 
 #include "engine/data/assets.h"
 #include "engine/core/log.h"
@@ -83,13 +81,9 @@ bool ReadSpriteSettings(const nlohmann::json& json, Sprite& sprite, std::string&
 
 }  // namespace
 
-Resources::Resources(std::filesystem::path contentRoot) : _root(std::move(contentRoot)) {
-    std::error_code error;
-    _canonicalRoot = std::filesystem::canonical(_root, error);
-    if (error || !std::filesystem::is_directory(_canonicalRoot, error)) {
-        _canonicalRoot.clear();
-        Log::Error("Resources: content folder " + _root.string() + " cannot be opened: " +
-                     (error ? error.message() : std::string("not a folder")));
+Resources::Resources(std::filesystem::path contentRoot) : _root(std::move(contentRoot)), _folder(_root) {
+    if (!_folder.is_open()) {
+        Log::Error("Resources: content folder " + _root.string() + " cannot be opened: " + _folder.openError());
     }
     RegisterBuiltInKinds();
 }
@@ -217,49 +211,33 @@ std::string Resources::JoinPath(const std::string& folder, const std::string& na
     return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
-bool Resources::StaysInsideRoot(const std::filesystem::path& target) const {
-    std::error_code error;
-    const std::filesystem::path resolved = std::filesystem::weakly_canonical(target, error);
-    if (error) return false;
-    auto rootPart = _canonicalRoot.begin();
-    auto targetPart = resolved.begin();
-    for (; rootPart != _canonicalRoot.end(); ++rootPart, ++targetPart) {
-        if (targetPart == resolved.end() || *rootPart != *targetPart) return false;
-    }
-    return true;
-}
-
 std::string Resources::FindFile(const std::string& path, const std::vector<std::string>& extensions,
                                 bool& refused) const {
     refused = false;
-    if (_canonicalRoot.empty()) return {};
+    if (!_folder.is_open()) return {};
     for (const std::string& extension : extensions) {
         const std::string file = path + extension;
-        const std::filesystem::path full = _root / file;
-        std::error_code error;
-        if (!std::filesystem::is_regular_file(full, error)) continue;
-        if (!StaysInsideRoot(full)) {
-            Log::Error("Resources: refused path \"" + path + "\": " + file + " leads outside the content folder");
-            refused = true;
-            return {};
+        std::string reason;
+        switch (_folder.Probe(file, reason)) {
+            case ContentFolder::Status::Ok: return file;
+            case ContentFolder::Status::Absent: continue;
+            case ContentFolder::Status::Refused:
+                Log::Error("Resources: refused path \"" + path + "\": " + file + " " + reason);
+                break;
+            default: Log::Error("Resources: " + Describe(file) + ": " + reason); break;
         }
-        return file;
+        refused = true;
+        return {};
     }
     return {};
 }
 
 bool Resources::ReadBytes(const std::string& file, std::vector<std::uint8_t>& bytes, std::string& error) const {
-    std::ifstream in(_root / file, std::ios::binary);
-    if (!in) {
-        error = "cannot be read";
-        return false;
+    switch (_folder.Read(file, MAX_FILE_BYTES, bytes, error)) {
+        case ContentFolder::Status::Ok: return true;
+        case ContentFolder::Status::Absent: error = "cannot be read: it is gone"; return false;
+        default: return false;
     }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        error = "cannot be read";
-        return false;
-    }
-    return true;
 }
 
 std::shared_ptr<const void> Resources::LoadErased(std::type_index kind, const std::string& path) {
@@ -275,7 +253,11 @@ std::shared_ptr<const void> Resources::LoadErased(std::type_index kind, const st
     const Kind& loader = foundKind->second;
     bool refused = false;
     const std::string file = FindFile(path, loader.extensions, refused);
-    if (file.empty()) return nullptr;  // absent (quietly) or refused (reported)
+    if (file.empty()) {
+        // Absent stays quiet and may appear later; a refusal is reported once.
+        if (refused) _cache[key] = CacheEntry{nullptr};
+        return nullptr;
+    }
 
     std::string error;
     std::shared_ptr<const void> asset;
@@ -302,18 +284,22 @@ std::vector<std::string> Resources::AssetNamesIn(std::type_index kind, const std
         Log::Error("Resources: \"" + folder + "\": no loader for assets of kind " + kind.name());
         return {};
     }
-    if (_canonicalRoot.empty()) return {};
+    if (!_folder.is_open()) return {};
     if (!folder.empty() && !CheckPath(folder)) return {};
-    const std::filesystem::path full = folder.empty() ? _root : _root / folder;
-    std::error_code error;
-    if (!std::filesystem::is_directory(full, error)) return {};
-    if (!StaysInsideRoot(full)) {
-        Log::Error("Resources: refused path \"" + folder + "\": it leads outside the content folder");
-        return {};
+    std::vector<ContentFolder::Entry> entries;
+    std::string reason;
+    switch (_folder.List(folder, entries, reason)) {
+        case ContentFolder::Status::Ok: break;
+        case ContentFolder::Status::Absent:
+        case ContentFolder::Status::NotAFolder: return {};
+        case ContentFolder::Status::Refused:
+            Log::Error("Resources: refused path \"" + folder + "\": " + reason);
+            return {};
+        default: Log::Error("Resources: " + Describe(folder) + ": " + reason); return {};
     }
     std::set<std::string> names;
-    for (std::filesystem::directory_iterator entry(full, error), end; !error && entry != end; entry.increment(error)) {
-        const std::string fileName = entry->path().filename().string();
+    for (const ContentFolder::Entry& entry : entries) {
+        const std::string& fileName = entry.name;
         // A sprite's sidecar belongs to its sprite, not to the folder's text assets.
         if (EndsWith(fileName, SPRITE_SIDECAR_FILE)) continue;
         for (const std::string& extension : foundKind->second.extensions) {
@@ -350,9 +336,11 @@ Ref<SceneObject> Resources::LoadTemplate(const std::string& path) {
     }
     const auto json = Load<JsonAsset>(path);
     if (!json) {
-        bool refused = false;
-        // A file that is there but did not parse was reported by the load; keep the failure.
-        if (!FindFile(path, {".json"}, refused).empty() || refused) _templates[path] = TemplateEntry{{}, true};
+        // A file that is there but was refused or did not parse was reported
+        // by the load, which keeps its failure; keep it here too.
+        if (_cache.contains(std::make_pair(std::type_index(typeid(JsonAsset)), path))) {
+            _templates[path] = TemplateEntry{{}, true};
+        }
         return {};
     }
     if (factory == nullptr) {

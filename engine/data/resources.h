@@ -2,8 +2,9 @@
 // The resource folders: assets found by their game path under one content
 // root ("Characters/character0", "Sounds/Effects/button"). A path names an
 // asset without its extension; each kind of asset knows which extensions it
-// reads. A path never leaves the content root. Each asset is loaded once and
-// shared until nothing uses it and UnloadUnused() runs.
+// reads. A path never leaves the content root: files are opened beneath it
+// without following any symbolic link (see ContentFolder). Each asset is
+// loaded once and shared until nothing uses it and UnloadUnused() runs.
 //
 // Kinds known from the start: TextAsset (.txt, .json), JsonAsset (.json),
 // Texture (.png), Sprite (.png plus an optional "<name>.sprite.json"), and
@@ -26,6 +27,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
+#include "engine/data/content_folder.h"
 
 namespace engine {
 
@@ -60,6 +62,10 @@ public:
     Resources& operator=(const Resources&) = delete;
 
     const std::filesystem::path& root() const { return _root; }
+
+    // No file of the content is read past this size; the largest shipped is
+    // under a megabyte.
+    static constexpr std::size_t MAX_FILE_BYTES = std::size_t{64} << 20;
 
     // The asset of kind T at `path`, or none: quietly when there is no such
     // file, with one error line naming the file when it does not decode, and
@@ -141,10 +147,9 @@ private:
     std::vector<std::string> AssetNamesIn(std::type_index kind, const std::string& folder);
 
     // The file for `path` with one of `extensions` that exists inside the root;
-    // empty when there is none. `refused` is set (and logged) when a file exists
-    // but leads outside the root.
+    // empty when there is none. `refused` is set (and logged) when something
+    // is there but cannot be read as a file: a symbolic link, a folder.
     std::string FindFile(const std::string& path, const std::vector<std::string>& extensions, bool& refused) const;
-    bool StaysInsideRoot(const std::filesystem::path& target) const;
     bool ReadBytes(const std::string& file, std::vector<std::uint8_t>& bytes, std::string& error) const;
     bool CheckPath(const std::string& path) const;
     std::string Describe(const std::string& file) const;
@@ -152,7 +157,7 @@ private:
     static std::string JoinPath(const std::string& folder, const std::string& name);
 
     std::filesystem::path _root;
-    std::filesystem::path _canonicalRoot;  // empty when the root is missing
+    ContentFolder _folder;
     std::unordered_map<std::type_index, Kind> _kinds;
     std::map<std::pair<std::type_index, std::string>, CacheEntry> _cache;
     std::map<std::string, TemplateFactory> _factories;

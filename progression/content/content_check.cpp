@@ -12,6 +12,8 @@
 #include "core/character.h"
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/animator_controller.h"
+#include "engine/data/content_folder.h"
+#include "engine/data/decoders.h"
 #include "engine/data/json_util.h"
 #include "engine/data/resources.h"
 #include "engine/data/sprite.h"
@@ -43,7 +45,7 @@ std::string Lower(std::string text) {
 
 class Checker {
 public:
-    explicit Checker(const fs::path& folder) : _folder(folder), _resources(folder) {
+    explicit Checker(const fs::path& folder) : _folder(folder), _files(folder), _resources(folder) {
         engine::RegisterAnimationLoaders(_resources);
     }
 
@@ -61,28 +63,42 @@ public:
         CheckSounds();
         CheckQuestionSprites();
         CheckTranslations();
+        CheckEveryFile("");
         return _problems;
     }
 
 private:
     void Report(const std::string& file, const std::string& problem) { _problems.push_back({file, problem}); }
 
-    bool Exists(const std::string& file) const {
-        std::error_code error;
-        return fs::is_regular_file(_folder / file, error);
+    // Whether a regular file is at `file`; something else there (a folder, a
+    // link) is reported, since the game cannot read it either.
+    bool Exists(const std::string& file) {
+        std::string reason;
+        switch (_files.Probe(file, reason)) {
+            case engine::ContentFolder::Status::Ok: return true;
+            case engine::ContentFolder::Status::Absent: return false;
+            default: Report(file, reason); return false;
+        }
+    }
+
+    // The bytes of `file`; none (reported) when it cannot be read.
+    std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& file) {
+        std::vector<std::uint8_t> bytes;
+        std::string reason;
+        switch (_files.Read(file, engine::Resources::MAX_FILE_BYTES, bytes, reason)) {
+            case engine::ContentFolder::Status::Ok: return bytes;
+            case engine::ContentFolder::Status::Absent: Report(file, "cannot be read: it is not there"); break;
+            default: Report(file, reason); break;
+        }
+        return std::nullopt;
     }
 
     // The JSON of `file`; none (reported) when it is not there or does not parse.
     std::optional<nlohmann::json> ReadJson(const std::string& file) {
-        std::ifstream in(_folder / file, std::ios::binary);
-        if (!in) {
-            Report(file, "cannot be read");
-            return std::nullopt;
-        }
-        std::stringstream text;
-        text << in.rdbuf();
+        const auto bytes = ReadFile(file);
+        if (!bytes) return std::nullopt;
         std::string reason;
-        auto json = engine::ParseJson(text.str(), reason);
+        auto json = engine::ParseJson(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), reason);
         if (!json) Report(file, "not valid JSON: " + reason);
         return json;
     }
@@ -104,6 +120,7 @@ private:
                 continue;
             }
             numbers.insert(std::stoi(digits));
+            // The number is taken whatever stands there; reading it names a folder or a link.
         }
         std::vector<std::string> files;
         int expected = 0;
@@ -200,8 +217,15 @@ private:
     void CheckChallengers() {
         for (int n = 0; n < ResourcesManager::CHALLENGER_MAX; ++n) {
             const std::string file = ResourcesManager::PATH_CHALLENGERS + std::to_string(n) + ".json";
-            if (!Exists(file)) {
+            std::string reason;
+            const engine::ContentFolder::Status found = _files.Probe(file, reason);
+            if (found == engine::ContentFolder::Status::Absent) {
                 Report(file, "missing: the tables deal appearances 0 to " +
+                                 std::to_string(ResourcesManager::CHALLENGER_MAX - 1));
+                continue;
+            }
+            if (found != engine::ContentFolder::Status::Ok) {
+                Report(file, reason + ": the tables deal appearances 0 to " +
                                  std::to_string(ResourcesManager::CHALLENGER_MAX - 1));
                 continue;
             }
@@ -267,6 +291,42 @@ private:
         }
     }
 
+    // Every picture and sound of the folder, decoded in full as the game
+    // would, and every symbolic link, which the game refuses.
+    void CheckEveryFile(const std::string& folder) {
+        std::vector<engine::ContentFolder::Entry> entries;
+        std::string reason;
+        if (_files.List(folder, entries, reason) != engine::ContentFolder::Status::Ok) {
+            Report(folder.empty() ? _folder.string() : folder, "cannot be listed: " + reason);
+            return;
+        }
+        std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+        for (const engine::ContentFolder::Entry& entry : entries) {
+            const std::string file = folder.empty() ? entry.name : folder + "/" + entry.name;
+            switch (entry.type) {
+                case engine::ContentFolder::EntryType::Folder: CheckEveryFile(file); break;
+                case engine::ContentFolder::EntryType::Link:
+                    Report(file, "is a symbolic link: the game reads no file through a link");
+                    break;
+                case engine::ContentFolder::EntryType::File: CheckDecodes(file); break;
+                case engine::ContentFolder::EntryType::Other: break;
+            }
+        }
+    }
+
+    void CheckDecodes(const std::string& file) {
+        // The game reads these extensions as they are spelled, lower case.
+        const std::string extension = fs::path(file).extension().string();
+        if (extension != ".png" && extension != ".wav" && extension != ".ogg") return;
+        const auto bytes = ReadFile(file);
+        if (!bytes) return;
+        std::string reason;
+        const bool decodes = extension == ".png"   ? engine::DecodePng(*bytes, reason) != nullptr
+                             : extension == ".wav" ? engine::DecodeWav(*bytes, reason) != nullptr
+                                                   : engine::DecodeOgg(*bytes, reason) != nullptr;
+        if (!decodes) Report(file, "does not decode: " + reason);
+    }
+
     struct CharacterEntry {
         std::string file;
         std::string name;
@@ -275,6 +335,7 @@ private:
     };
 
     fs::path _folder;
+    engine::ContentFolder _files;
     engine::Resources _resources;
     std::vector<ContentProblem> _problems;
     std::vector<CharacterEntry> _characters;

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "support/broken_files.h"
 #include "progression/content/content_check.h"
 #include "progression/content/content_rules.h"
 
@@ -139,6 +140,44 @@ TEST(ContentCheck, OneNamedLinePerFaultOfEachKind) {
     }
     if (lines.size() != expected.size()) {
         for (const std::string& line : lines) ADD_FAILURE() << line;
+    }
+}
+
+TEST(ContentCheck, EverySoundAndPictureIsDecodedAndEachBadFileNamed) {
+    BrokenContent content;
+    // A sound cut off by a broken download, an Ogg that crashed the old
+    // decoder, a picture declaring 16000 x 16000, a link the game refuses, a
+    // folder where a file should be and a binary file where JSON should be.
+    fs::resize_file(content.root() / "Sounds/Effects/coin.wav", 100);
+    fs::copy_file(fs::path(TRAPDOOR_SOURCE_DIR) / "tests/fixtures/broken-music.ogg",
+                  content.root() / "Sounds/Musics/menu.ogg", fs::copy_options::overwrite_existing);
+    std::ofstream(content.root() / "UI/coin.png", std::ios::binary) << testing_support::PngDeclaring(16000, 16000);
+    fs::create_symlink("wall.png", content.root() / "Textures/alias.png");
+    fs::remove(content.root() / "Challengers/Challenger0.json");
+    fs::create_directory(content.root() / "Challengers/Challenger0.json");
+    std::string binary("\x89PNG\r\n\x1a\n", 8);
+    for (int i = 0; i < 600; ++i) binary.push_back(static_cast<char>(i * 37 % 256));
+    std::ofstream(content.root() / "Characters/character3.json", std::ios::binary) << binary;
+
+    std::ostringstream out;
+    EXPECT_EQ(Pendra::RunContentCheck(content.root(), out), 1);
+    const std::vector<std::string> lines = Lines(out.str());
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"Sounds/Effects/coin.wav: ", "does not decode: "},
+        {"Sounds/Musics/menu.ogg: ", "does not decode: "},
+        {"UI/coin.png: ", "16000 x 16000 pixels is larger than the game takes"},
+        {"Textures/alias.png: ", "symbolic link"},
+        {"Challengers/Challenger0.json: ", "is a folder, not a file"},
+        {"Characters/character3.json: ", "not valid JSON"},
+    };
+    for (const auto& [file, problem] : expected) {
+        const int matches = static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.rfind(file, 0) == 0 && line.find(problem) != std::string::npos;
+        }));
+        EXPECT_EQ(matches, 1) << file << problem << "\n" << out.str();
+    }
+    for (const std::string& line : lines) {
+        EXPECT_TRUE(std::all_of(line.begin(), line.end(), [](char c) { return c >= 0x20 && c < 0x7f; })) << line;
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/data/json_util.h"
 
 namespace engine {
@@ -130,3 +132,29 @@ TEST(ReadFieldTest, NonObjectAndRequiredFieldsAreMistakes) {
 
 }  // namespace
 }  // namespace engine
+
+TEST(ParseJsonTest, ReasonQuotesWhatItReadEscapedAndShort) {
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    std::string binary("\x89PNG\r\n\x1a\n", 8);
+    for (int i = 0; i < 3000; ++i) binary.push_back(static_cast<char>(i * 37 % 256));
+    const Case cases[] = {
+        {"binary", binary},
+        {"long string cut by a control byte", "{\"a\": \"" + std::string(5000, 'x') + "\x01\"}"},
+        {"invalid UTF-8", "[\"caf\xc3\x28\"]"},
+        {"long bare word", "[" + std::string(4000, 't') + "]"},
+    };
+    for (const Case& c : cases) {
+        std::string reason;
+        EXPECT_FALSE(engine::ParseJson(c.text, reason)) << c.name;
+        EXPECT_LT(reason.size(), 400u) << c.name << ": " << reason;
+        EXPECT_TRUE(std::all_of(reason.begin(), reason.end(), [](char ch) { return ch >= 0x20 && ch < 0x7f; }))
+            << c.name << ": " << reason;
+        EXPECT_NE(reason.find("line 1"), std::string::npos) << c.name << ": " << reason;
+    }
+    std::string reason;
+    engine::ParseJson(binary, reason);
+    EXPECT_NE(reason.find("'\\x89'"), std::string::npos) << "the byte it stopped at, escaped: " << reason;
+}

@@ -2,12 +2,17 @@
 
 #include <stb_image_write.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <memory>
 
+#include "support/broken_files.h"
 #include "data_test_support.h"
 #include "engine/core/world.h"
 #include "engine/data/assets.h"
+#include "engine/data/content_folder.h"
+#include "engine/data/decoders.h"
 #include "engine/data/resources.h"
 #include "engine/data/sprite.h"
 #include "engine/device/devices.h"
@@ -138,37 +143,84 @@ TEST_F(ResourcesTest, PathsThatLeaveTheRootAreRefusedNamingThePath) {
     }
 }
 
-TEST_F(ResourcesTest, SymlinkEscapingTheRootIsRefused) {
+// The shipped content holds no links; every link beneath the root is refused,
+// naming the path, whether it points inside or out, whether the kernel or the
+// name-by-name walk resolves the path.
+class LinkTest : public ResourcesTest, public ::testing::WithParamInterface<bool> {
+protected:
+    LinkTest() { ContentFolder::SetKernelResolution(GetParam()); }
+    ~LinkTest() override { ContentFolder::SetKernelResolution(true); }
+};
+
+TEST_P(LinkTest, EveryLinkBeneathTheRootIsRefusedNamingThePath) {
     const auto secret = temp.Write("outside/secret.txt", "the player's secret");
+    Put("Texts/real.txt", "hello");
     Link("Characters/escape.txt", secret);
     Link("Escaped", temp.path() / "outside");
-    Resources resources(content);
-
-    EXPECT_EQ(resources.Load<TextAsset>("Characters/escape"), nullptr);
-    ExpectOneErrorNaming(log, "Characters/escape");
-
-    log.lines.clear();
-    EXPECT_EQ(resources.Load<TextAsset>("Escaped/secret"), nullptr);
-    ExpectOneErrorNaming(log, "Escaped/secret");
-
-    log.lines.clear();
-    EXPECT_TRUE(resources.LoadAll<TextAsset>("Escaped").empty());
-    ExpectOneErrorNaming(log, "Escaped");
-}
-
-TEST_F(ResourcesTest, SymlinkStayingInsideTheRootWorks) {
-    Put("Texts/real.txt", "hello");
     Link("Texts/alias.txt", "real.txt");
     Link("Aliases", content / "Texts");
+    Link("Texts/dangling.txt", "nowhere.txt");
     Resources resources(content);
-    const auto alias = resources.Load<TextAsset>("Texts/alias");
-    ASSERT_NE(alias, nullptr);
-    EXPECT_EQ(alias->text, "hello");
-    EXPECT_EQ(alias->name, "alias");
-    const auto throughFolder = resources.Load<TextAsset>("Aliases/real");
-    ASSERT_NE(throughFolder, nullptr);
-    EXPECT_EQ(throughFolder->text, "hello");
+
+    for (const std::string path : {"Characters/escape", "Escaped/secret", "Texts/alias", "Aliases/real", "Texts/dangling"}) {
+        log.lines.clear();
+        EXPECT_EQ(resources.Load<TextAsset>(path), nullptr) << path;
+        ExpectOneErrorNaming(log, path);
+        EXPECT_NE(log.lines[0].find("symbolic link"), std::string::npos) << log.lines[0];
+    }
+    for (const std::string folder : {"Escaped", "Aliases"}) {
+        log.lines.clear();
+        EXPECT_TRUE(resources.LoadAll<TextAsset>(folder).empty()) << folder;
+        ExpectOneErrorNaming(log, folder);
+    }
+    log.lines.clear();
+    ASSERT_NE(resources.Load<TextAsset>("Texts/real"), nullptr);
+    EXPECT_EQ(resources.Load<TextAsset>("Texts/real")->text, "hello");
+    // A folder's links are listed and then refused when loaded, each named once.
+    Resources fresh(content);
+    EXPECT_EQ(fresh.LoadAll<TextAsset>("Texts").size(), 1u);
+    EXPECT_EQ(fresh.LoadAll<TextAsset>("Texts").size(), 1u);
+    EXPECT_EQ(log.lines.size(), 2u) << "alias and dangling";
+}
+
+INSTANTIATE_TEST_SUITE_P(Resolution, LinkTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Kernel" : "NameByName"; });
+
+TEST_F(ResourcesTest, ContentRootReachedThroughALinkWorks) {
+    Put("Texts/real.txt", "hello");
+    const auto alias = temp.path() / "content-link";
+    std::filesystem::create_symlink(content, alias);
+    Resources resources(alias);
+    ASSERT_NE(resources.Load<TextAsset>("Texts/real"), nullptr);
     EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(ResourcesTest, FolderWhereAFileShouldBeIsNamedOnce) {
+    std::filesystem::create_directories(content / "Challengers/Challenger0.json");
+    Resources resources(content);
+    resources.RegisterTemplateFactory("Challengers", [](const nlohmann::json&, const std::string&) {
+        return TemplateResult{{}, "never built"};
+    });
+    EXPECT_FALSE(resources.LoadTemplate("Challengers/Challenger0"));
+    EXPECT_FALSE(resources.LoadTemplate("Challengers/Challenger0"));
+    ExpectOneErrorNaming(log, "Challengers/Challenger0.json");
+    EXPECT_NE(log.lines[0].find("is a folder, not a file"), std::string::npos) << log.lines[0];
+}
+
+TEST_F(ResourcesTest, PipeOrOversizedFileIsNamedAndNotRead) {
+    std::filesystem::create_directories(content / "Texts");
+    ASSERT_EQ(::mkfifo((content / "Texts/pipe.txt").c_str(), 0600), 0);
+    const auto huge = Put("Texts/huge.txt", "");
+    std::filesystem::resize_file(huge, Resources::MAX_FILE_BYTES + 1);  // sparse: costs no disk
+    Resources resources(content);
+    // A pipe with no writer would block a plain open for ever.
+    EXPECT_EQ(resources.Load<TextAsset>("Texts/pipe"), nullptr);
+    ExpectOneErrorNaming(log, "Texts/pipe.txt");
+    EXPECT_NE(log.lines[0].find("not a regular file"), std::string::npos) << log.lines[0];
+    log.lines.clear();
+    EXPECT_EQ(resources.Load<TextAsset>("Texts/huge"), nullptr);
+    ExpectOneErrorNaming(log, "Texts/huge.txt");
+    EXPECT_NE(log.lines[0].find("larger than"), std::string::npos) << log.lines[0];
 }
 
 TEST_F(ResourcesTest, RootThatIsASiblingPrefixDoesNotCount) {
@@ -294,6 +346,69 @@ INSTANTIATE_TEST_SUITE_P(
                       SidecarCase{"NotAnObject", "[1, 2]", "expected an object"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ResourcesTest, PictureDeclaringMoreThanTheCeilingIsRefusedBeforeDecoding) {
+    struct Case {
+        const char* name;
+        std::uint32_t width, height;
+    };
+    const Case cases[] = {{"square16000", 16000, 16000},
+                          {"wide", MAX_PICTURE_SIDE + 1, 1},
+                          {"tall", 1, MAX_PICTURE_SIDE + 1},
+                          {"manyPixels", 4097, 4097},
+                          {"wrapsAround", 0x80000000u, 0x80000000u}};
+    for (const Case& c : cases) Put(std::string("Pictures/") + c.name + ".png", testing_support::PngDeclaring(c.width, c.height));
+    Resources resources(content);
+    for (const Case& c : cases) {
+        log.lines.clear();
+        EXPECT_EQ(resources.Load<Texture>(std::string("Pictures/") + c.name), nullptr) << c.name;
+        ExpectOneErrorNaming(log, std::string("Pictures/") + c.name + ".png");
+        if (c.width < 0x80000000u) {
+            EXPECT_NE(log.lines[0].find(std::to_string(c.width) + " x " + std::to_string(c.height)), std::string::npos)
+                << log.lines[0];
+            EXPECT_NE(log.lines[0].find("larger than the game takes"), std::string::npos) << log.lines[0];
+        }
+    }
+}
+
+TEST_F(ResourcesTest, PictureAtTheSideCeilingStillDecodes) {
+    Put("Pictures/banner.png", Png(MAX_PICTURE_SIDE, 2, 90));
+    Resources resources(content);
+    const auto banner = resources.Load<Texture>("Pictures/banner");
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->width, MAX_PICTURE_SIDE);
+    EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(ResourcesTest, EmptyDataChunkBeforeThePixelsChangesNothing) {
+    // An empty IDAT chunk (length 0, then its type and checksum) right after the header.
+    const std::string png = Png(5, 3, 77);
+    const std::size_t firstData = png.find("IDAT") - 4;
+    const std::string empty("\0\0\0\0IDAT\x35\xaf\x06\x1e", 12);
+    Put("Pictures/plain.png", png);
+    Put("Pictures/padded.png", png.substr(0, firstData) + empty + png.substr(firstData));
+    Resources resources(content);
+    const auto plain = resources.Load<Texture>("Pictures/plain");
+    const auto padded = resources.Load<Texture>("Pictures/padded");
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(padded, nullptr) << log.lines[0];
+    EXPECT_EQ(padded->pixels->rgba, plain->pixels->rgba);
+    EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(ResourcesTest, PictureChunkDeclaringHundredsOfMegabytesGetsNoMemory) {
+    // A 4 x 4 picture whose data chunk says it holds 400 MB: the reader would
+    // reserve that much before finding the file ends.
+    std::string png = testing_support::PngDeclaring(4, 4);
+    const std::size_t idat = png.find("IDAT") - 4;
+    const std::uint32_t length = 400u << 20;
+    for (int i = 0; i < 4; ++i) png[idat + i] = static_cast<char>(length >> (24 - 8 * i) & 0xff);
+    Put("Pictures/greedy.png", png);
+    Resources resources(content);
+    EXPECT_EQ(resources.Load<Texture>("Pictures/greedy"), nullptr);
+    ExpectOneErrorNaming(log, "Pictures/greedy.png");
+    EXPECT_NE(log.lines[0].find("outofmem"), std::string::npos) << log.lines[0];
+}
+
 // ---- sounds ----
 
 TEST_F(ResourcesTest, WavDecodesEightAndSixteenBitSamples) {
@@ -397,6 +512,62 @@ TEST_F(ResourcesTest, BrokenOggIsNoneWithOneErrorNamingTheFile) {
     Resources resources(content);
     EXPECT_EQ(resources.Load<AudioClipData>("Sounds/Musics/broken"), nullptr);
     ExpectOneErrorNaming(log, "Sounds/Musics/broken.ogg");
+}
+
+TEST_F(ResourcesTest, DamagedOggThatCrashedTheOldDecoderIsNamed) {
+    // 160 bytes from a broken download; the decoder used before crashed in its
+    // clean-up after a failed allocation.
+    const auto fixture = std::filesystem::path(TRAPDOOR_SOURCE_DIR) / "tests/fixtures/broken-music.ogg";
+    Put("Sounds/Musics/menu.ogg", testing::ReadBytes(fixture));
+    Resources resources(content);
+    EXPECT_EQ(resources.Load<AudioClipData>("Sounds/Musics/menu"), nullptr);
+    ExpectOneErrorNaming(log, "Sounds/Musics/menu.ogg");
+}
+
+TEST_F(ResourcesTest, OggLongerThanTheCeilingIsRefusedBeforeDecoding) {
+    // Ten seconds of stereo at 192 kHz (3.84 million samples) played 18 times
+    // over in one stream is far past the ceiling; twice over still plays.
+    const auto fixture = std::filesystem::path(TRAPDOOR_SOURCE_DIR) / "tests/engine/data/fixtures/silence_stereo_192000_10s.ogg";
+    const std::string ten = testing::ReadBytes(fixture);
+    Put("Sounds/Musics/long.ogg", testing_support::OggRepeatingSound(ten, 18));
+    Put("Sounds/Musics/twice.ogg", testing_support::OggRepeatingSound(ten, 2));
+    Resources resources(content);
+    EXPECT_EQ(resources.Load<AudioClipData>("Sounds/Musics/long"), nullptr);
+    ExpectOneErrorNaming(log, "Sounds/Musics/long.ogg");
+    EXPECT_NE(log.lines[0].find("sound of 180 s"), std::string::npos) << log.lines[0];
+    EXPECT_NE(log.lines[0].find("longer than the game takes"), std::string::npos) << log.lines[0];
+    log.lines.clear();
+    const auto twice = resources.Load<AudioClipData>("Sounds/Musics/twice");
+    ASSERT_NE(twice, nullptr) << log.lines[0];
+    EXPECT_EQ(twice->sampleRate, 192000);
+    // The joint between the copies keeps one block of overlap: a few ms more.
+    EXPECT_NEAR(twice->length(), 20.0f, 0.01f);
+}
+
+TEST_F(ResourcesTest, ChainedOggIsRefusedNamingTheReason) {
+    const auto fixture = std::filesystem::path(TRAPDOOR_SOURCE_DIR) / "tests/engine/data/fixtures/tone_stereo_22050.ogg";
+    Put("Sounds/Musics/chained.ogg", testing_support::OggChain(testing::ReadBytes(fixture), 2));
+    Resources resources(content);
+    EXPECT_EQ(resources.Load<AudioClipData>("Sounds/Musics/chained"), nullptr);
+    ExpectOneErrorNaming(log, "Sounds/Musics/chained.ogg");
+    EXPECT_NE(log.lines[0].find("more than one stream"), std::string::npos) << log.lines[0];
+}
+
+TEST_F(ResourcesTest, WavLongerThanTheCeilingIsRefused) {
+    WavSpec shape;
+    shape.bits = 8;
+    shape.data.assign(static_cast<std::size_t>(MAX_CLIP_SAMPLES) + 1, '\x80');
+    Put("Sounds/Effects/endless.wav", Wav(shape));
+    shape.data.resize(static_cast<std::size_t>(MAX_CLIP_SAMPLES));
+    Put("Sounds/Effects/longest.wav", Wav(shape));
+    Resources resources(content);
+    EXPECT_EQ(resources.Load<AudioClipData>("Sounds/Effects/endless"), nullptr);
+    ExpectOneErrorNaming(log, "Sounds/Effects/endless.wav");
+    EXPECT_NE(log.lines[0].find("longer than the game takes"), std::string::npos) << log.lines[0];
+    log.lines.clear();
+    const auto longest = resources.Load<AudioClipData>("Sounds/Effects/longest");
+    ASSERT_NE(longest, nullptr);
+    EXPECT_EQ(static_cast<std::int64_t>(longest->samples.size()), MAX_CLIP_SAMPLES);
 }
 
 // ---- folders and sharing ----

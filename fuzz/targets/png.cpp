@@ -1,0 +1,8 @@
+// A picture file as the resource folders decode it.
+#include "engine/data/decoders.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string reason;
+    (void)engine::DecodePng(engine::Bytes(data, size), reason);
+    return 0;
+}
