@@ -1,14 +1,47 @@
 #include "app/backends.h"
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "app/display_check.h"
+
+#include "engine/core/log.h"
+#include "engine/data/decoders.h"
 #include "engine/device/null_devices.h"
 #include "platform/openal/openal_audio_device.h"
 #include "platform/sdl/gamepad_haptics.h"
 #include "platform/sdl/locale_language.h"
+#include "platform/sdl/window_icon.h"
 #include "platform/sdl/xdg_url_opener.h"
 
 namespace app {
 
 namespace {
+
+// The icon the window carries; the desktop entry's icon is the installed one of the same drawing.
+constexpr const char* kWindowIcon = "Icons/trapdoor_128.png";
+
+// The game's fonts as the system's font packages install them; the content
+// copies are the same files, read when these are not there.
+void UseSystemFonts(platform::gl::FontFiles& fonts) {
+    const std::filesystem::path folder = TRAPDOOR_SYSTEM_FONT_DIR;
+    fonts.systemCopies[fonts.gameFont] = folder / "comfortaa" / "Comfortaa-Bold.ttf";
+    fonts.systemCopies[fonts.fallbackFont] = folder / "dejavu" / "DejaVuSans-Bold.ttf";
+}
+
+void PutIconOnWindow(const platform::sdl::SdlWindow& window, const std::filesystem::path& contentRoot) {
+    const std::filesystem::path file = contentRoot / kWindowIcon;
+    std::ifstream in(file, std::ios::binary);
+    std::string reason = in.is_open() ? "" : "cannot be read";
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::shared_ptr<const engine::Image> icon = reason.empty() ? engine::DecodePng(bytes, reason) : nullptr;
+    if (!icon || !platform::sdl::SetWindowIcon(window, *icon)) {
+        engine::Log::Warning(file.string() + ": the window goes without its icon" +
+                             (reason.empty() ? std::string() : ": " + reason));
+    }
+}
 
 std::shared_ptr<engine::ISystemLanguage> Language(const Options& options) {
     if (!options.lang.empty()) return std::make_shared<engine::FixedLanguage>(options.lang);
@@ -35,12 +68,14 @@ int CreateWindowAndRenderer(const Options& options, const std::filesystem::path&
     }
     platform::gl::RendererOptions rendererOptions;
     rendererOptions.fonts.contentRoot = contentRoot;
+    UseSystemFonts(rendererOptions.fonts);
     std::shared_ptr<platform::gl::GlRenderer> renderer = platform::gl::GlRenderer::Create(rendererOptions, error);
     if (!renderer) {
         error = "trapdoor: " + error;
         return kExitNoOpenGl;
     }
     out.renderer = renderer;
+    PutIconOnWindow(*out.window, contentRoot);
     out.pump = std::make_unique<platform::sdl::EventPump>(*out.window);
     return kExitOk;
 }
@@ -53,6 +88,7 @@ int CreateBackends(const Options& options, const std::filesystem::path& contentR
     out.devices.language = Language(options);
     out.devices.clock = std::make_shared<engine::SystemClock>();
     if (options.headless) return kExitOk;
+    if (error = MissingDisplay([](const char* name) { return std::getenv(name); }); !error.empty()) return kExitNoDisplay;
 
     if (const int code = CreateWindowAndRenderer(options, contentRoot, out, error); code != kExitOk) return code;
     out.devices.renderer = out.renderer;

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "app/game_languages.h"
 #include "app/scene_hook.h"
 #include "engine/data/resources.h"
 #include "engine/data/settings_store.h"
@@ -12,6 +13,8 @@
 #include "progression/a_resources_manager.h"
 #include "progression/content/content_factories.h"
 #include "scene/game_boot.h"
+#include "services/i18n_manager.h"
+#include "services/pd_manager.h"
 
 namespace app {
 
@@ -29,6 +32,13 @@ SceneHooks BuildScene(engine::World& world, const AppContext& context) {
     services.resources = resources;
     services.profileFolder = context.profileFolder;
     Pendra::BootGame(world, settings, services);
+    // --lang is the player's choice, made as in the settings panel: it wins over
+    // the language the profile remembers, and is remembered in its turn.
+    if (!context.options.lang.empty()) {
+        if (Pendra::GameUtils::PDManager* facade = Pendra::GameUtils::PDManager::Get(); facade && facade->i18nManager) {
+            facade->i18nManager->SetLanguage(GameLanguageCode(context.options.lang));
+        }
+    }
     return SceneHooks{};
 }
 

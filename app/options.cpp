@@ -53,9 +53,9 @@ std::string Quote(const std::string& text) { return "'" + text + "'"; }
 std::vector<OptionSpec> BuildTable() {
     std::vector<OptionSpec> table;
     table.push_back({"--help", ArgumentKind::None, "", "show this help and exit",
-                     [](Options& o, const std::string&) { o.help = true; return std::string(); }});
+                     [](Options& o, const std::string&) { o.help = true; return std::string(); }, "-h"});
     table.push_back({"--version", ArgumentKind::None, "", "print the version and exit",
-                     [](Options& o, const std::string&) { o.version = true; return std::string(); }});
+                     [](Options& o, const std::string&) { o.version = true; return std::string(); }, "-V"});
     table.push_back({"--profile", ArgumentKind::Required, "DIR", "keep the player's saved data in DIR",
                      [](Options& o, const std::string& v) {
                          o.profileDir = std::filesystem::path(v);
@@ -178,7 +178,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             inlineValue = word.substr(eq + 1);
             word = word.substr(0, eq);
         }
-        const auto option = std::find_if(table.begin(), table.end(), [&](const OptionSpec& s) { return s.name == word; });
+        const auto option = std::find_if(table.begin(), table.end(), [&](const OptionSpec& s) {
+            return s.name == word || (!s.shortName.empty() && s.shortName == word);
+        });
         if (option == table.end()) {
             return Fail(word.rfind("-", 0) == 0 ? "unknown option " + word + " (see --help)"
                                                 : "unexpected argument " + Quote(word) + " (see --help)");
@@ -216,10 +218,10 @@ std::string HelpText() {
     std::ostringstream out;
     out << "Usage: trapdoor [options]\n\nTrapdoor Tournament, the deduction game.\n\nOptions:\n";
     for (const OptionSpec& option : OptionTable()) {
-        std::string left = "  " + option.name;
+        std::string left = option.shortName.empty() ? "      " + option.name : "  " + option.shortName + ", " + option.name;
         if (option.argument == ArgumentKind::Required) left += " " + option.valueName;
         if (option.argument == ArgumentKind::Optional) left += " [" + option.valueName + "]";
-        if (left.size() < 24) left.resize(24, ' ');
+        if (left.size() < 28) left.resize(28, ' ');
         out << left << " " << option.help << "\n";
     }
     out << "\nExit codes: 0 fine, 1 failure, 2 bad command line, 3 no display, 4 no OpenGL 3.3.\n";

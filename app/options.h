@@ -58,6 +58,7 @@ struct OptionSpec {
     // Applies the option; returns an error text ("" when fine). `value` is
     // empty for options without an argument (and for an absent optional one).
     std::function<std::string(Options&, const std::string& value)> apply;
+    std::string shortName = "";  // "-h": the same option in one letter, for those that have one
 };
 
 // Every option the program knows, in help order. Others are added here.

@@ -1,12 +1,15 @@
 #include "app/run.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 
 #include "app/autoplay_run.h"
 #include "app/backends.h"
 #include "app/content_root.h"
 #include "app/game_loop.h"
+#include "app/game_languages.h"
 #include "app/options.h"
 #include "app/scene_hook.h"
 #include "engine/core/world.h"
@@ -41,6 +44,19 @@ Options WithRememberedWindow(Options options, const engine::ISettingsStore* sett
     return options;
 }
 
+// Writes `text` to the standard output; a reader that went away or a full
+// disk is a failure, never a quiet success.
+int PrintOrFail(const std::string& text, const char* what) {
+    errno = 0;
+    std::cout << text << std::flush;
+    const bool written = std::cout.good() && std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
+    if (written) return kExitOk;
+    const int cause = errno;
+    std::cerr << "trapdoor: " << what << " cannot be written to the standard output"
+              << (cause != 0 ? std::string(": ") + std::strerror(cause) : std::string()) << "\n";
+    return kExitFailure;
+}
+
 }  // namespace
 
 int Run(const std::vector<std::string>& args, const std::filesystem::path& executable) {
@@ -50,22 +66,22 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& execu
         return parsed.exitCode;
     }
     const Options& options = parsed.options;
-    if (options.help) {
-        std::cout << HelpText();
-        return kExitOk;
-    }
-    if (options.version) {
-        std::cout << "trapdoor " << TRAPDOOR_VERSION << "\n";
-        return kExitOk;
-    }
+    if (options.help) return PrintOrFail(HelpText(), "--help");
+    if (options.version) return PrintOrFail(std::string("trapdoor ") + TRAPDOOR_VERSION + "\n", "--version");
     std::string error;
     if (options.checkContent && options.checkContentDir) return Pendra::RunContentCheck(*options.checkContentDir, std::cout);
     const auto contentRoot = ChooseContentRoot(options.contentDir, executable, error);
     if (!contentRoot) {
         std::cerr << error << "\n";
-        return kExitUsage;
+        return options.contentDir ? kExitUsage : kExitFailure;
     }
     if (options.checkContent) return Pendra::RunContentCheck(*contentRoot, std::cout);
+    if (!options.lang.empty()) {
+        if (std::string refused = CheckGameLanguage(options.lang, *contentRoot); !refused.empty()) {
+            std::cerr << refused << "\n";
+            return kExitUsage;
+        }
+    }
 
     const std::filesystem::path profileFolder = PrepareProfile(options);
     std::shared_ptr<engine::ISettingsStore> settings = OpenProfileStore(profileFolder);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <system_error>
 
 #include "platform/gl/text/text_layout.h"
 #include "platform/gl/text/utf8.h"
@@ -26,16 +27,24 @@ std::optional<std::filesystem::path> ResolveContentPath(const std::filesystem::p
     return root / relative;
 }
 
+std::optional<std::filesystem::path> FindFontFile(const FontFiles& files, const std::string& contentPath) {
+    if (const auto system = files.systemCopies.find(contentPath); system != files.systemCopies.end()) {
+        std::error_code error;
+        if (std::filesystem::is_regular_file(system->second, error)) return system->second;
+    }
+    return ResolveContentPath(files.contentRoot, contentPath);
+}
+
 TextDrawer::LoadedFont* TextDrawer::FontFor(const std::string& contentPath) {
     const std::string& key = contentPath.empty() ? _files.gameFont : contentPath;
     if (auto found = _fonts.find(key); found != _fonts.end()) return found->second.get();
 
     std::unique_ptr<LoadedFont> loaded;
-    const auto path = ResolveContentPath(_files.contentRoot, key);
+    const auto path = FindFontFile(_files, key);
     if (!path) {
         LogError("font path leaves the content folder: " + key + "; its texts are not drawn");
     } else {
-        const auto fallback = ResolveContentPath(_files.contentRoot, _files.fallbackFont);
+        const auto fallback = FindFontFile(_files, _files.fallbackFont);
         std::string error;
         auto font = text::Font::Load(*path, fallback && *path != *fallback ? *fallback : std::filesystem::path(),
                                      error);

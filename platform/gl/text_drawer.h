@@ -4,6 +4,7 @@
 // first so the fill sits on top of it.
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,11 +21,19 @@ struct FontFiles {
     std::filesystem::path contentRoot;
     std::string gameFont = "Fonts/Comfortaa-Bold.ttf";
     std::string fallbackFont = "Fonts/DejaVuSans-Bold.ttf";  // glyphs the game font lacks
+    // The same fonts as the system's font packages install them, by content
+    // path: read from there when the file is present, so an installed game can
+    // leave its own copies out; the content copy is the fallback. Set by the
+    // program, never by content.
+    std::map<std::string, std::filesystem::path> systemCopies;
 };
 
 // `contentPath` under `root`, or none when it would leave the folder.
 std::optional<std::filesystem::path> ResolveContentPath(const std::filesystem::path& root,
                                                         const std::string& contentPath);
+// The file to read for the font at `contentPath`: its system copy when there
+// is one, else the content file; none when the path would leave the folder.
+std::optional<std::filesystem::path> FindFontFile(const FontFiles& files, const std::string& contentPath);
 
 class TextDrawer {
 public:

@@ -67,6 +67,19 @@ public:
         return _problems;
     }
 
+    // What a run that found nothing wrong looked at.
+    std::string Summary() const {
+        const auto count = [](std::size_t n, const std::string& one, const std::string& many) {
+            return std::to_string(n) + " " + (n == 1 ? one : many);
+        };
+        return count(_characters.size(), "character", "characters") + ", " +
+               count(_maps, "tournament map", "tournament maps") + ", " +
+               count(_challengers, "challenger", "challengers") + ", " + count(_idles, "idle clip", "idle clips") +
+               ", " + count(_sounds, "sound", "sounds") + ", " +
+               count(_questionSprites, "question picture", "question pictures") + ", " +
+               count(_shownTexts, "shown text", "shown texts") + " in English";
+    }
+
 private:
     void Report(const std::string& file, const std::string& problem) { _problems.push_back({file, problem}); }
 
@@ -192,6 +205,7 @@ private:
                 Report(file, error);
                 continue;
             }
+            ++_maps;
             for (const MapFormat::Round& round : map.rounds) {
                 for (const MapFormat::TableLayout& table : round.tables) {
                     for (const auto* board : {&table.playerBoard, &table.challengerBoard}) {
@@ -233,7 +247,11 @@ private:
             if (!json) continue;
             ChallengerFormat challenger;
             std::string error;
-            if (!ChallengerFormat::Read(*json, _resources, challenger, error)) Report(file, error);
+            if (!ChallengerFormat::Read(*json, _resources, challenger, error)) {
+                Report(file, error);
+                continue;
+            }
+            ++_challengers;
         }
     }
 
@@ -242,7 +260,11 @@ private:
             const auto json = ReadJson(file);
             if (!json) continue;
             const engine::LoadResult<engine::AnimationClip> clip = engine::ParseAnimationClip(*json, file);
-            if (!clip.asset) Report(file, clip.error);
+            if (!clip.asset) {
+                Report(file, clip.error);
+                continue;
+            }
+            ++_idles;
         }
     }
 
@@ -252,7 +274,9 @@ private:
                 const std::string path = folder + "/" + name;
                 if (!Exists(path + ".wav") && !Exists(path + ".ogg")) {
                     Report(path, "missing (.wav or .ogg): the game plays it");
+                    continue;
                 }
+                ++_sounds;
             }
         };
         check("Sounds/Effects", ContentRules::SoundEffects());
@@ -262,7 +286,11 @@ private:
     void CheckQuestionSprites() {
         for (const std::string& sprite : ContentRules::QuestionSprites()) {
             const std::string file = "QuestionSprites/" + sprite + ".png";
-            if (!Exists(file)) Report(file, "missing: the question's picture");
+            if (!Exists(file)) {
+                Report(file, "missing: the question's picture");
+                continue;
+            }
+            ++_questionSprites;
         }
     }
 
@@ -287,7 +315,11 @@ private:
         std::set<std::string> keys = TableKeys(main);
         keys.merge(TableKeys("I18nBase/EN.json"));
         for (const std::string& text : ContentRules::ShownTexts()) {
-            if (!keys.contains(text)) Report(main, "no English text for \"" + text + "\"");
+            if (!keys.contains(text)) {
+                Report(main, "no English text for \"" + text + "\"");
+                continue;
+            }
+            ++_shownTexts;
         }
     }
 
@@ -339,6 +371,7 @@ private:
     engine::Resources _resources;
     std::vector<ContentProblem> _problems;
     std::vector<CharacterEntry> _characters;
+    std::size_t _maps = 0, _challengers = 0, _idles = 0, _sounds = 0, _questionSprites = 0, _shownTexts = 0;
     std::size_t _largestBoard = 0;
     std::string _largestBoardFile;
 };
@@ -348,8 +381,10 @@ private:
 std::vector<ContentProblem> CheckContent(const std::filesystem::path& folder) { return Checker(folder).Run(); }
 
 int RunContentCheck(const std::filesystem::path& folder, std::ostream& out) {
-    const std::vector<ContentProblem> problems = CheckContent(folder);
+    Checker checker(folder);
+    const std::vector<ContentProblem> problems = checker.Run();
     for (const ContentProblem& p : problems) out << p.file << ": " << p.problem << "\n";
+    if (problems.empty()) out << "content OK: " << folder.string() << ": " << checker.Summary() << "\n";
     return problems.empty() ? 0 : 1;
 }
 

@@ -18,6 +18,7 @@ struct ContentProblem {
 std::vector<ContentProblem> CheckContent(const std::filesystem::path& folder);
 
 // Prints the problems to `out` and gives the exit code: 0 with none, 1 otherwise.
+// With none it says so in one line naming the folder and what was checked.
 int RunContentCheck(const std::filesystem::path& folder, std::ostream& out);
 
 }  // namespace Pendra

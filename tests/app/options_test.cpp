@@ -86,6 +86,26 @@ TEST(Options, OptionalValuesTakeTheNextWordOnlyWhenItIsNoOption) {
     table.pop_back();
 }
 
+TEST(Options, ShortNamesAreTheSameOptions) {
+    struct Case {
+        std::vector<std::string> args;
+        bool help, version;
+    };
+    for (const Case& c : std::vector<Case>{{{"-h"}, true, false}, {{"-V"}, false, true}, {{"-h", "-V"}, true, true}}) {
+        const ParseResult r = ParseOptions(c.args);
+        EXPECT_EQ(r.error, "") << c.args.front();
+        EXPECT_EQ(r.options.help, c.help) << c.args.front();
+        EXPECT_EQ(r.options.version, c.version) << c.args.front();
+    }
+    // A short name is one word: no value, no other letters.
+    EXPECT_EQ(ParseOptions({"-v"}).error, "trapdoor: unknown option -v (see --help)");
+    EXPECT_EQ(ParseOptions({"-hV"}).error, "trapdoor: unknown option -hV (see --help)");
+    EXPECT_EQ(ParseOptions({"-h=1"}).error, "trapdoor: unknown option -h=1 (see --help)");
+    const std::string help = HelpText();
+    EXPECT_NE(help.find("  -h, --help "), std::string::npos) << help;
+    EXPECT_NE(help.find("  -V, --version "), std::string::npos) << help;
+}
+
 TEST(Options, HelpListsEveryOption) {
     const std::string help = HelpText();
     for (const OptionSpec& option : OptionTable()) EXPECT_NE(help.find(option.name), std::string::npos) << option.name;

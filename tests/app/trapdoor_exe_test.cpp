@@ -15,9 +15,12 @@ struct Outcome {
     std::string output;  // stdout and stderr
 };
 
-// Runs the built program with `arguments` (already quoted where needed).
-Outcome RunTrapdoor(const std::string& arguments, const std::string& environment = "") {
-    const std::string command = environment + " '" + TRAPDOOR_EXE + "' " + arguments + " 2>&1";
+// Runs the built program with `arguments` (already quoted where needed); with
+// `standardOutput` its output goes there and only its errors are kept.
+Outcome RunTrapdoor(const std::string& arguments, const std::string& environment = "",
+                    const std::string& standardOutput = "") {
+    const std::string command = environment + " '" + TRAPDOOR_EXE + "' " + arguments + " 2>&1" +
+                                (standardOutput.empty() ? "" : " >" + standardOutput);
     Outcome outcome;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return outcome;
@@ -44,10 +47,48 @@ TEST(Trapdoor, VersionAndHelpExitCleanly) {
     EXPECT_NE(help.output.find("--headless"), std::string::npos);
 }
 
+TEST(Trapdoor, HelpOrVersionThatCannotBeWrittenIsAFailureThatSaysSo) {
+    for (const char* option : {"--help", "-h", "--version", "-V"}) {
+        const Outcome run = RunTrapdoor(option, "", "/dev/full");
+        EXPECT_EQ(run.exitCode, 1) << option << ": " << run.output;
+        EXPECT_NE(run.output.find("cannot be written to the standard output"), std::string::npos) << run.output;
+    }
+}
+
 TEST(Trapdoor, BadOptionIsOneLineAndExitCodeTwo) {
     const Outcome bad = RunTrapdoor("--frames nope");
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_EQ(bad.output, "trapdoor: --frames needs a whole number above 0, got 'nope'\n");
+}
+
+TEST(Trapdoor, AnUnknownLanguageIsAUsageErrorListingTheLanguages) {
+    const Outcome run = RunTrapdoor("--headless --frames 1 --lang xx");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.output, "trapdoor: --lang 'xx' is not a language of the game; the languages are: DE EN ES FR IT PT RU\n");
+}
+
+// The first in-match message is the round's name, in the language of the run.
+std::string FirstMessage(const std::filesystem::path& trace) {
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("\"ev\":\"message\"") != std::string::npos) return line.substr(line.find("\"text\""));
+    }
+    return "";
+}
+
+TEST(Trapdoor, LangWinsOverTheLanguageTheProfileRemembers) {
+    const auto folder = Scratch("lang");
+    const auto profile = folder / "profile";
+    // The bot starts a match at once; a second of it shows the round's name.
+    const auto play = [&](const std::string& lang, const std::string& trace) {
+        RunTrapdoor("--headless --fast --autoplay 1 --seconds 1 " + lang + " --profile '" + profile.string() +
+                    "' --trace '" + (folder / trace).string() + "'");
+        return FirstMessage(folder / trace);
+    };
+    EXPECT_EQ(play("--lang fr", "fr.jsonl"), "\"text\":\"32es de finale\"}");
+    EXPECT_EQ(play("--lang DE", "de.jsonl"), "\"text\":\"Runde der letzten 64\"}");
+    // And the choice is remembered for the next run without --lang.
+    EXPECT_EQ(play("", "again.jsonl"), "\"text\":\"Runde der letzten 64\"}");
 }
 
 TEST(Trapdoor, MissingContentFolderIsNamed) {
@@ -98,6 +139,17 @@ TEST(Trapdoor, NoDisplayIsAClearMessageAndItsOwnExitCode) {
     // The same machine still runs headless.
     EXPECT_EQ(RunTrapdoor("--headless --fast --frames 3 --profile '" + folder.string() + "'",
                           "SDL_VIDEODRIVER=trapdoor-no-such-driver").exitCode, 0);
+}
+
+// Without any display the video library would pick an offscreen driver and
+// the game would play to nobody.
+TEST(Trapdoor, NoDisplayAtAllIsSaidAndExitsThreeInsteadOfPlayingUnseen) {
+    const auto folder = Scratch("nodisplayatall");
+    const std::string bare = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
+    const Outcome run = RunTrapdoor("--frames 1 --profile '" + folder.string() + "'", bare);
+    EXPECT_EQ(run.exitCode, 3) << run.output;
+    EXPECT_NE(run.output.find("trapdoor: no display to open the window on"), std::string::npos) << run.output;
+    EXPECT_EQ(RunTrapdoor("--headless --fast --frames 3 --profile '" + folder.string() + "'", bare).exitCode, 0);
 }
 
 }  // namespace

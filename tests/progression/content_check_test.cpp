@@ -17,6 +17,7 @@
 #include "support/broken_files.h"
 #include "progression/content/content_check.h"
 #include "progression/content/content_rules.h"
+#include "progression/resources_manager.h"
 
 namespace {
 
@@ -75,13 +76,29 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-TEST(ContentCheck, TheShippedContentPasses) {
+// The files of a numbered series (`stem` + 0, 1, ... + ".json") in `folder`.
+std::size_t SeriesLength(const fs::path& folder, const std::string& stem) {
+    std::size_t n = 0;
+    while (fs::exists(folder / (stem + std::to_string(n) + ".json"))) ++n;
+    return n;
+}
+
+TEST(ContentCheck, TheShippedContentPassesAndTheCheckSaysWhatItLookedAt) {
+    namespace ContentRules = Pendra::ContentRules;
+    const std::string summary =
+        "content OK: " + CONTENT.string() + ": " + std::to_string(SeriesLength(CONTENT / "Characters", "character")) +
+        " characters, " + std::to_string(SeriesLength(CONTENT / "MapsTournament", "Map")) + " tournament maps, " +
+        std::to_string(Pendra::ResourcesManager::CHALLENGER_MAX) + " challengers, " +
+        std::to_string(SeriesLength(CONTENT / "AnimationsPlayer" / "Idles", "Idle")) + " idle clips, " +
+        std::to_string(ContentRules::SoundEffects().size() + ContentRules::Musics().size()) + " sounds, " +
+        std::to_string(ContentRules::QuestionSprites().size()) + " question pictures, " +
+        std::to_string(ContentRules::ShownTexts().size()) + " shown texts in English\n";
     std::ostringstream out;
     EXPECT_EQ(Pendra::RunContentCheck(CONTENT, out), 0);
-    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(out.str(), summary);
 
     int exitCode = -1;
-    EXPECT_EQ(RunExe("--check-content " + CONTENT.string(), exitCode), "");
+    EXPECT_EQ(RunExe("--check-content " + CONTENT.string(), exitCode), summary);
     EXPECT_EQ(exitCode, 0);
 }
 
