@@ -128,8 +128,12 @@ public:
     std::int64_t UtcSeconds() const override;
 };
 
-// A date moved by whole days on the proleptic Gregorian calendar.
+// A date moved by whole days on the proleptic Gregorian calendar. A day past
+// its month's end counts on into the next month (February 30 is March 2).
 LocalDate AddDays(LocalDate date, int days);
+
+// The local date at that UTC time, in the machine's time zone (TZ).
+LocalDate LocalDateAt(std::int64_t utcSeconds);
 
 // Keeps the last frame's render list; a headless run has no picture to save.
 class NullRenderer final : public IRenderer {
