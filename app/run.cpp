@@ -84,6 +84,9 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& execu
 
     engine::World world(backends.devices);
     world.MakeCurrent();
+    // A player's game pauses in the background; a --fast run goes on wherever its window is.
+    world.SetPauseInBackground(!options.fast);
+    if (backends.pump) backends.pump->SetBlockWhileAsleep(options.fast);
     if (options.seed) world.random().SetSeed(*options.seed);
     if (!options.trace.empty() && !world.trace().OpenFile(options.trace)) {
         std::cerr << "trapdoor: --trace file cannot be written: " << options.trace << "\n";

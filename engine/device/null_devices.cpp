@@ -17,6 +17,8 @@ const char* AudioCallName(AudioCall call) {
         case AudioCall::Pause: return "Pause";
         case AudioCall::UnPause: return "UnPause";
         case AudioCall::Stop: return "Stop";
+        case AudioCall::Suspend: return "Suspend";
+        case AudioCall::Resume: return "Resume";
     }
     return "Unknown";
 }
@@ -95,6 +97,12 @@ void NullAudioDevice::Stop(AudioSourceId source) {
         found->playing = false;
         found->paused = false;
     }
+}
+
+void NullAudioDevice::SetSuspended(bool suspended) {
+    if (suspended == _suspended) return;
+    _suspended = suspended;
+    Record(suspended ? AudioCall::Suspend : AudioCall::Resume, 0);
 }
 
 bool NullAudioDevice::IsPlaying(AudioSourceId source) const {
