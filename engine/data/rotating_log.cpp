@@ -32,7 +32,8 @@ bool Rotate(const std::filesystem::path& file, int keptFiles, std::string& error
 
 std::filesystem::path RotatedLogPath(const std::filesystem::path& file, int index) {
     std::filesystem::path rotated = file.parent_path() / file.stem();
-    rotated += "." + std::to_string(index);
+    rotated += ".";
+    rotated += std::to_string(index);
     rotated += file.extension();
     return rotated;
 }

@@ -8,6 +8,7 @@
 #include <hb-ft.h>
 #include <hb.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <unordered_map>
@@ -39,6 +40,11 @@ struct StrokerDeleter {
     void operator()(FT_Stroker stroker) const { FT_Stroker_Done(stroker); }
 };
 using StrokerPtr = std::unique_ptr<std::remove_pointer_t<FT_Stroker>, StrokerDeleter>;
+
+struct HbFaceDeleter {
+    void operator()(hb_face_t* face) const { hb_face_destroy(face); }
+};
+using HbFacePtr = std::unique_ptr<hb_face_t, HbFaceDeleter>;
 
 struct HbFontDeleter {
     void operator()(hb_font_t* font) const { hb_font_destroy(font); }
@@ -73,14 +79,18 @@ GlyphBitmap CopyBitmap(const FT_Bitmap& bitmap, int left, int top) {
 
 struct Font::Impl {
     struct Face {
-        FacePtr ft;
-        HbFontPtr hb;  // shapes with the FreeType face at its current size
+        FacePtr ft;    // rasterises, at the size last set
         int size = 0;
+        HbFacePtr hbFace;  // the same font file's tables, for shaping
+        // Shapes in font units from the font's own metrics: unhinted, so a
+        // text is shaped once and scaled to every size best fit tries.
+        HbFontPtr hbFont;
+        float unitsPerEm = 1000.0f;
     };
     LibraryPtr library;
     std::vector<Face> faces;  // main first, then the fallback
     HbBufferPtr buffer{hb_buffer_create()};
-    // Keyed by the text followed by the pixel size as one more character.
+    // Texts shaped in font units, by text.
     std::unordered_map<std::u32string, std::vector<ShapedGlyph>> shaped;
 
     bool Covers(int face, char32_t cp) const {
@@ -106,14 +116,15 @@ struct Font::Impl {
         Face& face = faces[static_cast<std::size_t>(index)];
         if (face.size != size) {
             FT_Set_Pixel_Sizes(face.ft.get(), 0, static_cast<FT_UInt>(size));
-            hb_ft_font_changed(face.hb.get());
             face.size = size;
         }
         return face.ft.get();
     }
 
-    // Shapes text[start, end) with `face`, the whole text as context, onto `out`.
-    void ShapeRun(const std::vector<std::uint32_t>& text, std::size_t start, std::size_t end, int face, int size,
+
+    // Shapes text[start, end) with `face`, the whole text as context, onto
+    // `out`, in the face's units.
+    void ShapeRun(const std::vector<std::uint32_t>& text, std::size_t start, std::size_t end, int face,
                   std::vector<ShapedGlyph>& out) {
         hb_buffer_t* run = buffer.get();
         hb_buffer_clear_contents(run);
@@ -122,14 +133,13 @@ struct Font::Impl {
         // The game's languages all run left to right; script and language come from the text.
         hb_buffer_set_direction(run, HB_DIRECTION_LTR);
         hb_buffer_guess_segment_properties(run);
-        SetSize(face, size);
-        hb_shape(faces[static_cast<std::size_t>(face)].hb.get(), run, nullptr, 0);
+        hb_shape(faces[static_cast<std::size_t>(face)].hbFont.get(), run, nullptr, 0);
         unsigned count = 0;
         const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(run, &count);
         const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(run, &count);
         for (unsigned i = 0; i < count; ++i) {
-            out.push_back({infos[i].codepoint, face, infos[i].cluster, FromFixed(positions[i].x_advance),
-                           {FromFixed(positions[i].x_offset), -FromFixed(positions[i].y_offset)}});
+            out.push_back({infos[i].codepoint, face, infos[i].cluster, static_cast<float>(positions[i].x_advance),
+                           {static_cast<float>(positions[i].x_offset), -static_cast<float>(positions[i].y_offset)}});
         }
     }
 };
@@ -161,9 +171,9 @@ std::unique_ptr<Font> Font::Load(const std::filesystem::path& mainFace, const st
         }
         Impl::Face entry;
         entry.ft.reset(face);
-        entry.hb.reset(hb_ft_font_create_referenced(face));
-        // Hinted advances, as the glyphs are rasterised hinted.
-        hb_ft_font_set_load_flags(entry.hb.get(), FT_LOAD_DEFAULT);
+        entry.hbFace.reset(hb_ft_face_create_referenced(face));
+        entry.hbFont.reset(hb_font_create(entry.hbFace.get()));
+        entry.unitsPerEm = static_cast<float>(std::max(1u, hb_face_get_upem(entry.hbFace.get())));
         impl->faces.push_back(std::move(entry));
         return true;
     };
@@ -177,22 +187,30 @@ std::unique_ptr<Font> Font::Load(const std::filesystem::path& mainFace, const st
 
 std::vector<ShapedGlyph> Font::Shape(std::span<const char32_t> text, int pixelSize) {
     std::u32string key(text.begin(), text.end());
-    key.push_back(static_cast<char32_t>(pixelSize));
-    if (auto found = _impl->shaped.find(key); found != _impl->shaped.end()) return found->second;
-    if (_impl->shaped.size() >= kMaxShapedTexts) _impl->shaped.clear();
-
-    const std::vector<std::uint32_t> codepoints(text.begin(), text.end());
-    std::vector<ShapedGlyph> glyphs;
-    glyphs.reserve(text.size());
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const int face = _impl->FaceFor(text[start]);
-        std::size_t end = start + 1;
-        while (end < text.size() && _impl->RunFaceFor(text[end], face) == face) ++end;
-        _impl->ShapeRun(codepoints, start, end, face, pixelSize, glyphs);
-        start = end;
+    auto found = _impl->shaped.find(key);
+    if (found == _impl->shaped.end()) {
+        if (_impl->shaped.size() >= kMaxShapedTexts) _impl->shaped.clear();
+        const std::vector<std::uint32_t> codepoints(text.begin(), text.end());
+        std::vector<ShapedGlyph> units;
+        units.reserve(text.size());
+        std::size_t start = 0;
+        while (start < text.size()) {
+            const int face = _impl->FaceFor(text[start]);
+            std::size_t end = start + 1;
+            while (end < text.size() && _impl->RunFaceFor(text[end], face) == face) ++end;
+            _impl->ShapeRun(codepoints, start, end, face, units);
+            start = end;
+        }
+        found = _impl->shaped.emplace(std::move(key), std::move(units)).first;
     }
-    return _impl->shaped.emplace(std::move(key), std::move(glyphs)).first->second;
+    std::vector<ShapedGlyph> glyphs = found->second;
+    for (ShapedGlyph& glyph : glyphs) {
+        const float unitsPerEm = _impl->faces[static_cast<std::size_t>(glyph.face)].unitsPerEm;
+        const float scale = static_cast<float>(pixelSize) / unitsPerEm;
+        glyph.advance *= scale;
+        glyph.offset *= scale;
+    }
+    return glyphs;
 }
 
 float Font::LineHeight(int pixelSize) { return FromFixed(_impl->SetSize(0, pixelSize)->size->metrics.height); }

@@ -34,7 +34,8 @@ public:
     Font& operator=(const Font&) = delete;
 
     // Runs of the text that the main face cannot draw are shaped with the
-    // fallback. Results are kept per text and size, as UI texts repeat every frame.
+    // fallback. Shaping is unhinted, so each text is shaped once, in font
+    // units, and kept (UI texts repeat every frame); a size only scales it.
     std::vector<ShapedGlyph> Shape(std::span<const char32_t> text, int pixelSize) override;
     float LineHeight(int pixelSize) override;
     float Ascender(int pixelSize) override;
