@@ -56,6 +56,7 @@ int CreateWindowAndRenderer(const Options& options, const std::filesystem::path&
         windowOptions.height = options.windowed->height;
     }
     windowOptions.fullscreen = options.fullscreen;
+    windowOptions.minimumSize = platform::sdl::kMinimumWindowSize;
     // A fast run races ahead of the screen; waiting for each refresh would undo that.
     windowOptions.vsync = !options.fast;
     platform::sdl::WindowError kind = platform::sdl::WindowError::None;

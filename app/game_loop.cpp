@@ -48,12 +48,13 @@ LoopResult RunLoop(engine::World& world, Backends& backends, const SceneHooks& s
     while (true) {
         engine::InputFrame input;
         if (backends.pump) {
-            platform::sdl::PumpResult pumped = backends.pump->Poll();
+            platform::sdl::PumpResult pumped = backends.pump->Poll(world.applicationPaused());
             input = std::move(pumped.input);
             if (pumped.slept) last = SteadyClock::now();
         }
         if (input.quitRequested || world.quitRequested()) break;
-        if (scene.beforeFrame) scene.beforeFrame(input);
+        // The autoplay's finger waits too: a press must not lose its release to a paused frame.
+        if (scene.beforeFrame && !world.applicationPaused()) scene.beforeFrame(input);
         if (backends.window) {
             // Pointer positions and the UI's layout follow the drawable as the window is resized.
             const glm::ivec2 size = backends.window->DrawableSize();
@@ -66,15 +67,20 @@ LoopResult RunLoop(engine::World& world, Backends& backends, const SceneHooks& s
             step = std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, kLongestFrame);
             last = now;
         }
+        const long long framesBefore = world.clock().frameCount();
         world.Step(static_cast<float>(step), std::move(input));
         if (backends.devices.audio) backends.devices.audio->Update();
-        ++result.frames;
+        // A paused world draws but runs no frame: nothing counts and no time goes by.
+        if (world.clock().frameCount() != framesBefore) ++result.frames;
         result.gameSeconds = world.clock().unscaledTimeExact();
 
         const bool over = RunIsOver(options, result.frames, result.gameSeconds) || (scene.finished && scene.finished());
         if (over) break;
         if (drawing) backends.window->Swap();
-        if (!options.fast) {
+        if (world.applicationPaused()) {
+            // The pump waits for the window's next event instead.
+            last = SteadyClock::now();
+        } else if (!options.fast) {
             const int fps = std::max(1, world.clock().targetFrameRate());
             const auto next = last + std::chrono::duration<double>(1.0 / fps);
             std::this_thread::sleep_until(next);

@@ -2,8 +2,9 @@
 // Runs the world's frames until the player quits or the run's limit is
 // reached. --fast steps fixed 1/30 s frames as fast as possible (no wall
 // clock reaches the game); otherwise frames follow real time at the world's
-// target frame rate. A window left minimised sleeps in the event pump, and
-// that time is not counted.
+// target frame rate. A game in the background (a window out of focus or
+// minimised, outside --fast runs) pauses: the loop waits in the event pump
+// and that time is not counted.
 
 #include <string>
 

@@ -12,6 +12,7 @@
 #include "app/game_languages.h"
 #include "app/options.h"
 #include "app/scene_hook.h"
+#include "app/window_memory.h"
 #include "engine/core/world.h"
 #include "engine/data/profile_folder.h"
 #include "engine/data/sqlite_settings_store.h"
@@ -20,9 +21,6 @@
 namespace app {
 
 namespace {
-
-constexpr const char* kWindowWidthKey = "trapdoor.window.width";
-constexpr const char* kWindowHeightKey = "trapdoor.window.height";
 
 std::filesystem::path PrepareProfile(const Options& options) {
     const std::optional<std::string> argument =
@@ -34,14 +32,6 @@ std::filesystem::path PrepareProfile(const Options& options) {
 std::shared_ptr<engine::ISettingsStore> OpenProfileStore(const std::filesystem::path& folder) {
     if (folder.empty()) return nullptr;
     return engine::OpenSettingsStore(folder / engine::SqliteSettingsStore::FILE_NAME);
-}
-
-// The window opens at the size the player left it, unless the command line says otherwise.
-Options WithRememberedWindow(Options options, const engine::ISettingsStore* settings) {
-    if (options.windowed || options.fullscreen || settings == nullptr) return options;
-    const int width = settings->GetInt(kWindowWidthKey, 0), height = settings->GetInt(kWindowHeightKey, 0);
-    if (width >= 200 && height >= 200 && width <= 16384 && height <= 16384) options.windowed = WindowSize{width, height};
-    return options;
 }
 
 // Writes `text` to the standard output; a reader that went away or a full
@@ -91,15 +81,13 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& execu
         std::cerr << error << "\n";
         return code;
     }
-    if (backends.window && settings) {
-        backends.window->onResized = [settings](int width, int height) {
-            settings->SetInt(kWindowWidthKey, width);
-            settings->SetInt(kWindowHeightKey, height);
-        };
-    }
+    if (backends.window) RememberWindow(*backends.window, settings);
 
     engine::World world(backends.devices);
     world.MakeCurrent();
+    // A player's game pauses in the background; a --fast run goes on wherever its window is.
+    world.SetPauseInBackground(!options.fast);
+    if (backends.pump) backends.pump->SetBlockWhileAsleep(options.fast);
     if (options.seed) world.random().SetSeed(*options.seed);
     if (!options.trace.empty() && !world.trace().OpenFile(options.trace)) {
         std::cerr << "trapdoor: --trace file cannot be written: " << options.trace << "\n";

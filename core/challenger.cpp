@@ -26,23 +26,6 @@ constexpr const char* CANVAS_NAME = "Canvas";
 constexpr const char* BUBBLE_NAME = "DialogueBubble";
 constexpr const char* BUBBLE_IS_IT_NAME = "DialogueBubbleIsIt";
 
-// The first letter of a translated text in upper case; accented and Cyrillic
-// first letters too, so every language's bubble starts right.
-std::string CapitalizeFirst(const std::string& text) {
-    if (text.empty()) return text;
-    const auto lead = static_cast<unsigned char>(text[0]);
-    std::size_t length = 1;
-    if (lead >= 0xF0) {
-        length = 4;
-    } else if (lead >= 0xE0) {
-        length = 3;
-    } else if (lead >= 0xC0) {
-        length = 2;
-    }
-    length = std::min(length, text.size());
-    return Utils::ToUpperText(text.substr(0, length)) + text.substr(length);
-}
-
 std::string ReplaceFirst(std::string text, const std::string& token, const std::string& value) {
     const std::size_t at = text.find(token);
     if (at != std::string::npos) text.replace(at, token.size(), value);
@@ -210,7 +193,7 @@ bool Challenger::PickQuestion(Character& enemi) {
 void Challenger::DisplayQuestion(const AtributeInfo& info) {
     if (!IsMapChallenger()) return;
     if (_bubbleImage) _bubbleImage->sprite = info.sprite;
-    if (_tDialogueBubble) _tDialogueBubble->text = CapitalizeFirst(GameServices::GetString(info.name));
+    if (_tDialogueBubble) _tDialogueBubble->text = Utils::ToUpperFirstLetter(GameServices::GetString(info.name));
     if (!dialogueBubble) return;
     dialogueBubble->SetActive(true);
     engine::DOTween::Kill(*dialogueBubble, true);
@@ -223,7 +206,7 @@ void Challenger::DisplayIsIt(const std::string& name) {
     if (!dialogueBubbleIsIt) return;
     dialogueBubbleIsIt->SetActive(IsMapChallenger());
     if (_tdialogueBubbleIsIt) {
-        _tdialogueBubbleIsIt->text = ReplaceFirst(GameServices::GetString(IS_IT_TEXT), "{0}", CapitalizeFirst(name));
+        _tdialogueBubbleIsIt->text = ReplaceFirst(GameServices::GetString(IS_IT_TEXT), "{0}", Utils::ToUpperFirstLetter(name));
     }
     dialogueBubbleIsIt->transform().DOScale(glm::vec3(1.0f), BUBBLE_IN_TIME).SetEase(engine::Ease::OutBack);
 }

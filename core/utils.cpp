@@ -8,6 +8,8 @@ namespace Pendra {
 
 std::string Utils::ToUpperText(std::string_view text) { return GameUtils::I18nManager::ToUpper(text); }
 
+std::string Utils::ToUpperFirstLetter(std::string_view text) { return GameUtils::I18nManager::ToUpperFirst(text); }
+
 void Utils::SetScreenShown(engine::Component& screen, std::string_view name, bool shown) {
     screen.gameObject().SetActive(shown);
     engine::Trace::Emit("screen",

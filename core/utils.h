@@ -19,6 +19,9 @@ public:
     // A text turned to upper case for a title, accented and Cyrillic letters
     // included, so translated praise reads right in every language.
     static std::string ToUpperText(std::string_view text);
+    // The first letter of a translated text in upper case, whatever its
+    // script, so a bubble or a button starts right in every language.
+    static std::string ToUpperFirstLetter(std::string_view text);
 
     // Shows or hides a screen: activates or deactivates its object and
     // records the change in the trace.

@@ -1,7 +1,5 @@
 #include "interface/ui_questions_button.h"
 
-#include <algorithm>
-
 #include "core/board.h"
 #include "core/game.h"
 #include "core/game_services.h"
@@ -10,18 +8,6 @@
 #include "core/utils.h"
 
 namespace Pendra {
-
-namespace {
-// The question names are lower-case English keys ("glasses"); a button reads
-// better with a capital, whatever the language.
-std::string FirstLetterUpper(const std::string& text) {
-    if (text.empty()) return text;
-    const auto lead = static_cast<unsigned char>(text[0]);
-    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    const std::size_t first = std::min(length, text.size());
-    return Utils::ToUpperText(text.substr(0, first)) + text.substr(first);
-}
-}  // namespace
 
 void UIQuestionsButton::Awake() {
     Init();
@@ -50,7 +36,9 @@ void UIQuestionsButton::SetAttribute(int attribut) {
     } else {
         _attribute = list[static_cast<std::size_t>(attribut)];
     }
-    if (_text) _text->text = FirstLetterUpper(GameServices::GetString(_attribute.name));
+    // The question names are lower-case English keys ("glasses"); a button
+    // reads better with a capital, whatever the language.
+    if (_text) _text->text = Utils::ToUpperFirstLetter(GameServices::GetString(_attribute.name));
     if (!image) return;
     const bool hasPicture = static_cast<bool>(_attribute.sprite);
     if (hasPicture) image->sprite = _attribute.sprite;

@@ -1,8 +1,7 @@
 #include "services/analytics_manager.h"
 
-#include <fstream>
-
 #include "engine/core/engine.h"
+#include "engine/data/rotating_log.h"
 #include "services/pd_data_manager.h"
 #include "services/pd_manager.h"
 
@@ -49,11 +48,11 @@ void AnalyticsManager::Write(const std::string& name, const nlohmann::json& para
     if (path.empty()) return;
     nlohmann::ordered_json line{{"event", name}, {"params", params}, {"time", UtcSeconds()}};
     if (attribution) line["attribution"] = true;
-    std::ofstream file(path, std::ios::app);
-    if (file) file << line.dump() << '\n';
-    if (!file && !_reportedWriteError) {
+    std::string error;
+    const bool written = engine::AppendLogLine(path, line.dump(), {maxFileBytes, KEPT_FILES}, error);
+    if (!error.empty() && !_reportedWriteError) {
         _reportedWriteError = true;
-        engine::Log::Error("[Analytics] " + path.string() + ": cannot be written; events are not kept");
+        engine::Log::Error("[Analytics] " + error + (written ? "; the file grows on" : "; events are not kept"));
     }
 }
 

@@ -2,8 +2,11 @@
 // Analytics and attribution, kept on the player's machine: one JSON line per
 // event (name, parameters, time, and "attribution": true for attribution
 // events) appended to analytics.jsonl in the profile folder, while the player
-// consents to analytics. Every event is also a trace line.
+// consents to analytics. Every event is also a trace line. The file is kept
+// small: past MAX_FILE_BYTES it moves aside as analytics.1.jsonl, and the
+// KEPT_FILES latest such files stay.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -27,6 +30,8 @@ struct AdRecord {
 class AnalyticsManager : public engine::ComponentT<AnalyticsManager, BaseManager> {
 public:
     static constexpr const char* FILE_NAME = "analytics.jsonl";
+    static constexpr std::uintmax_t MAX_FILE_BYTES = 1u << 20;
+    static constexpr int KEPT_FILES = 3;
 
     void Awake() override;
 
@@ -47,6 +52,9 @@ public:
     // Events written or refused this run, for the debugger and tests.
     int writtenCount() const { return _written; }
     std::filesystem::path FilePath() const;
+
+    // The size past which the file moves aside; tests make it small.
+    std::uintmax_t maxFileBytes = MAX_FILE_BYTES;
 
 private:
     void Write(const std::string& name, const nlohmann::json& params, bool attribution);

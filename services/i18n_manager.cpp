@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdint>
 #include <utility>
 
 #include "engine/core/engine.h"
 #include "engine/data/assets.h"
 #include "engine/data/resources.h"
+#include "engine/util/utf8.h"
 #include "services/pd_data_manager.h"
 #include "services/pd_manager.h"
 
@@ -30,122 +30,6 @@ std::optional<Table> ReadTable(const nlohmann::json& json) {
 
 void ReportBadTable(const std::string& path) {
     engine::Log::Error("[I18n] " + path + ".json: not a JSON object of strings; left out");
-}
-
-// ---- UTF-8 ----
-
-// Decodes one code point at `i`; a broken sequence reads as one byte, kept.
-bool Decode(std::string_view s, std::size_t& i, char32_t& cp, std::size_t& length) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char b0 = byte(i);
-    std::size_t n = 0;
-    if (b0 < 0x80) {
-        cp = b0;
-        length = 1;
-        return true;
-    }
-    if ((b0 & 0xE0) == 0xC0) {
-        n = 2;
-        cp = b0 & 0x1F;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        n = 3;
-        cp = b0 & 0x0F;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        n = 4;
-        cp = b0 & 0x07;
-    } else {
-        length = 1;
-        return false;
-    }
-    if (i + n > s.size()) {
-        length = 1;
-        return false;
-    }
-    for (std::size_t k = 1; k < n; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) {
-            length = 1;
-            return false;
-        }
-        cp = (cp << 6) | (byte(i + k) & 0x3F);
-    }
-    const char32_t minimum = n == 2 ? 0x80 : n == 3 ? 0x800 : 0x10000;
-    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        length = 1;
-        return false;
-    }
-    length = n;
-    return true;
-}
-
-void Encode(char32_t cp, std::string& out) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
-
-// Blocks where lower and upper case alternate: the odd (or even) one is lower.
-bool AlternatingLower(char32_t cp, char32_t first, char32_t last, bool lowerIsOdd) {
-    if (cp < first || cp > last) return false;
-    return ((cp & 1u) == 1u) == lowerIsOdd;
-}
-
-// The simple upper-case mapping of the scripts the game's languages use.
-char32_t UpperOf(char32_t cp) {
-    if (cp >= U'a' && cp <= U'z') return cp - 0x20;
-    if (cp < 0x80) return cp;
-    if (cp == 0xB5) return 0x39C;  // micro sign
-    if ((cp >= 0xE0 && cp <= 0xFE) && cp != 0xF7) return cp - 0x20;
-    if (cp == 0xFF) return 0x178;
-    if (cp == 0x131) return U'I';  // dotless i
-    if (cp == 0x17F) return U'S';  // long s
-    if (AlternatingLower(cp, 0x100, 0x137, true) || AlternatingLower(cp, 0x139, 0x148, false) ||
-        AlternatingLower(cp, 0x14A, 0x177, true) || AlternatingLower(cp, 0x179, 0x17E, false)) {
-        return cp - 1;
-    }
-    if (AlternatingLower(cp, 0x1CD, 0x1DC, false) || AlternatingLower(cp, 0x1DE, 0x1EF, true) ||
-        AlternatingLower(cp, 0x1F8, 0x21F, true) || AlternatingLower(cp, 0x222, 0x233, true)) {
-        return cp - 1;
-    }
-    // Greek
-    switch (cp) {
-        case 0x3AC: return 0x386;
-        case 0x3AD: return 0x388;
-        case 0x3AE: return 0x389;
-        case 0x3AF: return 0x38A;
-        case 0x3CC: return 0x38C;
-        case 0x3CD: return 0x38E;
-        case 0x3CE: return 0x38F;
-        case 0x3C2: return 0x3A3;  // final sigma
-        default: break;
-    }
-    if (cp >= 0x3B1 && cp <= 0x3CB) return cp - 0x20;
-    // Cyrillic
-    if (cp >= 0x430 && cp <= 0x44F) return cp - 0x20;
-    if (cp >= 0x450 && cp <= 0x45F) return cp - 0x50;
-    if (AlternatingLower(cp, 0x460, 0x481, true) || AlternatingLower(cp, 0x48A, 0x4BF, true) ||
-        AlternatingLower(cp, 0x4C1, 0x4CE, false) || AlternatingLower(cp, 0x4D0, 0x52F, true)) {
-        return cp - 1;
-    }
-    if (cp == 0x4CF) return 0x4C0;
-    // Armenian
-    if (cp >= 0x561 && cp <= 0x586) return cp - 0x30;
-    // Latin extended additional (Vietnamese among others)
-    if (AlternatingLower(cp, 0x1E00, 0x1E95, true) || AlternatingLower(cp, 0x1EA0, 0x1EFF, true)) return cp - 1;
-    // Full-width Latin
-    if (cp >= 0xFF41 && cp <= 0xFF5A) return cp - 0x20;
-    return cp;
 }
 
 }  // namespace
@@ -278,26 +162,8 @@ std::string I18nManager::MapSystemLanguage(std::string_view systemLanguage) {
     return DEFAULT_LANGUAGE;
 }
 
-std::string I18nManager::ToUpper(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        char32_t cp = 0;
-        std::size_t length = 1;
-        if (!Decode(text, i, cp, length)) {
-            out.push_back(text[i]);
-            i += 1;
-            continue;
-        }
-        if (cp == 0xDF) {
-            out += "SS";  // sharp s has no single upper-case letter in common use
-        } else {
-            Encode(UpperOf(cp), out);
-        }
-        i += length;
-    }
-    return out;
-}
+std::string I18nManager::ToUpper(std::string_view text) { return engine::utf8::ToUpper(text); }
+
+std::string I18nManager::ToUpperFirst(std::string_view text) { return engine::utf8::ToUpperFirst(text); }
 
 }  // namespace Pendra::GameUtils

@@ -68,9 +68,10 @@ public:
     // A system language ("fr", "pt-BR", "zh_CN", "Russian") as one of the
     // known two-letter upper-case codes; "EN" for an unlisted one.
     static std::string MapSystemLanguage(std::string_view systemLanguage);
-    // Upper case that knows UTF-8: Latin with accents, Greek, Cyrillic,
-    // Armenian; other characters and broken bytes are kept as they are.
+    // Upper case of every script ("ß" gives "SS"); broken bytes are kept as they are.
     static std::string ToUpper(std::string_view text);
+    // The first letter in upper case, the rest as it is.
+    static std::string ToUpperFirst(std::string_view text);
 
     // Reloads the tables from the facade's resources and picks the language.
     void LoadTables();

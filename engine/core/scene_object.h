@@ -14,6 +14,8 @@
 //   Update, LateUpdate   every frame while active and enabled
 //   OnDisable  on each deactivation / disable, and before OnDestroy
 //   OnDestroy  when destroyed, if it ever awoke
+//   OnApplicationPause   when the game goes into the background (true) and
+//              when it comes back (false); see World::SetPauseInBackground
 //   OnApplicationQuit    when the world quits
 
 #include <cstddef>
@@ -55,6 +57,7 @@ public:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
 
     // A copy for Instantiate; ComponentT implements it by copy construction.

@@ -424,6 +424,15 @@ void World::Step(float unscaledSeconds, InputFrame input) {
     }
     // The world being stepped is the one game code reaches.
     currentWorld = this;
+    windowFocus_.Apply(input.window);
+    const bool backgroundAfter = pauseInBackground_ && windowFocus_.inBackground();
+    if (applicationPaused_) {
+        if (backgroundAfter) {
+            if (renderHook_) renderHook_();
+            return;
+        }
+        SetApplicationPaused(false);
+    }
     stepping_ = true;
     clock_.BeginFrame(std::isfinite(unscaledSeconds) ? unscaledSeconds : 0.0f);
 
@@ -439,7 +448,29 @@ void World::Step(float unscaledSeconds, InputFrame input) {
 
     stepping_ = false;
     CollectGarbage();
+    if (backgroundAfter) SetApplicationPaused(true);
     if (renderHook_) renderHook_();
+}
+
+void World::SetPauseInBackground(bool enabled) {
+    pauseInBackground_ = enabled;
+    if (!enabled && applicationPaused_) SetApplicationPaused(false);
+}
+
+void World::SetApplicationPaused(bool paused) {
+    if (paused == applicationPaused_) return;
+    applicationPaused_ = paused;
+    // Silence first when leaving, sound last when coming back: nothing plays a frame too many.
+    if (paused && devices_.audio) devices_.audio->SetSuspended(true);
+    RebuildOrder();
+    const std::vector<Component*> order = order_;
+    ++destroyDepth_;  // as in Quit: anything destroyed in the callbacks stays readable until the loop ends
+    for (Component* c : order) {
+        if (c->alive() && c->awoken_) c->OnApplicationPause(paused);
+    }
+    --destroyDepth_;
+    CollectGarbage();
+    if (!paused && devices_.audio) devices_.audio->SetSuspended(false);
 }
 
 void World::StepFrames(int frames, float unscaledSeconds) {

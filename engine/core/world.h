@@ -13,6 +13,15 @@
 //   6 LateUpdate
 //   7 end of frame: routines waiting for it, then pending destructions
 //   8 the render hook (none when headless)
+//
+// A world told to pause in the background (SetPauseInBackground) stops while
+// its window is out of focus or minimised: the frame that goes into the
+// background still runs with its input (a press cut short gets its cancel),
+// then the audio device is suspended and OnApplicationPause(true) called,
+// and later steps only draw. No clock moves, so game time, real-time waits,
+// tweens and ad countdowns all stand still, and timeScale is never touched:
+// whatever froze it (a full-screen ad) keeps it frozen. The frame that comes
+// back calls OnApplicationPause(false), resumes the audio, then runs as usual.
 
 #include <cstdint>
 #include <functional>
@@ -100,6 +109,11 @@ public:
     bool quitRequested() const { return quitRequested_; }
     void RequestQuit() { quitRequested_ = true; }
 
+    // ---- background ----
+    // Off by default: tests and --fast runs never depend on where their window is.
+    void SetPauseInBackground(bool enabled);
+    bool applicationPaused() const { return applicationPaused_; }
+
     InputHandlerId AddInputHandler(int priority, InputHandler handler);
     void RemoveInputHandler(InputHandlerId id);
     // The frame's input after the handlers had their turn.
@@ -131,6 +145,7 @@ private:
     void RunInput(InputFrame& input);
     void FlushDestroyed();
     void CollectGarbage();
+    void SetApplicationPaused(bool paused);
 
     // Lifecycle transitions of a subtree whose activeInHierarchy may have changed.
     void RefreshActivity(SceneObject& object);
@@ -179,6 +194,9 @@ private:
     InputHandlerId nextInputId_ = 1;
     InputFrame input_;
     std::function<void()> renderHook_;
+    WindowFocus windowFocus_;
+    bool pauseInBackground_ = false;
+    bool applicationPaused_ = false;
 
     bool stepping_ = false;
     int destroyDepth_ = 0;

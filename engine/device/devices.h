@@ -59,6 +59,10 @@ public:
     virtual void SetListener(const glm::vec3& position, const glm::vec3& forward, const glm::vec3& up) = 0;
     // Once a frame: reclaims finished one-shot voices.
     virtual void Update() = 0;
+    // The whole device falls silent while the game is paused: every sound
+    // holds its place and goes on when resumed, and sources still read as
+    // playing, so the game sees nothing end. Independent of Pause / UnPause.
+    virtual void SetSuspended(bool suspended) = 0;
 };
 
 enum class HapticPreset { Light, Medium, Heavy, Soft, Rigid, Failure, Selection, Success, Warning };

@@ -33,11 +33,37 @@ struct WheelEvent {
     float delta = 0.0f;  // notches, positive away from the user
 };
 
+// What happened to the game's window, in the order it happened.
+enum class WindowEvent { FocusLost, FocusGained, Minimized, Restored };
+
 struct InputFrame {
     std::vector<PointerEvent> pointers;
     std::vector<KeyEvent> keys;
     std::vector<WheelEvent> wheels;
+    std::vector<WindowEvent> window;
     bool quitRequested = false;
+};
+
+// Whether the game's window is in the background (out of focus or
+// minimised), as its events tell. A window counts as in focus until told
+// otherwise, so one that never reports focus never pauses the game.
+class WindowFocus {
+public:
+    void Apply(const std::vector<WindowEvent>& events) {
+        for (const WindowEvent event : events) {
+            switch (event) {
+                case WindowEvent::FocusLost: _focused = false; break;
+                case WindowEvent::FocusGained: _focused = true; break;
+                case WindowEvent::Minimized: _minimized = true; break;
+                case WindowEvent::Restored: _minimized = false; break;
+            }
+        }
+    }
+    bool inBackground() const { return !_focused || _minimized; }
+
+private:
+    bool _focused = true;
+    bool _minimized = false;
 };
 
 }  // namespace engine

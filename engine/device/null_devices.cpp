@@ -17,6 +17,8 @@ const char* AudioCallName(AudioCall call) {
         case AudioCall::Pause: return "Pause";
         case AudioCall::UnPause: return "UnPause";
         case AudioCall::Stop: return "Stop";
+        case AudioCall::Suspend: return "Suspend";
+        case AudioCall::Resume: return "Resume";
     }
     return "Unknown";
 }
@@ -97,6 +99,12 @@ void NullAudioDevice::Stop(AudioSourceId source) {
     }
 }
 
+void NullAudioDevice::SetSuspended(bool suspended) {
+    if (suspended == _suspended) return;
+    _suspended = suspended;
+    Record(suspended ? AudioCall::Suspend : AudioCall::Resume, 0);
+}
+
 bool NullAudioDevice::IsPlaying(AudioSourceId source) const {
     const auto found = _sources.find(source);
     return found != _sources.end() && found->second.playing;
@@ -126,49 +134,29 @@ std::optional<AudioSourceParams> NullAudioDevice::params(AudioSourceId source) c
     return found->second.params;
 }
 
-namespace {
-
-// Days since 1970-01-01 of a civil date, and back (Howard Hinnant's algorithms).
-std::int64_t DaysFromCivil(std::int64_t year, unsigned month, unsigned day) {
-    year -= month <= 2;
-    const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
-    const auto yearOfEra = static_cast<unsigned>(year - era * 400);
-    const unsigned dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const unsigned dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + static_cast<std::int64_t>(dayOfEra) - 719468;
-}
-
-LocalDate CivilFromDays(std::int64_t days) {
-    days += 719468;
-    const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-    const auto dayOfEra = static_cast<unsigned>(days - era * 146097);
-    const unsigned yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const unsigned dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const unsigned monthIndex = (5 * dayOfYear + 2) / 153;
-    const unsigned day = dayOfYear - (153 * monthIndex + 2) / 5 + 1;
-    const unsigned month = monthIndex < 10 ? monthIndex + 3 : monthIndex - 9;
-    const std::int64_t year = static_cast<std::int64_t>(yearOfEra) + era * 400 + (month <= 2);
-    return LocalDate{static_cast<int>(year), static_cast<int>(month), static_cast<int>(day)};
-}
-
-}  // namespace
-
 LocalDate AddDays(LocalDate date, int days) {
-    return CivilFromDays(DaysFromCivil(date.year, static_cast<unsigned>(date.month), static_cast<unsigned>(date.day)) +
-                         days);
+    using namespace std::chrono;
+    const year_month_day from{year{date.year}, month{static_cast<unsigned>(date.month)},
+                              day{static_cast<unsigned>(date.day)}};
+    const year_month_day to{sys_days{from} + std::chrono::days{days}};
+    return LocalDate{static_cast<int>(to.year()), static_cast<int>(static_cast<unsigned>(to.month())),
+                     static_cast<int>(static_cast<unsigned>(to.day()))};
 }
 
 void ManualClock::AdvanceDays(int days) {
     _today = AddDays(_today, days);
-    _utcSeconds += static_cast<std::int64_t>(days) * 86400;
+    _utcSeconds += std::chrono::duration_cast<std::chrono::seconds>(std::chrono::days{days}).count();
 }
 
-LocalDate SystemClock::Today() const {
-    const std::time_t now = std::time(nullptr);
+LocalDate LocalDateAt(std::int64_t utcSeconds) {
+    // The C library knows the local time zone and its daylight saving rules.
+    const auto when = static_cast<std::time_t>(utcSeconds);
     std::tm local{};
-    localtime_r(&now, &local);
+    if (localtime_r(&when, &local) == nullptr) return LocalDate{};
     return LocalDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
+
+LocalDate SystemClock::Today() const { return LocalDateAt(UtcSeconds()); }
 
 std::int64_t SystemClock::UtcSeconds() const {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())

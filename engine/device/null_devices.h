@@ -14,7 +14,9 @@
 
 namespace engine {
 
-enum class AudioCall { CreateSource, DestroySource, SetParams, Play, PlayOneShot, Pause, UnPause, Stop };
+enum class AudioCall {
+    CreateSource, DestroySource, SetParams, Play, PlayOneShot, Pause, UnPause, Stop, Suspend, Resume
+};
 const char* AudioCallName(AudioCall call);
 
 // One call to the audio device. For Play and PlayOneShot the clip's name and
@@ -44,6 +46,9 @@ public:
     bool IsPlaying(AudioSourceId source) const override;
     void SetListener(const glm::vec3& position, const glm::vec3& forward, const glm::vec3& up) override;
     void Update() override {}
+    // Recorded as Suspend / Resume (source 0) when it changes anything.
+    void SetSuspended(bool suspended) override;
+    bool suspended() const { return _suspended; }
 
     // Ends every clip that does not loop, as if its time had run out.
     void FinishClips();
@@ -72,6 +77,7 @@ private:
     std::map<AudioSourceId, Source> _sources;
     std::vector<AudioRecord> _records;
     glm::vec3 _listenerPosition{0.0f};
+    bool _suspended = false;
 };
 
 class NullHaptics final : public IHaptics {
@@ -128,8 +134,12 @@ public:
     std::int64_t UtcSeconds() const override;
 };
 
-// A date moved by whole days on the proleptic Gregorian calendar.
+// A date moved by whole days on the proleptic Gregorian calendar. A day past
+// its month's end counts on into the next month (February 30 is March 2).
 LocalDate AddDays(LocalDate date, int days);
+
+// The local date at that UTC time, in the machine's time zone (TZ).
+LocalDate LocalDateAt(std::int64_t utcSeconds);
 
 // Keeps the last frame's render list; a headless run has no picture to save.
 class NullRenderer final : public IRenderer {

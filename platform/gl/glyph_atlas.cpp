@@ -10,10 +10,10 @@ namespace {
 // A pixel of air around each glyph keeps linear filtering from bleeding neighbours in.
 constexpr int kPadding = 1;
 
-std::uint64_t GlyphKey(char32_t cp, int size, float outline) {
+std::uint64_t GlyphKey(int face, std::uint32_t glyph, int size, float outline) {
     const auto outlineQuarter = static_cast<std::uint64_t>(std::clamp(std::lround(outline * 4.0f), 0L, 1023L));
-    return (static_cast<std::uint64_t>(cp) << 24) | (static_cast<std::uint64_t>(size & 0x3FFF) << 10) |
-           outlineQuarter;
+    return (static_cast<std::uint64_t>(face & 0xFF) << 56) | (static_cast<std::uint64_t>(glyph & 0xFFFFFFu) << 24) |
+           (static_cast<std::uint64_t>(size & 0x3FFF) << 10) | outlineQuarter;
 }
 
 }  // namespace
@@ -48,12 +48,13 @@ bool GlyphAtlas::Place(Page& page, int w, int h, glm::ivec2& at) const {
     return true;
 }
 
-const AtlasGlyph& GlyphAtlas::Get(text::Font& font, char32_t codepoint, int pixelSize, float outlineWidth) {
-    const std::uint64_t key = GlyphKey(codepoint, pixelSize, outlineWidth);
+const AtlasGlyph& GlyphAtlas::Get(text::Font& font, int face, std::uint32_t glyphIndex, int pixelSize,
+                                  float outlineWidth) {
+    const std::uint64_t key = GlyphKey(face, glyphIndex, pixelSize, outlineWidth);
     if (auto found = _glyphs.find(key); found != _glyphs.end()) return found->second;
 
     AtlasGlyph glyph;
-    const text::GlyphBitmap bitmap = font.Rasterize(codepoint, pixelSize, outlineWidth);
+    const text::GlyphBitmap bitmap = font.Rasterize(face, glyphIndex, pixelSize, outlineWidth);
     if (bitmap.width > 0 && bitmap.height > 0) {
         const int w = bitmap.width + 2 * kPadding, h = bitmap.height + 2 * kPadding;
         if (_pages.empty()) AddPage();

@@ -27,7 +27,8 @@ class GlyphAtlas {
 public:
     explicit GlyphAtlas(int pageSize = 1024) : _pageSize(pageSize) {}
 
-    const AtlasGlyph& Get(text::Font& font, char32_t codepoint, int pixelSize, float outlineWidth);
+    // Glyph `glyphIndex` of the font's face `face`, as the shaper names it.
+    const AtlasGlyph& Get(text::Font& font, int face, std::uint32_t glyphIndex, int pixelSize, float outlineWidth);
     GLuint PageTexture(int page) const { return _pages[static_cast<std::size_t>(page)].texture.get(); }
     glm::vec2 PageSize() const { return glm::vec2(static_cast<float>(_pageSize)); }
     std::size_t PageCount() const { return _pages.size(); }

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <system_error>
 
+#include "engine/util/utf8.h"
 #include "platform/gl/text/text_layout.h"
-#include "platform/gl/text/utf8.h"
 #include "platform/platform_log.h"
 
 namespace platform::gl {
@@ -80,7 +80,7 @@ void TextDrawer::Append(const engine::UiText& text, VertexBatch& batch) {
     request.wrap = text.wrap;
     request.bestFit = text.bestFit;
     request.minSize = text.minSize;
-    const text::TextLayout layout = text::LayoutText(text::DecodeUtf8(text.utf8), request, *loaded->font);
+    const text::TextLayout layout = text::LayoutText(engine::utf8::Decode(text.utf8), request, *loaded->font);
 
     // The outline keeps its width as best fit shrinks the letters.
     const float outline = text.outlineWidth > 0.0f
@@ -89,7 +89,8 @@ void TextDrawer::Append(const engine::UiText& text, VertexBatch& batch) {
     const glm::vec2 pageSize = loaded->atlas.PageSize();
     auto emit = [&](float outlineWidth, const glm::vec4& color) {
         for (const text::PlacedGlyph& placed : layout.glyphs) {
-            const AtlasGlyph& glyph = loaded->atlas.Get(*loaded->font, placed.codepoint, layout.pixelSize, outlineWidth);
+            const AtlasGlyph& glyph =
+                loaded->atlas.Get(*loaded->font, placed.face, placed.glyph, layout.pixelSize, outlineWidth);
             if (glyph.page < 0) continue;
             const std::size_t first = batch.vertices().size();
             const float x0 = placed.pen.x + static_cast<float>(glyph.left);

@@ -2,6 +2,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <algorithm>
 #include <map>
@@ -63,6 +64,9 @@ struct OpenAlAudioDevice::Impl {
     std::map<engine::AudioSourceId, SourceState> sources;
     std::vector<Voice> pool;
     engine::AudioSourceId nextId = 1;
+    LPALCDEVICEPAUSESOFT devicePause = nullptr;  // none without ALC_SOFT_pause_device
+    LPALCDEVICERESUMESOFT deviceResume = nullptr;
+    bool suspended = false;
 
     ~Impl() {
         for (auto& [id, state] : sources) alDeleteSources(1, &state.voice);
@@ -116,6 +120,12 @@ std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::Open(int oneShotVoices) {
         return nullptr;
     }
     alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+    if (alcIsExtensionPresent(impl->device, "ALC_SOFT_pause_device") == ALC_TRUE) {
+        impl->devicePause =
+            reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(impl->device, "alcDevicePauseSOFT"));
+        impl->deviceResume =
+            reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(impl->device, "alcDeviceResumeSOFT"));
+    }
     for (int i = 0; i < oneShotVoices; ++i) {
         Voice voice;
         alGenSources(1, &voice.source);
@@ -279,6 +289,22 @@ void OpenAlAudioDevice::Update() {
         voice.owner = 0;
     }
 }
+
+void OpenAlAudioDevice::SetSuspended(bool suspended) {
+    if (suspended == _impl->suspended) return;
+    _impl->suspended = suspended;
+    if (_impl->devicePause != nullptr && _impl->deviceResume != nullptr) {
+        if (suspended) {
+            _impl->devicePause(_impl->device);
+        } else {
+            _impl->deviceResume(_impl->device);
+        }
+        return;
+    }
+    alListenerf(AL_GAIN, suspended ? 0.0f : 1.0f);
+}
+
+bool OpenAlAudioDevice::suspended() const { return _impl->suspended; }
 
 std::size_t OpenAlAudioDevice::busyOneShotVoices() const {
     return static_cast<std::size_t>(

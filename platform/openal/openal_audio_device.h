@@ -2,7 +2,7 @@
 // IAudioDevice on OpenAL Soft. Each game audio source owns one OpenAL voice
 // for what it plays; one-shots borrow voices from a shared pool so they can
 // overlap, and follow their source's pause, unpause and stop. Each clip is
-// uploaded once and kept by clip id.
+// uploaded once and kept by clip id. Suspending pauses the whole device.
 
 #include <cstdint>
 #include <memory>
@@ -34,6 +34,10 @@ public:
     bool IsPlaying(engine::AudioSourceId source) const override;
     void SetListener(const glm::vec3& position, const glm::vec3& forward, const glm::vec3& up) override;
     void Update() override;
+    // Pauses the whole device where OpenAL Soft can (ALC_SOFT_pause_device);
+    // elsewhere the listener is muted instead.
+    void SetSuspended(bool suspended) override;
+    bool suspended() const;
 
     std::size_t uploadedClips() const { return _buffers.size() + _unnamedBuffers.size(); }
     std::size_t busyOneShotVoices() const;

@@ -17,11 +17,15 @@ void EventPump::Handle(const SDL_Event& event, engine::InputFrame& frame) {
     _translator.Translate(event, frame);
 }
 
-PumpResult EventPump::Poll() {
+PumpResult EventPump::Poll(bool gamePaused) {
     PumpResult result;
     SDL_Event event;
+    if (gamePaused) {
+        result.slept = true;
+        if (SDL_WaitEventTimeout(&event, PAUSED_WAIT_MS) != 0) Handle(event, result.input);
+    }
     while (SDL_PollEvent(&event) != 0) Handle(event, result.input);
-    while (_window.IsAsleep() && !result.input.quitRequested) {
+    while (_blockWhileAsleep && _window.IsAsleep() && !result.input.quitRequested) {
         result.slept = true;
         if (SDL_WaitEvent(&event) == 0) break;
         Handle(event, result.input);

@@ -98,6 +98,13 @@ void InputTranslator::Translate(const SDL_Event& event, engine::InputFrame& fram
                 _mouseDown = false;
                 frame.pointers.push_back({0, engine::PointerPhase::Cancel, _mouse});
             }
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST: frame.window.push_back(engine::WindowEvent::FocusLost); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: frame.window.push_back(engine::WindowEvent::FocusGained); break;
+                case SDL_WINDOWEVENT_MINIMIZED: frame.window.push_back(engine::WindowEvent::Minimized); break;
+                case SDL_WINDOWEVENT_RESTORED: frame.window.push_back(engine::WindowEvent::Restored); break;
+                default: break;
+            }
             break;
         default: break;
     }

@@ -39,6 +39,14 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, Windo
     // for every window costs time and leaves the driver's memory unaccounted for.
     static const bool driverLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
     (void)driverLoaded;
+    int width = options.width, height = options.height;
+    if (width < options.minimumSize.x || height < options.minimumSize.y) {
+        width = std::max(width, options.minimumSize.x);
+        height = std::max(height, options.minimumSize.y);
+        LogWarning("a window of " + std::to_string(options.width) + "x" + std::to_string(options.height) +
+                   " is smaller than the game allows; it opens at " + std::to_string(width) + "x" +
+                   std::to_string(height));
+    }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -49,7 +57,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, Windo
     for (const int samples : attempts) {
         SetContextAttributes(samples);
         SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                              options.width, options.height, flags);
+                                              width, height, flags);
         if (window == nullptr) {
             message = std::string("the window cannot be opened: ") + SDL_GetError();
             kind = WindowError::NoDisplay;
@@ -69,6 +77,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, Windo
             SDL_GL_DeleteContext(context);
             SDL_DestroyWindow(window);
             continue;
+        }
+        if (options.minimumSize.x > 0 && options.minimumSize.y > 0) {
+            SDL_SetWindowMinimumSize(window, options.minimumSize.x, options.minimumSize.y);
         }
         SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
         int granted = 0;
@@ -121,6 +132,7 @@ void SdlWindow::ToggleFullscreen() {
         return;
     }
     _fullscreen = wanted;
+    if (onFullscreenChanged) onFullscreenChanged(wanted);
 }
 
 void SdlWindow::NotifyResized() {

@@ -13,6 +13,10 @@ struct SDL_Window;
 namespace platform::sdl {
 
 inline constexpr const char* kWindowTitle = "Trapdoor Tournament";
+// The smallest window the player can make, in points: a third of the
+// portrait canvas (1080 x 1920), so its 30 px labels still read at 10 px and
+// most texts at 13 px or more, on a screen of 720 lines.
+inline constexpr glm::ivec2 kMinimumWindowSize{360, 640};
 
 struct WindowOptions {
     std::string title = kWindowTitle;
@@ -22,6 +26,9 @@ struct WindowOptions {
     bool hidden = false;  // tests and benchmarks draw without showing anything
     bool vsync = true;
     int msaaSamples = 4;  // quietly fewer when the driver cannot
+    // The player cannot make the window smaller; it opens at least this big.
+    // None (0 x 0) for the hidden windows of tests, whose pixels are counted.
+    glm::ivec2 minimumSize{0, 0};
 };
 
 enum class WindowError { None, NoDisplay, NoOpenGl33 };
@@ -44,6 +51,8 @@ public:
 
     void Swap();
     void ToggleFullscreen();
+    // Told whenever fullscreen is switched, so the app can remember it.
+    std::function<void(bool fullscreen)> onFullscreenChanged;
     // Told the new window size (points) whenever the player resizes the window
     // outside fullscreen, so the app can remember it.
     std::function<void(int width, int height)> onResized;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "engine/render/render_list.h"
 #include "platform/openal/openal_audio_device.h"
@@ -80,6 +82,28 @@ TEST_F(OpenAlTest, AFullPoolDropsTheExtraOneShotAndStopIsPerSource) {
     device->Stop(a);
     EXPECT_EQ(device->busyOneShotVoices(), 1u);
     EXPECT_TRUE(device->IsPlaying(b));
+}
+
+// The mixer runs in real time, so this one waits: a clip of 50 ms still plays
+// after a suspended quarter second, and ends soon after the device resumes.
+TEST_F(OpenAlTest, ASuspendedDeviceHoldsItsSoundsUntilResumed) {
+    const auto source = device->CreateSource();
+    device->PlayOneShot(source, Tone(0.05f), 1.0f);
+    device->SetSuspended(true);
+    EXPECT_TRUE(device->suspended());
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    device->Update();
+    EXPECT_TRUE(device->IsPlaying(source)) << "the clip ran on while suspended";
+    EXPECT_EQ(device->busyOneShotVoices(), 1u);
+
+    device->SetSuspended(false);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (device->IsPlaying(source) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_FALSE(device->IsPlaying(source)) << "the clip never went on after resuming";
+    device->Update();
+    EXPECT_EQ(device->busyOneShotVoices(), 0u);
 }
 
 TEST_F(OpenAlTest, LoopingSourceKeepsPlayingAndBadClipsStaySilent) {

@@ -1,48 +1,38 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <numeric>
 
+#include "engine/util/utf8.h"
+#include "platform/gl/text/font.h"
 #include "platform/gl/text/text_layout.h"
-#include "platform/gl/text/utf8.h"
 
 namespace platform::text {
 namespace {
 
-// Every glyph 10 px wide at size 20, scaled with the size; lines 1.25 x size.
+// One glyph per character, every glyph 10 px wide at size 20, scaled with the
+// size; lines 1.25 x size.
 class MonoMetrics : public IFontMetrics {
 public:
-    float Advance(char32_t, int size) override { return static_cast<float>(size) / 2.0f; }
-    float Kerning(char32_t, char32_t, int) override { return 0.0f; }
+    std::vector<ShapedGlyph> Shape(std::span<const char32_t> text, int size) override {
+        std::vector<ShapedGlyph> glyphs;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            glyphs.push_back({static_cast<std::uint32_t>(text[i]), 0, i, static_cast<float>(size) / 2.0f, {0, 0}});
+        }
+        return glyphs;
+    }
     float LineHeight(int size) override { return static_cast<float>(size) * 1.25f; }
     float Ascender(int size) override { return static_cast<float>(size); }
 };
 
-std::vector<char32_t> U(const char* s) { return DecodeUtf8(s); }
+std::vector<char32_t> U(const char* s) { return engine::utf8::Decode(s); }
 
 std::vector<int> GlyphsPerLine(const TextLayout& layout) {
     std::vector<int> counts(layout.lineWidths.size(), 0);
     for (const PlacedGlyph& g : layout.glyphs) ++counts[static_cast<std::size_t>(g.line)];
     return counts;
-}
-
-TEST(Utf8, DecodesAndReplacesBrokenSequences) {
-    struct Case {
-        std::string in;
-        std::vector<char32_t> out;
-    };
-    const std::vector<Case> cases = {
-        {"Ab", {U'A', U'b'}},
-        {"\xC3\xA9", {0xE9}},                          // é
-        {"\xCE\xA9\xD0\x96", {0x3A9, 0x416}},          // Greek omega, Cyrillic zhe
-        {"\xE2\x82\xAC", {0x20AC}},                    // euro sign
-        {"\xF0\x9F\x98\x80", {0x1F600}},
-        {"\xC3", {kReplacementChar}},                  // cut short
-        {"\xC0\xAF", {kReplacementChar}},              // overlong slash
-        {"\xED\xA0\x80", {kReplacementChar}},          // a lone surrogate
-        {"\xFFok", {kReplacementChar, U'o', U'k'}},
-        {"\xE2\x82" "A", {kReplacementChar, U'A'}},    // broken, then a good char survives
-    };
-    for (const Case& c : cases) EXPECT_EQ(DecodeUtf8(c.in), c.out) << c.in;
 }
 
 TEST(TextLayout, WrapsAtSpacesAndKeepsHardBreaks) {
@@ -139,6 +129,100 @@ TEST(TextLayout, BestFitLeavesFittingTextAtItsSize) {
     request.rectSize = {300, 100};
     request.bestFit = true;
     EXPECT_EQ(LayoutText(U("Yes"), request, metrics).pixelSize, 20);
+}
+
+// A ligature-like glyph for "fi" and a pair kerned by -4 px: what a real shaper gives.
+class PairMetrics : public MonoMetrics {
+public:
+    std::vector<ShapedGlyph> Shape(std::span<const char32_t> text, int size) override {
+        std::vector<ShapedGlyph> glyphs = MonoMetrics::Shape(text, size);
+        for (std::size_t i = 0; i + 1 < glyphs.size(); ++i) {
+            if (text[i] == U'A' && text[i + 1] == U'V') glyphs[i].advance -= 4.0f;
+            if (text[i] == U'f' && text[i + 1] == U'i') {
+                glyphs[i].glyph = 0xFB01;
+                glyphs.erase(glyphs.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            }
+        }
+        return glyphs;
+    }
+};
+
+TEST(TextLayout, UsesTheShapedAdvancesAndKeepsClustersWhole) {
+    PairMetrics metrics;
+    LayoutRequest request;
+    request.fontSize = 20;
+    request.rectSize = {45, 200};  // four and a half glyphs a line
+    request.align = engine::TextAlign::UpperLeft;
+    const TextLayout kerned = LayoutText(U("AVA"), request, metrics);
+    ASSERT_EQ(kerned.glyphs.size(), 3u);
+    EXPECT_FLOAT_EQ(kerned.glyphs[1].pen.x, 6.0f);
+    EXPECT_FLOAT_EQ(kerned.lineWidths[0], 26.0f);
+    // "xfix" is three clusters of 10, 10 and 10 px: the ligature never splits,
+    // and a long word breaks between clusters.
+    const TextLayout ligature = LayoutText(U("xfixxfix"), request, metrics);
+    ASSERT_EQ(ligature.glyphs.size(), 6u);
+    EXPECT_EQ(GlyphsPerLine(ligature), (std::vector<int>{4, 2}));
+    EXPECT_EQ(ligature.glyphs[1].glyph, 0xFB01u);
+    EXPECT_EQ(ligature.glyphs[1].codepoint, U'f');
+}
+
+class GameFontTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::filesystem::path fonts = std::filesystem::path(TRAPDOOR_SOURCE_DIR) / "content" / "Fonts";
+        std::string error;
+        font = Font::Load(fonts / "Comfortaa-Bold.ttf", fonts / "DejaVuSans-Bold.ttf", error);
+        ASSERT_TRUE(font) << error;
+    }
+
+    float Width(const char* text, int size) {
+        const std::vector<char32_t> codepoints = U(text);
+        const std::vector<ShapedGlyph> glyphs = font->Shape(codepoints, size);
+        return std::accumulate(glyphs.begin(), glyphs.end(), 0.0f,
+                               [](float sum, const ShapedGlyph& g) { return sum + g.advance; });
+    }
+
+    std::unique_ptr<Font> font;
+};
+
+// The game font kerns only through its positioning table: each pair shapes
+// narrower than its two letters shaped alone.
+TEST_F(GameFontTest, PairsAreKernedTighterThanTheirLetters) {
+    for (const char* pair : {"AV", "VA", "AT", "TA", "Yo", "Wo", "To"}) {
+        const char left[] = {pair[0], 0}, right[] = {pair[1], 0};
+        EXPECT_LT(Width(pair, 64), Width(left, 64) + Width(right, 64) - 1.0f) << pair;
+    }
+    // No kerning where the font has none.
+    EXPECT_FLOAT_EQ(Width("oo", 64), 2.0f * Width("o", 64));
+}
+
+TEST_F(GameFontTest, LettersTheGameFontLacksComeFromTheFallbackInOneRun) {
+    // The game font has no check mark and no star; the fallback has both.
+    const std::vector<char32_t> text = U("a\u2713 \u2605b");
+    const std::vector<ShapedGlyph> glyphs = font->Shape(text, 32);
+    ASSERT_EQ(glyphs.size(), 5u);
+    const std::vector<int> faces{glyphs[0].face, glyphs[1].face, glyphs[2].face, glyphs[3].face, glyphs[4].face};
+    EXPECT_EQ(faces, (std::vector<int>{0, 1, 1, 1, 0}));
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        EXPECT_EQ(glyphs[i].cluster, i);
+        EXPECT_NE(glyphs[i].glyph, 0u) << "no .notdef for character " << i;
+        EXPECT_GT(glyphs[i].advance, 0.0f);
+    }
+}
+
+TEST_F(GameFontTest, ShapesTheSameTextAlikeAtEachSize) {
+    const std::vector<char32_t> text = U("Привет, Straße!");
+    const std::vector<ShapedGlyph> first = font->Shape(text, 40);
+    const std::vector<ShapedGlyph> other = font->Shape(text, 20);
+    const std::vector<ShapedGlyph> again = font->Shape(text, 40);
+    ASSERT_EQ(first.size(), again.size());
+    ASSERT_EQ(first.size(), other.size());
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(first[i].glyph, again[i].glyph);
+        EXPECT_FLOAT_EQ(first[i].advance, again[i].advance);
+        EXPECT_LT(other[i].advance, first[i].advance + 0.01f);
+        EXPECT_EQ(first[i].face, 0) << "the game font draws Cyrillic and German itself";
+    }
 }
 
 }  // namespace

@@ -5,9 +5,14 @@
 #include FT_GLYPH_H
 #include FT_STROKER_H
 
-#include <cmath>
+#include <hb-ft.h>
+#include <hb.h>
 
-#include "platform/gl/text/utf8.h"
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+
 #include "platform/platform_log.h"
 
 namespace platform::text {
@@ -36,9 +41,23 @@ struct StrokerDeleter {
 };
 using StrokerPtr = std::unique_ptr<std::remove_pointer_t<FT_Stroker>, StrokerDeleter>;
 
-std::uint64_t AdvanceKey(char32_t cp, int size) {
-    return (static_cast<std::uint64_t>(cp) << 16) | static_cast<std::uint64_t>(size & 0xFFFF);
-}
+struct HbFaceDeleter {
+    void operator()(hb_face_t* face) const { hb_face_destroy(face); }
+};
+using HbFacePtr = std::unique_ptr<hb_face_t, HbFaceDeleter>;
+
+struct HbFontDeleter {
+    void operator()(hb_font_t* font) const { hb_font_destroy(font); }
+};
+using HbFontPtr = std::unique_ptr<hb_font_t, HbFontDeleter>;
+
+struct HbBufferDeleter {
+    void operator()(hb_buffer_t* buffer) const { hb_buffer_destroy(buffer); }
+};
+using HbBufferPtr = std::unique_ptr<hb_buffer_t, HbBufferDeleter>;
+
+// Shaped texts kept before the store starts over: a screen's worth many times over.
+constexpr std::size_t kMaxShapedTexts = 4096;
 
 GlyphBitmap CopyBitmap(const FT_Bitmap& bitmap, int left, int top) {
     GlyphBitmap out;
@@ -59,25 +78,68 @@ GlyphBitmap CopyBitmap(const FT_Bitmap& bitmap, int left, int top) {
 }  // namespace
 
 struct Font::Impl {
+    struct Face {
+        FacePtr ft;    // rasterises, at the size last set
+        int size = 0;
+        HbFacePtr hbFace;  // the same font file's tables, for shaping
+        // Shapes in font units from the font's own metrics: unhinted, so a
+        // text is shaped once and scaled to every size best fit tries.
+        HbFontPtr hbFont;
+        float unitsPerEm = 1000.0f;
+    };
     LibraryPtr library;
-    std::vector<FacePtr> faces;  // main first, then the fallback
-    std::vector<int> currentSize;
-    std::unordered_map<std::uint64_t, float> advances;
+    std::vector<Face> faces;  // main first, then the fallback
+    HbBufferPtr buffer{hb_buffer_create()};
+    // Texts shaped in font units, by text.
+    std::unordered_map<std::u32string, std::vector<ShapedGlyph>> shaped;
 
-    FT_Face FaceFor(char32_t cp) const {
-        for (const FacePtr& face : faces) {
-            if (FT_Get_Char_Index(face.get(), cp) != 0) return face.get();
-        }
-        return faces.front().get();
+    bool Covers(int face, char32_t cp) const {
+        return FT_Get_Char_Index(faces[static_cast<std::size_t>(face)].ft.get(), cp) != 0;
     }
 
-    void SetSize(FT_Face face, int size) {
+    // The first face that has `cp`; the main one when none has.
+    int FaceFor(char32_t cp) const {
         for (std::size_t i = 0; i < faces.size(); ++i) {
-            if (faces[i].get() != face) continue;
-            if (currentSize[i] != size) {
-                FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size));
-                currentSize[i] = size;
-            }
+            if (Covers(static_cast<int>(i), cp)) return static_cast<int>(i);
+        }
+        return 0;
+    }
+
+    // The main face draws all it has. A space between two fallback letters
+    // stays in their run, so a word gap keeps the fallback's own spacing.
+    int RunFaceFor(char32_t cp, int current) const {
+        if ((cp == U' ' || cp == 0x00A0) && Covers(current, cp)) return current;
+        return FaceFor(cp);
+    }
+
+    FT_Face SetSize(int index, int size) {
+        Face& face = faces[static_cast<std::size_t>(index)];
+        if (face.size != size) {
+            FT_Set_Pixel_Sizes(face.ft.get(), 0, static_cast<FT_UInt>(size));
+            face.size = size;
+        }
+        return face.ft.get();
+    }
+
+
+    // Shapes text[start, end) with `face`, the whole text as context, onto
+    // `out`, in the face's units.
+    void ShapeRun(const std::vector<std::uint32_t>& text, std::size_t start, std::size_t end, int face,
+                  std::vector<ShapedGlyph>& out) {
+        hb_buffer_t* run = buffer.get();
+        hb_buffer_clear_contents(run);
+        hb_buffer_add_utf32(run, text.data(), static_cast<int>(text.size()), static_cast<unsigned>(start),
+                            static_cast<int>(end - start));
+        // The game's languages all run left to right; script and language come from the text.
+        hb_buffer_set_direction(run, HB_DIRECTION_LTR);
+        hb_buffer_guess_segment_properties(run);
+        hb_shape(faces[static_cast<std::size_t>(face)].hbFont.get(), run, nullptr, 0);
+        unsigned count = 0;
+        const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(run, &count);
+        const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(run, &count);
+        for (unsigned i = 0; i < count; ++i) {
+            out.push_back({infos[i].codepoint, face, infos[i].cluster, static_cast<float>(positions[i].x_advance),
+                           {static_cast<float>(positions[i].x_offset), -static_cast<float>(positions[i].y_offset)}});
         }
     }
 };
@@ -107,8 +169,12 @@ std::unique_ptr<Font> Font::Load(const std::filesystem::path& mainFace, const st
             why = "not a scalable font: " + path.string();
             return false;
         }
-        impl->faces.emplace_back(face);
-        impl->currentSize.push_back(0);
+        Impl::Face entry;
+        entry.ft.reset(face);
+        entry.hbFace.reset(hb_ft_face_create_referenced(face));
+        entry.hbFont.reset(hb_font_create(entry.hbFace.get()));
+        entry.unitsPerEm = static_cast<float>(std::max(1u, hb_face_get_upem(entry.hbFace.get())));
+        impl->faces.push_back(std::move(entry));
         return true;
     };
     if (!open(mainFace, error)) return nullptr;
@@ -119,49 +185,42 @@ std::unique_ptr<Font> Font::Load(const std::filesystem::path& mainFace, const st
     return std::unique_ptr<Font>(new Font(std::move(impl)));
 }
 
-bool Font::HasGlyph(char32_t codepoint) const {
-    for (const FacePtr& face : _impl->faces) {
-        if (FT_Get_Char_Index(face.get(), codepoint) != 0) return true;
+std::vector<ShapedGlyph> Font::Shape(std::span<const char32_t> text, int pixelSize) {
+    std::u32string key(text.begin(), text.end());
+    auto found = _impl->shaped.find(key);
+    if (found == _impl->shaped.end()) {
+        if (_impl->shaped.size() >= kMaxShapedTexts) _impl->shaped.clear();
+        const std::vector<std::uint32_t> codepoints(text.begin(), text.end());
+        std::vector<ShapedGlyph> units;
+        units.reserve(text.size());
+        std::size_t start = 0;
+        while (start < text.size()) {
+            const int face = _impl->FaceFor(text[start]);
+            std::size_t end = start + 1;
+            while (end < text.size() && _impl->RunFaceFor(text[end], face) == face) ++end;
+            _impl->ShapeRun(codepoints, start, end, face, units);
+            start = end;
+        }
+        found = _impl->shaped.emplace(std::move(key), std::move(units)).first;
     }
-    return false;
+    std::vector<ShapedGlyph> glyphs = found->second;
+    for (ShapedGlyph& glyph : glyphs) {
+        const float unitsPerEm = _impl->faces[static_cast<std::size_t>(glyph.face)].unitsPerEm;
+        const float scale = static_cast<float>(pixelSize) / unitsPerEm;
+        glyph.advance *= scale;
+        glyph.offset *= scale;
+    }
+    return glyphs;
 }
 
-float Font::Advance(char32_t codepoint, int pixelSize) {
-    const std::uint64_t key = AdvanceKey(codepoint, pixelSize);
-    if (auto found = _impl->advances.find(key); found != _impl->advances.end()) return found->second;
-    FT_Face face = _impl->FaceFor(codepoint);
-    _impl->SetSize(face, pixelSize);
-    float advance = 0.0f;
-    if (FT_Load_Char(face, codepoint, FT_LOAD_DEFAULT) == 0) advance = FromFixed(face->glyph->advance.x);
-    _impl->advances.emplace(key, advance);
-    return advance;
-}
+float Font::LineHeight(int pixelSize) { return FromFixed(_impl->SetSize(0, pixelSize)->size->metrics.height); }
 
-float Font::Kerning(char32_t left, char32_t right, int pixelSize) {
-    FT_Face face = _impl->FaceFor(left);
-    if (!FT_HAS_KERNING(face) || face != _impl->FaceFor(right)) return 0.0f;
-    _impl->SetSize(face, pixelSize);
-    FT_Vector delta{};
-    FT_Get_Kerning(face, FT_Get_Char_Index(face, left), FT_Get_Char_Index(face, right), FT_KERNING_DEFAULT, &delta);
-    return FromFixed(delta.x);
-}
+float Font::Ascender(int pixelSize) { return FromFixed(_impl->SetSize(0, pixelSize)->size->metrics.ascender); }
 
-float Font::LineHeight(int pixelSize) {
-    FT_Face face = _impl->faces.front().get();
-    _impl->SetSize(face, pixelSize);
-    return FromFixed(face->size->metrics.height);
-}
-
-float Font::Ascender(int pixelSize) {
-    FT_Face face = _impl->faces.front().get();
-    _impl->SetSize(face, pixelSize);
-    return FromFixed(face->size->metrics.ascender);
-}
-
-GlyphBitmap Font::Rasterize(char32_t codepoint, int pixelSize, float outlineWidth) {
-    FT_Face face = _impl->FaceFor(codepoint);
-    _impl->SetSize(face, pixelSize);
-    if (FT_Load_Char(face, codepoint, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return {};
+GlyphBitmap Font::Rasterize(int faceIndex, std::uint32_t glyphIndex, int pixelSize, float outlineWidth) {
+    if (faceIndex < 0 || static_cast<std::size_t>(faceIndex) >= _impl->faces.size()) return {};
+    FT_Face face = _impl->SetSize(faceIndex, pixelSize);
+    if (FT_Load_Glyph(face, glyphIndex, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return {};
     FT_Glyph rawGlyph = nullptr;
     if (FT_Get_Glyph(face->glyph, &rawGlyph) != 0) return {};
     GlyphPtr glyph(rawGlyph);

@@ -1,13 +1,14 @@
 #pragma once
 // A game font: a main face and an optional fallback face for the glyphs the
-// main one lacks, read with FreeType. Gives layout metrics and rasterises
-// glyphs (fill, or the outline ring around it) into coverage bitmaps.
+// main one lacks, read with FreeType. Shapes texts with HarfBuzz (kerning and
+// the font's other positioning come from its own tables), gives line metrics
+// and rasterises glyphs (fill, or the outline ring around it) into coverage
+// bitmaps.
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/gl/text/text_layout.h"
@@ -32,14 +33,16 @@ public:
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
-    float Advance(char32_t codepoint, int pixelSize) override;
-    float Kerning(char32_t left, char32_t right, int pixelSize) override;
+    // Runs of the text that the main face cannot draw are shaped with the
+    // fallback. Shaping is unhinted, so each text is shaped once, in font
+    // units, and kept (UI texts repeat every frame); a size only scales it.
+    std::vector<ShapedGlyph> Shape(std::span<const char32_t> text, int pixelSize) override;
     float LineHeight(int pixelSize) override;
     float Ascender(int pixelSize) override;
 
-    // `outlineWidth` > 0 gives the outer ring of that many pixels instead of the fill.
-    GlyphBitmap Rasterize(char32_t codepoint, int pixelSize, float outlineWidth);
-    bool HasGlyph(char32_t codepoint) const;
+    // `glyph` of the face `face` (as ShapedGlyph names them); `outlineWidth` > 0
+    // gives the outer ring of that many pixels instead of the fill.
+    GlyphBitmap Rasterize(int face, std::uint32_t glyph, int pixelSize, float outlineWidth);
 
 private:
     struct Impl;

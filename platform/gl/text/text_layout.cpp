@@ -12,10 +12,35 @@ constexpr float kFitTolerance = 0.5f;
 
 bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x00A0; }
 
+// The glyphs of one cluster: what the line breaker keeps together.
+struct Cluster {
+    std::size_t firstGlyph = 0;
+    std::size_t endGlyph = 0;
+    char32_t codepoint = 0;
+    float width = 0.0f;
+    bool space = false;
+};
+
+std::vector<Cluster> Clusters(std::span<const char32_t> paragraph, const std::vector<ShapedGlyph>& shaped) {
+    std::vector<Cluster> clusters;
+    for (std::size_t g = 0; g < shaped.size(); ++g) {
+        if (clusters.empty() || shaped[g].cluster != shaped[clusters.back().firstGlyph].cluster) {
+            Cluster cluster;
+            cluster.firstGlyph = g;
+            cluster.codepoint = shaped[g].cluster < paragraph.size() ? paragraph[shaped[g].cluster] : U' ';
+            cluster.space = IsSpace(cluster.codepoint);
+            clusters.push_back(cluster);
+        }
+        clusters.back().endGlyph = g + 1;
+        clusters.back().width += shaped[g].advance;
+    }
+    return clusters;
+}
+
 struct Line {
-    std::vector<char32_t> chars;
-    std::vector<float> offsets;  // pen x of each char
-    float width = 0.0f;          // up to the end of the last non-space char
+    std::vector<PlacedGlyph> glyphs;  // pen from the line's start, fractional; spaces left out
+    int clusters = 0;                 // spaces included
+    float width = 0.0f;               // up to the end of the last cluster that is not a space
 };
 
 class LineBreaker {
@@ -24,71 +49,66 @@ public:
         : _metrics(metrics), _size(size), _maxWidth(maxWidth), _wrap(wrap) {}
 
     std::vector<Line> Break(const std::vector<char32_t>& text) {
+        const std::span<const char32_t> all(text);
         std::size_t i = 0;
         while (i <= text.size()) {
             const std::size_t end = static_cast<std::size_t>(
                 std::find(text.begin() + static_cast<std::ptrdiff_t>(i), text.end(), U'\n') - text.begin());
-            BreakParagraph(text, i, end);
+            BreakParagraph(all.subspan(i, end - i));
             i = end + 1;
         }
         return std::move(_lines);
     }
 
 private:
-    float Advance(char32_t c) { return _metrics.Advance(c, _size); }
-
-    void StartLine() { _lines.emplace_back(); }
-
-    // Appends `c` to the current line at its pen position, kerning against the previous char.
-    void Append(char32_t c) {
-        Line& line = _lines.back();
-        float pen = _pen;
-        if (!line.chars.empty()) pen += _metrics.Kerning(line.chars.back(), c, _size);
-        line.chars.push_back(c);
-        line.offsets.push_back(pen);
-        _pen = pen + Advance(c);
-        if (!IsSpace(c)) line.width = _pen;
-    }
-
-    float WordWidth(const std::vector<char32_t>& text, std::size_t from, std::size_t to) {
-        float w = 0.0f;
-        for (std::size_t k = from; k < to; ++k) {
-            if (k > from) w += _metrics.Kerning(text[k - 1], text[k], _size);
-            w += Advance(text[k]);
-        }
-        return w;
-    }
-
     void NewLine() {
-        StartLine();
+        _lines.emplace_back();
         _pen = 0.0f;
     }
 
-    void BreakParagraph(const std::vector<char32_t>& text, std::size_t begin, std::size_t end) {
+    // Appends a cluster's glyphs at the pen; the shaped advances carry the kerning.
+    void Append(const Cluster& cluster, const std::vector<ShapedGlyph>& shaped) {
+        Line& line = _lines.back();
+        for (std::size_t g = cluster.firstGlyph; g < cluster.endGlyph; ++g) {
+            const ShapedGlyph& glyph = shaped[g];
+            if (!cluster.space) {
+                const glm::vec2 pen{_pen + glyph.offset.x, glyph.offset.y};
+                line.glyphs.push_back({glyph.glyph, glyph.face, cluster.codepoint, pen, 0});
+            }
+            _pen += glyph.advance;
+        }
+        ++line.clusters;
+        if (!cluster.space) line.width = _pen;
+    }
+
+    void BreakParagraph(std::span<const char32_t> paragraph) {
         NewLine();
-        std::size_t i = begin;
-        while (i < end) {
-            if (IsSpace(text[i])) {
+        const std::vector<ShapedGlyph> shaped =
+            paragraph.empty() ? std::vector<ShapedGlyph>() : _metrics.Shape(paragraph, _size);
+        const std::vector<Cluster> clusters = Clusters(paragraph, shaped);
+        std::size_t i = 0;
+        while (i < clusters.size()) {
+            if (clusters[i].space) {
                 // Spaces at the start of a wrapped line are dropped; others kept.
-                if (!(_wrapped && _lines.back().chars.empty())) Append(text[i]);
+                if (!(_wrapped && _lines.back().clusters == 0)) Append(clusters[i], shaped);
                 ++i;
                 continue;
             }
             std::size_t wordEnd = i;
-            while (wordEnd < end && !IsSpace(text[wordEnd])) ++wordEnd;
-            const float wordWidth = WordWidth(text, i, wordEnd);
-            if (_wrap && !_lines.back().chars.empty() && _pen + wordWidth > _maxWidth + kFitTolerance) {
+            float wordWidth = 0.0f;
+            while (wordEnd < clusters.size() && !clusters[wordEnd].space) wordWidth += clusters[wordEnd++].width;
+            if (_wrap && _lines.back().clusters > 0 && _pen + wordWidth > _maxWidth + kFitTolerance) {
                 NewLine();
                 _wrapped = true;
             }
             for (std::size_t k = i; k < wordEnd; ++k) {
-                // A word longer than the whole line is broken between letters.
-                if (_wrap && !_lines.back().chars.empty() && _pen + Advance(text[k]) > _maxWidth + kFitTolerance &&
+                // A word longer than the whole line is broken between clusters.
+                if (_wrap && _lines.back().clusters > 0 && _pen + clusters[k].width > _maxWidth + kFitTolerance &&
                     _lines.back().width > 0.0f && wordWidth > _maxWidth) {
                     NewLine();
                     _wrapped = true;
                 }
-                Append(text[k]);
+                Append(clusters[k], shaped);
             }
             i = wordEnd;
         }
@@ -147,9 +167,11 @@ TextLayout LayoutAtSize(const std::vector<char32_t>& text, const LayoutRequest& 
         widest = std::max(widest, line.width);
         const float left = std::round((request.rectSize.x - line.width) * hFactor);
         const float baseline = std::round(top + ascender + lineHeight * static_cast<float>(l));
-        for (std::size_t c = 0; c < line.chars.size(); ++c) {
-            if (IsSpace(line.chars[c])) continue;
-            layout.glyphs.push_back({line.chars[c], {left + line.offsets[c], baseline}, static_cast<int>(l)});
+        for (PlacedGlyph glyph : line.glyphs) {
+            // Whole pixels keep the letters sharp; the fractional pen keeps the kerning.
+            glyph.pen = {std::round(left + glyph.pen.x), std::round(baseline + glyph.pen.y)};
+            glyph.line = static_cast<int>(l);
+            layout.glyphs.push_back(glyph);
         }
     }
     layout.fits = widest <= request.rectSize.x + kFitTolerance &&

@@ -1,8 +1,13 @@
 #pragma once
 // Places the glyphs of a UI text inside its rect: hard line breaks, word wrap,
-// the nine alignments and best fit. Pure arithmetic over a font's metrics, so
-// it is tested without a GPU.
+// the nine alignments and best fit. Each paragraph is shaped once by the font
+// (kerning and the font's other positioning included) and broken into lines
+// between its clusters, so layout is arithmetic over the shaped advances and
+// is tested without a GPU.
 
+#include <cstddef>
+#include <cstdint>
+#include <span>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -11,12 +16,21 @@
 
 namespace platform::text {
 
+// One glyph of a shaped text.
+struct ShapedGlyph {
+    std::uint32_t glyph = 0;  // glyph index in its face
+    int face = 0;             // the font's face that draws it: 0 the main one, then the fallback
+    std::size_t cluster = 0;  // index of the first code point of the text it draws
+    float advance = 0.0f;     // how far the pen moves after it, pixels
+    glm::vec2 offset{0.0f};   // where it sits from the pen, pixels, y down
+};
+
 // What layout needs to know about a font at an integer pixel size.
 class IFontMetrics {
 public:
     virtual ~IFontMetrics() = default;
-    virtual float Advance(char32_t codepoint, int pixelSize) = 0;
-    virtual float Kerning(char32_t left, char32_t right, int pixelSize) = 0;
+    // The glyphs of `text`, left to right; clusters never decrease.
+    virtual std::vector<ShapedGlyph> Shape(std::span<const char32_t> text, int pixelSize) = 0;
     virtual float LineHeight(int pixelSize) = 0;
     virtual float Ascender(int pixelSize) = 0;
 };
@@ -31,8 +45,10 @@ struct LayoutRequest {
 };
 
 struct PlacedGlyph {
-    char32_t codepoint = 0;
-    glm::vec2 pen{0.0f};  // baseline origin, rect-local pixels, y down from the rect's top
+    std::uint32_t glyph = 0;
+    int face = 0;
+    char32_t codepoint = 0;  // the first code point the glyph draws
+    glm::vec2 pen{0.0f};     // glyph origin on the baseline, whole rect-local pixels, y down from the rect's top
     int line = 0;
 };
 

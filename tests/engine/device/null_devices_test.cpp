@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <optional>
 #include <set>
 
 #include "engine/core/world.h"
@@ -149,7 +152,73 @@ INSTANTIATE_TEST_SUITE_P(Calendar, AddDaysTest,
                                            DayCase{{2026, 1, 31}, 30, {2026, 3, 2}},
                                            DayCase{{2026, 12, 23}, 0, {2026, 12, 23}},
                                            DayCase{{1970, 1, 1}, 20445, {2025, 12, 23}},
-                                           DayCase{{2027, 1, 6}, -14, {2026, 12, 23}}));
+                                           DayCase{{2027, 1, 6}, -14, {2026, 12, 23}},
+                                           DayCase{{2027, 1, 1}, -1, {2026, 12, 31}},
+                                           DayCase{{2026, 4, 30}, 1, {2026, 5, 1}},
+                                           DayCase{{2026, 3, 1}, -1, {2026, 2, 28}},
+                                           DayCase{{2100, 2, 28}, 1, {2100, 3, 1}},
+                                           DayCase{{2026, 2, 30}, 0, {2026, 3, 2}},
+                                           DayCase{{2026, 3, 29}, 1, {2026, 3, 30}},
+                                           DayCase{{2026, 10, 25}, -1, {2026, 10, 24}},
+                                           DayCase{{1970, 1, 1}, -1, {1969, 12, 31}},
+                                           DayCase{{2026, 12, 23}, -20445 - 365, {1970, 1, 1}}));
+
+// Sets the time zone for one test and puts the old one back.
+class TimeZoneScope {
+public:
+    explicit TimeZoneScope(const char* zone) {
+        if (const char* old = std::getenv("TZ")) _old = old;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~TimeZoneScope() {
+        if (_old) {
+            setenv("TZ", _old->c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+    }
+    TimeZoneScope(const TimeZoneScope&) = delete;
+    TimeZoneScope& operator=(const TimeZoneScope&) = delete;
+
+private:
+    std::optional<std::string> _old;
+};
+
+struct LocalDateCase {
+    const char* zone;
+    std::int64_t utcSeconds;
+    LocalDate local;
+    const char* why;
+};
+
+TEST(LocalDateTest, FollowsTheTimeZoneAcrossDaylightSavingSwitches) {
+    const std::vector<LocalDateCase> cases{
+        // Paris springs forward at 01:00 UTC on 2026-03-29 and falls back at 01:00 UTC on 2026-10-25.
+        {"Europe/Paris", 1774737000, {2026, 3, 28}, "22:30 UTC is 23:30 winter time, still the 28th"},
+        {"Europe/Paris", 1774740600, {2026, 3, 29}, "23:30 UTC is 00:30 winter time, the 29th"},
+        {"Europe/Paris", 1774747800, {2026, 3, 29}, "01:30 UTC is 03:30 summer time"},
+        {"Europe/Paris", 1792879200, {2026, 10, 25}, "22:00 UTC the 24th is midnight summer time"},
+        {"Europe/Paris", 1792875600, {2026, 10, 24}, "21:00 UTC is 23:00 summer time"},
+        {"Europe/Paris", 1798758000, {2027, 1, 1}, "23:00 UTC on New Year's Eve is midnight in Paris"},
+        // Sao Paulo's clocks went from 00:00 straight to 01:00 on 2018-11-04: the day began an hour late.
+        {"America/Sao_Paulo", 1541300340, {2018, 11, 3}, "02:59 UTC is 23:59 standard time"},
+        {"America/Sao_Paulo", 1541300400, {2018, 11, 4}, "03:00 UTC is 01:00 summer time"},
+        {"UTC", 0, {1970, 1, 1}, "the epoch"},
+        {"UTC", -1, {1969, 12, 31}, "a second before it"},
+    };
+    for (const LocalDateCase& c : cases) {
+        if (!std::filesystem::exists(std::filesystem::path("/usr/share/zoneinfo") / c.zone)) {
+            GTEST_SKIP() << "no time zone data for " << c.zone << " (the tzdata package)";
+        }
+        const TimeZoneScope zone(c.zone);
+        const LocalDate got = LocalDateAt(c.utcSeconds);
+        EXPECT_EQ(got.year, c.local.year) << c.zone << ": " << c.why;
+        EXPECT_EQ(got.month, c.local.month) << c.zone << ": " << c.why;
+        EXPECT_EQ(got.day, c.local.day) << c.zone << ": " << c.why;
+    }
+}
 
 TEST(ManualClockTest, AdvancesDateAndUtcTogether) {
     ManualClock clock({2026, 12, 30}, 1'800'000'000);
