@@ -14,6 +14,7 @@
 #include "engine/scene3d/collider.h"
 #include "engine/scene3d/renderer.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
@@ -34,6 +35,8 @@
 #include "progression/pop_up.h"
 #include "progression/ui_keys.h"
 #include "services/local_ad_network.h"
+#include "services/pd_manager.h"
+#include "services/setting_manager.h"
 
 namespace app {
 
@@ -53,8 +56,14 @@ bool Shows(const engine::Ref<T>& component) {
     return component && component->attached() && component->gameObject().activeInHierarchy();
 }
 
+// Whether a UI element has grown into view: its scale within its screen. A
+// screen's root canvas is itself scaled to fit the window (by a half in a
+// 540 x 960 window), which says nothing about how far the element has grown.
 bool FullSize(const engine::SceneObject& object) {
-    const glm::vec3 scale = object.transform().lossyScale();
+    const engine::Canvas* canvas = engine::Canvas::RootCanvasOf(object);
+    const engine::SceneObject* screen = canvas ? &canvas->gameObject() : nullptr;
+    glm::vec3 scale(1.0f);
+    for (const engine::SceneObject* o = &object; o && o != screen; o = o->parent()) scale *= o->transform().localScale();
     return std::abs(scale.x) >= kShownScale && std::abs(scale.y) >= kShownScale;
 }
 
@@ -90,6 +99,7 @@ Pendra::Character* CharacterShownBy(const engine::ui::Image& picture, Pendra::Bo
 
 Autoplay::Autoplay(engine::World& world, AutoplaySettings settings)
     : _world(world), _settings(settings), _random(settings.seed ^ kBotSeedSalt) {
+    if (settings.bot == BotKind::Monkey) _hand = std::make_unique<MonkeyHand>(settings.seed);
     _world.trace().SetObserver([this](const nlohmann::ordered_json& line) { _report.Observe(line); });
 }
 
@@ -108,6 +118,7 @@ void Autoplay::BeforeFrame(engine::InputFrame& input) {
         _cooldown = AFTER_TAP_FRAMES;
         return;
     }
+    if (_hand && _hand->BeforeFrame(_world, input)) return;
     if (_cooldown > 0) {
         --_cooldown;
         return;
@@ -132,6 +143,7 @@ void Autoplay::BeforeFrame(engine::InputFrame& input) {
     }
     if (++_settled < SETTLE_FRAMES) return;
     input.pointers.push_back(engine::PointerEvent{FINGER, engine::PointerPhase::Down, tap->point});
+    if (_hand) TracePress(*tap);
     _fingerDown = tap->point;
     _candidate.clear();
     _settled = 0;
@@ -162,6 +174,20 @@ std::optional<Autoplay::Tap> Autoplay::Overlays() {
     }
     if (engine::SceneObject* consent = Root(_world, "ConsentScreen"); Shows(consent)) {
         return Press(ButtonNamed(consent, "Close"), "consent close");
+    }
+    return StrayScreens();
+}
+
+std::optional<Autoplay::Tap> Autoplay::StrayScreens() {
+    if (engine::SceneObject* debugger = Root(_world, "MediationDebugger"); Shows(debugger)) {
+        _waiting = "the ad debugger's close button";
+        return Press(ButtonNamed(debugger, "Close"), "debugger close");
+    }
+    const Pendra::GameUtils::PDManager* facade = Pendra::GameUtils::PDManager::Get();
+    if (const Pendra::GameUtils::SettingManager* settings = facade ? facade->settingManager.get() : nullptr;
+        settings && settings->isShown()) {
+        _waiting = "the settings panel's close button";
+        return Press(settings->bClose.get(), "settings close");
     }
     return std::nullopt;
 }
@@ -367,6 +393,16 @@ std::optional<Autoplay::Tap> Autoplay::TapCard(Pendra::Game& game, Pendra::Chara
         return Tap{"card " + card.characterName, p};
     }
     return std::nullopt;
+}
+
+void Autoplay::TracePress(const Tap& tap) {
+    _world.trace().Write("input",
+                         nlohmann::ordered_json{{"hand", "sensible"},
+                                                {"action", "tap"},
+                                                {"aim", tap.what},
+                                                {"x", TracePixel(tap.point.x)},
+                                                {"y", TracePixel(tap.point.y)}},
+                         _world.clock().timeExact(), _world.clock().frameCount() + 1);
 }
 
 Pendra::Game* Autoplay::FindGame() {

@@ -6,7 +6,8 @@
 // engine's input path. It closes popups, opens gifts, takes or declines ads
 // with its own seeded draws, answers the challenger truthfully from the
 // player's own card, and plays its own turns with its strategy. It never
-// calls a game method to move the game on.
+// calls a game method to move the game on. The monkey bot adds a careless
+// hand (app/autoplay_monkey.h) that taps and hits keys between these presses.
 
 #include <cstdint>
 #include <memory>
@@ -15,6 +16,7 @@
 
 #include <glm/glm.hpp>
 
+#include "app/autoplay_monkey.h"
 #include "app/autoplay_report.h"
 #include "app/autoplay_strategy.h"
 #include "engine/core/ref.h"
@@ -78,6 +80,8 @@ private:
 
     std::optional<Tap> Decide();
     std::optional<Tap> Overlays();
+    // Screens only a careless press opens: the settings panel and the ad network's debugger.
+    std::optional<Tap> StrayScreens();
     std::optional<Tap> Menus(Pendra::Game& game);
     std::optional<Tap> Match(Pendra::Game& game);
     std::optional<Tap> PlayerTurn(Pendra::Game& game);
@@ -93,11 +97,15 @@ private:
 
     Pendra::Game* FindGame();
     Pendra::GameUtils::LocalAdNetwork* FindAds();
+    // The monkey's trace line of a sensible press, so a run shows every input it was given.
+    void TracePress(const Tap& tap);
 
     engine::World& _world;
     AutoplaySettings _settings;
     BotRandom _random;
     AutoplayReport _report;
+    // The monkey's careless hand; none for the other bots.
+    std::unique_ptr<MonkeyHand> _hand;
     engine::Ref<Pendra::Game> _game;
     engine::Ref<Pendra::GameUtils::LocalAdNetwork> _ads;
 
