@@ -6,6 +6,9 @@
 //   exchange, and names only a card standing on the player's own board;
 // - the map's states follow one another as the match machine moves them;
 // - the challenger's turn waits for an accepted answer before its next one;
+// - the cards of the player's table fall only in their own exchange: the
+//   player's board after the player's move (or the half bonus), the
+//   challenger's after its answered turn;
 // - nothing of the match happens while a full-screen ad shows;
 // - a quit leaves the match only from Answering;
 // - a won match pays 100 coins, or 300 after the rewarded ad;
@@ -48,7 +51,8 @@ private:
     void Answer(const Json& line, std::size_t i);
     void Ad(const Json& line, std::size_t i);
     void Coins(const Json& line, std::size_t i);
-    void Bonus(const Json& line, std::size_t i);
+    void Bonus(const std::vector<Json>& lines, std::size_t i);
+    void Drop(const Json& line, std::size_t i);
     void GameState(const Json& line, std::size_t i);
     void ClosePayout(std::size_t i);
     // Whether a line of the same frame as lines[i] (before or after it) holds.
@@ -65,11 +69,14 @@ private:
     long long answeringFrame_ = -1;   // the frame of the last Answering -> Showing
     bool playerMoved_ = false;        // a player's move since the last move to Answering
     bool challengerWaiting_ = false;  // the challenger's question or naming awaits an accepted answer
+    bool challengerAnswered_ = false; // the challenger's turn of this exchange was answered
+    bool halfSpent_ = false;          // the half bonus was spent in this exchange
     std::set<std::string> standing_;  // the player's board
     std::string adShowing_;           // the format of the full-screen ad on screen
     bool giftScreen_ = false;
     bool rewardSeen_ = false;         // a rewarded ad paid out since the last bonus rise
     std::map<std::string, int> bonus_;
+    std::set<std::string> givenBack_;  // bonuses spent after the turn and given back in the same frame
     bool payoutOpen_ = false;         // coins of a won match being counted
     std::size_t payoutLine_ = 0;
     int payout_ = 0;
@@ -112,8 +119,8 @@ inline std::vector<std::string> MatchRules::Check(const std::vector<Json>& lines
         } else if (ev == "deal" && board == "player") {
             const auto& characters = line.value("characters", Json::array());
             standing_ = std::set<std::string>(characters.begin(), characters.end());
-        } else if (ev == "drop" && board == "player") {
-            standing_.erase(line.value("character", ""));
+        } else if (ev == "drop" && (board == "player" || board == "challenger")) {
+            Drop(line, i);
         } else if (ev == "map_state") {
             MapState(lines, i);
         } else if ((ev == "ask" || ev == "guess") && line.value("side", "") == "player") {
@@ -127,7 +134,7 @@ inline std::vector<std::string> MatchRules::Check(const std::vector<Json>& lines
         } else if (ev == "coins") {
             Coins(line, i);
         } else if (ev == "bonus") {
-            Bonus(line, i);
+            Bonus(lines, i);
         } else if (ev == "game_state") {
             GameState(line, i);
         } else if (ev == "screen" && line.value("name", "") == "UIBuyGift") {
@@ -169,6 +176,8 @@ inline void MatchRules::MapState(const std::vector<Json>& lines, std::size_t i) 
     if (to == "Answering") {
         playerMoved_ = false;
         challengerWaiting_ = false;
+        challengerAnswered_ = false;
+        halfSpent_ = false;
     }
     mapState_ = to;
 }
@@ -201,7 +210,23 @@ inline void MatchRules::Answer(const Json& line, std::size_t i) {
         Fail(i, std::string("an answer (") + (line.value("accepted", false) ? "accepted" : "refused") +
                     ") with no challenger's turn waiting for one");
     }
-    if (line.value("accepted", false)) challengerWaiting_ = false;
+    if (line.value("accepted", false)) {
+        challengerWaiting_ = false;
+        challengerAnswered_ = true;
+    }
+}
+
+inline void MatchRules::Drop(const Json& line, std::size_t i) {
+    const std::string board = line.value("board", ""), character = line.value("character", "");
+    if (board == "player") {
+        standing_.erase(character);
+        if (!playerMoved_ && !halfSpent_) {
+            Fail(i, character + " fell from the player's board in " + mapState_ + " with no move of the player's");
+        }
+    } else if (!challengerAnswered_) {
+        Fail(i, character + " fell from the challenger's board in " + mapState_ +
+                    " with no answered turn of the challenger's");
+    }
 }
 
 inline void MatchRules::Ad(const Json& line, std::size_t i) {
@@ -238,24 +263,40 @@ inline void MatchRules::ClosePayout(std::size_t i) {
     }
 }
 
-inline void MatchRules::Bonus(const Json& line, std::size_t i) {
+inline void MatchRules::Bonus(const std::vector<Json>& lines, std::size_t i) {
+    const Json& line = lines[i];
     const std::string key = line.value("key", "");
     const int count = line.value("count", 0);
     const auto known = bonus_.find(key);
-    if (known != bonus_.end()) {
-        const int change = count - known->second;
-        if (change < 0) ++counts_.bonusUses;
-        if (change < -1) Fail(i, "bonus " + key + " dropped by " + std::to_string(-change) + " at once");
-        if (change > 0 && !giftScreen_ && !rewardSeen_) {
-            Fail(i, "bonus " + key + " rose from " + std::to_string(known->second) + " to " + std::to_string(count) +
-                        " without a gift or a rewarded ad");
-        }
-        if (change > 0) rewardSeen_ = false;
-        if (change < 0 && mapState_ != "Answering") {
-            Fail(i, "bonus " + key + " spent in " + mapState_ + ", after the player's turn ended");
-        }
+    if (known == bonus_.end()) {
+        bonus_[key] = count;
+        return;
     }
-    bonus_[key] = count;
+    const int before = known->second;
+    const int change = count - before;
+    known->second = count;
+    if (change < 0) {
+        ++counts_.bonusUses;
+        if (change < -1) Fail(i, "bonus " + key + " dropped by " + std::to_string(-change) + " at once");
+        // Pressed in the player's turn and taken after it: given back in the same frame.
+        const bool givenBack = SameFrame(lines, i, [&](const Json& l) {
+            return l.value("ev", "") == "bonus" && l.value("key", "") == key && l.value("count", -1) == before;
+        });
+        if (givenBack) {
+            givenBack_.insert(key);
+        } else if (mapState_ != "Answering") {
+            Fail(i, "bonus " + key + " spent in " + mapState_ + ", after the player's turn ended");
+        } else if (key == "half") {
+            halfSpent_ = true;
+        }
+        return;
+    }
+    if (change > 0 && givenBack_.erase(key) && change == 1) return;
+    if (change > 0 && !giftScreen_ && !rewardSeen_) {
+        Fail(i, "bonus " + key + " rose from " + std::to_string(before) + " to " + std::to_string(count) +
+                    " without a gift or a rewarded ad");
+    }
+    if (change > 0) rewardSeen_ = false;
 }
 
 inline void MatchRules::GameState(const Json& line, std::size_t i) {
