@@ -169,6 +169,7 @@ std::optional<Autoplay::Tap> Autoplay::Overlays() {
     if (Pendra::GameUtils::LocalAdNetwork* ads = FindAds(); ads && ads->IsShowing()) {
         // Watched to its end either way: a rewarded ad is only taken or
         // declined before it starts, where the game offers it.
+        _waiting = "the ad's countdown and its close button";
         if (ads->CountdownLeft() > 0.0f || !ads->CanClose()) return std::nullopt;
         return Press(ButtonNamed(Root(_world, "LocalAdOverlay"), "Close"), "ad close");
     }

@@ -3,7 +3,8 @@
 // truth of questions and drops (trace_rules.h):
 //
 // - the player moves (asks or names a card) only from Answering, once per
-//   exchange, and names only a card standing on the player's own board;
+//   exchange and not while the half bonus's cards fall, and names only a
+//   card standing on the player's own board;
 // - the map's states follow one another as the match machine moves them;
 // - the challenger's turn waits for an accepted answer before its next one;
 // - the cards of the player's table fall only in their own exchange: the
@@ -172,7 +173,11 @@ inline void MatchRules::MapState(const std::vector<Json>& lines, std::size_t i) 
         });
     }
     if (!allowed) Fail(i, "map state " + move + " is no move of the match");
-    if (from == "Answering" && to == "Showing") answeringFrame_ = line.value("frame", -1LL);
+    if (from == "Answering" && to == "Showing") {
+        answeringFrame_ = line.value("frame", -1LL);
+        // The half bonus's cards fall, then the map goes to End: no move comes between.
+        if (halfSpent_) Fail(i, "the player moved while the half bonus's cards fell, the map still in Answering");
+    }
     if (to == "Answering") {
         playerMoved_ = false;
         challengerWaiting_ = false;
