@@ -5,12 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -176,12 +175,43 @@ struct PressSeen {
     bool falling = false;   // the match was showing an answer and its drops
 };
 
+// The kinds of press and key a sensible bot never makes, counted as they come.
+struct StrayTally {
+    int onNothing = 0;      // on no UI and no card
+    int otherBoards = 0;    // on a card of a board other than the player's
+    int otherTables = 0;    // ... of another table
+    int duringAds = 0;      // the following three on no button: never the sensible hand's,
+    int cameraMoving = 0;   // which presses buttons, and cards only while the match waits
+    int falling = 0;
+    int doubleTaps = 0;     // a second press at the same place two frames after the first
+    int gameKeys = 0;       // 1 to 4, Y, N
+    int otherKeys = 0;
+
+    void Press(const PressSeen& p, const PressSeen* before) {
+        if (!p.overUi && p.board.empty()) ++onNothing;
+        if (!p.board.empty() && p.board != "player") ++otherBoards;
+        if (p.board.rfind("table", 0) == 0) ++otherTables;
+        const bool stray = p.button.empty();
+        duringAds += stray && p.adShowing ? 1 : 0;
+        cameraMoving += stray && p.cameraMoving ? 1 : 0;
+        falling += stray && p.falling ? 1 : 0;
+        if (before && p.frame - before->frame == 2 && glm::distance(p.point, before->point) < 10.0f) ++doubleTaps;
+    }
+    void Key(const std::string& key) {
+        static const std::set<std::string> kGameKeys{"1", "2", "3", "4", "Y", "N"};
+        (kGameKeys.count(key) ? gameKeys : otherKeys) += 1;
+    }
+    bool SeenAll() const {
+        return onNothing && otherBoards && otherTables && duringAds && cameraMoving && falling && doubleTaps &&
+               gameKeys && otherKeys;
+    }
+};
+
 struct MonkeyRun {
-    std::vector<PressSeen> presses;
-    std::vector<std::string> keys;
+    StrayTally tally;
+    int presses = 0;
     int matches = 0;
     std::string failure;
-    bool finished = false;
 };
 
 std::string BoardName(const Pendra::Character& character) {
@@ -189,14 +219,37 @@ std::string BoardName(const Pendra::Character& character) {
     return board ? board->TraceName() : "none";
 }
 
-MonkeyRun PlayMonkey(std::uint32_t seed, int matches, double seconds) {
+PressSeen SeePress(BootedGame& game, const engine::PointerEvent& e, long long frame, bool cameraMoving) {
+    PressSeen press;
+    press.point = e.position;
+    press.frame = frame;
+    press.overUi = engine::EventSystem::IsPointerOverUI(game.world(), e.position);
+    if (engine::ui::Graphic* top = engine::EventSystem::RaycastTop(game.world(), e.position)) {
+        if (const engine::ui::Button* button = engine::EventSystem::ButtonFor(*top)) {
+            press.button = button->gameObject().name;
+        }
+    }
+    if (!press.overUi) {
+        if (const Pendra::Character* c = Pendra::Controller::CharacterUnder(e.position)) press.board = BoardName(*c);
+    }
+    const auto* network = game.network();
+    press.adShowing = network && network->IsShowing();
+    press.cameraMoving = cameraMoving;
+    const Pendra::Game* g = game.world().FindObjectOfType<Pendra::Game>(true);
+    press.falling = g && g->map && g->map->state() == Pendra::Map::States::Showing;
+    return press;
+}
+
+// The monkey plays until every kind of stray input has come and a match has
+// ended, or `matches` have ended.
+MonkeyRun PlayMonkey(std::uint32_t seed, int matches) {
     MonkeyRun run;
     BootedGame game({1080, 1920}, seed);
     if (!game.ok()) return run;
     game.StartBot(app::BotKind::Monkey, seed, matches);
     glm::mat4 lastView(0.0f);
-    const double end = seconds;
-    while (!game.bot().Finished() && game.world().clock().unscaledTimeExact() < end) {
+    std::optional<PressSeen> before;
+    while (!game.bot().Finished() && !(run.tally.SeenAll() && game.bot().report().finishedMatches() > 0)) {
         const Pendra::Cam* cam = Pendra::PDBehaviour::CAM.get();
         const engine::Camera* eye = cam ? cam->camera() : nullptr;
         const glm::mat4 view = eye ? eye->gameObject().transform().localToWorldMatrix() : glm::mat4(0.0f);
@@ -206,89 +259,44 @@ MonkeyRun PlayMonkey(std::uint32_t seed, int matches, double seconds) {
             const long long frame = game.world().clock().frameCount() + 1;
             for (const engine::PointerEvent& e : input.pointers) {
                 if (e.phase != engine::PointerPhase::Down) continue;
-                PressSeen press;
-                press.point = e.position;
-                press.frame = frame;
-                press.overUi = engine::EventSystem::IsPointerOverUI(game.world(), e.position);
-                if (engine::ui::Graphic* top = engine::EventSystem::RaycastTop(game.world(), e.position)) {
-                    if (const engine::ui::Button* button = engine::EventSystem::ButtonFor(*top)) {
-                        press.button = button->gameObject().name;
-                    }
-                }
-                if (!press.overUi) {
-                    if (const Pendra::Character* c = Pendra::Controller::CharacterUnder(e.position)) {
-                        press.board = BoardName(*c);
-                    }
-                }
-                const auto* network = game.network();
-                press.adShowing = network && network->IsShowing();
-                press.cameraMoving = moving;
-                const Pendra::Game* g = game.world().FindObjectOfType<Pendra::Game>(true);
-                press.falling = g && g->map && g->map->state() == Pendra::Map::States::Showing;
-                run.presses.push_back(press);
+                const PressSeen press = SeePress(game, e, frame, moving);
+                run.tally.Press(press, before ? &*before : nullptr);
+                before = press;
+                ++run.presses;
             }
             for (const engine::KeyEvent& k : input.keys) {
-                if (k.down) run.keys.push_back(k.key);
+                if (k.down) run.tally.Key(k.key);
             }
         });
     }
     run.matches = game.bot().report().finishedMatches();
     run.failure = game.bot().failure();
-    run.finished = game.bot().Finished();
     return run;
 }
 
 // From the input the game got: the monkey presses where no sensible bot
-// would (on nothing at all, on boards that are not the player's, on screens
-// in motion, over ads) and hits keys, and still finishes its matches.
+// would (on nothing at all, on boards that are not the player's, other
+// tables' too, on screens in motion, over ads), double-taps and hits keys,
+// and its matches end.
 TEST(AutoplayMonkey, ItsInputReachesBeyondTheSensibleTargetsAndTheMatchesEnd) {
-    constexpr int kMatches = 1;
-    const MonkeyRun run = PlayMonkey(3, kMatches, 600.0);
+    constexpr int kMatches = 3;
+    const MonkeyRun run = PlayMonkey(3, kMatches);
     ASSERT_TRUE(run.failure.empty()) << run.failure;
-    ASSERT_TRUE(run.finished) << "the monkey played " << run.matches << " of " << kMatches << " matches";
-    EXPECT_EQ(run.matches, kMatches);
-
-    int onNothing = 0, otherBoards = 0, duringAds = 0, cameraMoving = 0, falling = 0, doubleTaps = 0;
-    std::set<std::string> boards;
-    for (std::size_t i = 0; i < run.presses.size(); ++i) {
-        const PressSeen& p = run.presses[i];
-        if (!p.overUi && p.board.empty()) ++onNothing;
-        if (!p.board.empty() && p.board != "player") {
-            ++otherBoards;
-            boards.insert(p.board);
-        }
-        // A press no button takes is never the sensible hand's, which presses
-        // buttons, and cards only while the match waits for its move.
-        const bool stray = p.button.empty();
-        duringAds += stray && p.adShowing ? 1 : 0;
-        cameraMoving += stray && p.cameraMoving ? 1 : 0;
-        falling += stray && p.falling ? 1 : 0;
-        // A second press at the same place two frames after the first.
-        if (i > 0 && p.frame - run.presses[i - 1].frame == 2 &&
-            glm::distance(p.point, run.presses[i - 1].point) < 10.0f) {
-            ++doubleTaps;
-        }
-    }
-    std::string boardList;
-    for (const std::string& b : boards) boardList += " " + b;
-    std::printf("monkey presses: %zu, on nothing %d, other boards %d (%s), during ads %d, camera moving %d, falls %d, "
-                "double taps %d\n",
-                run.presses.size(), onNothing, otherBoards, boardList.c_str(), duringAds, cameraMoving, falling,
-                doubleTaps);
-    EXPECT_GT(onNothing, 0) << "no press on empty space";
-    EXPECT_GT(otherBoards, 0) << "no press on a board other than the player's";
-    EXPECT_TRUE(std::any_of(boards.begin(), boards.end(), [](const std::string& b) { return b.rfind("table", 0) == 0; }))
-        << "no press on another table's board";
-    EXPECT_GT(duringAds, 0) << "no press while an ad showed";
-    EXPECT_GT(cameraMoving, 0) << "no press while the camera moved";
-    EXPECT_GT(falling, 0) << "no press while an answer and its drops were shown";
-    EXPECT_GT(doubleTaps, 0) << "no double tap";
-
-    const std::set<std::string> gameKeys{"1", "2", "3", "4", "Y", "N"};
-    int game = 0, other = 0;
-    for (const std::string& key : run.keys) (gameKeys.count(key) ? game : other) += 1;
-    EXPECT_GT(game, 0) << "no key of the game hit";
-    EXPECT_GT(other, 0) << "no other key hit";
+    EXPECT_GE(run.matches, 1) << "no match ended";
+    const StrayTally& t = run.tally;
+    std::printf("monkey presses: %d, on nothing %d, other boards %d (other tables %d), during ads %d, camera moving "
+                "%d, falls %d, double taps %d; keys: game %d, others %d; matches %d\n",
+                run.presses, t.onNothing, t.otherBoards, t.otherTables, t.duringAds, t.cameraMoving, t.falling,
+                t.doubleTaps, t.gameKeys, t.otherKeys, run.matches);
+    EXPECT_GT(t.onNothing, 0) << "no press on empty space";
+    EXPECT_GT(t.otherBoards, 0) << "no press on a board other than the player's";
+    EXPECT_GT(t.otherTables, 0) << "no press on another table's board";
+    EXPECT_GT(t.duringAds, 0) << "no press while an ad showed";
+    EXPECT_GT(t.cameraMoving, 0) << "no press while the camera moved";
+    EXPECT_GT(t.falling, 0) << "no press while an answer and its drops were shown";
+    EXPECT_GT(t.doubleTaps, 0) << "no double tap";
+    EXPECT_GT(t.gameKeys, 0) << "no key of the game hit";
+    EXPECT_GT(t.otherKeys, 0) << "no other key hit";
 }
 
 }  // namespace
