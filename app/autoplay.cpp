@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <vector>
 
 #include "core/board.h"
@@ -56,6 +57,16 @@ bool Shows(const engine::Ref<T>& component) {
     return component && component->attached() && component->gameObject().activeInHierarchy();
 }
 
+// A trace line that says the game moved on: anything but the bot's own
+// input, the sounds and the analytics, and the other tables' matches, which
+// play on by themselves.
+bool MovesTheGameOn(const nlohmann::ordered_json& line) {
+    static const std::set<std::string> kAmbient{"input", "sound", "music", "haptic", "analytics"};
+    const std::string ev = line.value("ev", "");
+    if (kAmbient.count(ev)) return false;
+    return !(ev == "drop" && line.value("board", "").rfind("table", 0) == 0);
+}
+
 // Whether a UI element has grown into view: its scale within its screen. A
 // screen's root canvas is itself scaled to fit the window (by a half in a
 // 540 x 960 window), which says nothing about how far the element has grown.
@@ -100,7 +111,10 @@ Pendra::Character* CharacterShownBy(const engine::ui::Image& picture, Pendra::Bo
 Autoplay::Autoplay(engine::World& world, AutoplaySettings settings)
     : _world(world), _settings(settings), _random(settings.seed ^ kBotSeedSalt) {
     if (settings.bot == BotKind::Monkey) _hand = std::make_unique<MonkeyHand>(settings.seed);
-    _world.trace().SetObserver([this](const nlohmann::ordered_json& line) { _report.Observe(line); });
+    _world.trace().SetObserver([this](const nlohmann::ordered_json& line) {
+        _report.Observe(line);
+        if (MovesTheGameOn(line)) _lastProgress = _world.clock().unscaledTimeExact();
+    });
 }
 
 Autoplay::~Autoplay() { _world.trace().SetObserver({}); }
@@ -112,6 +126,14 @@ bool Autoplay::Finished() const {
 void Autoplay::BeforeFrame(engine::InputFrame& input) {
     if (Finished()) return;
     const double now = _world.clock().unscaledTimeExact();
+    // Presses that move nothing (a button left up with nothing behind it) are a stall too.
+    if (now - _lastProgress > _settings.patienceSeconds) {
+        _failure = "autoplay: the game moved on no further for " +
+                   std::to_string(static_cast<int>(_settings.patienceSeconds)) + " game seconds after " +
+                   std::to_string(_report.finishedMatches()) + " matches, the last press on " +
+                   (_lastAim.empty() ? std::string("nothing") : _lastAim);
+        return;
+    }
     if (_fingerDown) {
         input.pointers.push_back(engine::PointerEvent{FINGER, engine::PointerPhase::Up, *_fingerDown});
         _fingerDown.reset();
@@ -149,6 +171,7 @@ void Autoplay::BeforeFrame(engine::InputFrame& input) {
     _settled = 0;
     ++_presses;
     _lastPress = now;
+    _lastAim = tap->what;
 }
 
 std::optional<Autoplay::Tap> Autoplay::Decide() {

@@ -41,7 +41,8 @@ struct AutoplaySettings {
     int matches = 1;
     BotKind bot = BotKind::Random;
     std::uint32_t seed = 0;
-    // Game seconds without anything to press before the bot gives up.
+    // Game seconds without anything to press, or without the game moving on
+    // whatever the bot presses, before the bot gives up.
     double patienceSeconds = 300.0;
 };
 
@@ -115,6 +116,9 @@ private:
     int _settled = 0;
     long long _presses = 0;
     double _lastPress = 0.0;
+    std::string _lastAim;
+    // When a trace line last said the game moved on.
+    double _lastProgress = 0.0;
     std::string _failure;
     // What the bot looked for last, named when it gives up.
     std::string _waiting;

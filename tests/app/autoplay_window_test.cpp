@@ -22,6 +22,7 @@
 #include "core/character.h"
 #include "core/game.h"
 #include "core/map.h"
+#include "progression/menu_home.h"
 #include "engine/core/world.h"
 #include "engine/scene3d/camera.h"
 #include "engine/ui/event_system.h"
@@ -72,8 +73,9 @@ public:
         settings.bot = kind;
         settings.seed = seed;
         settings.matches = matches;
-        _bot = std::make_unique<app::Autoplay>(*_world, settings);
+        StartBot(settings);
     }
+    void StartBot(const app::AutoplaySettings& settings) { _bot = std::make_unique<app::Autoplay>(*_world, settings); }
     app::Autoplay& bot() { return *_bot; }
 
     // One fixed frame, with the bot's input when there is a bot; `seen`
@@ -160,6 +162,28 @@ TEST(AutoplayWindow, TheBotClosesTheAdsInAnyWindowShape) {
         EXPECT_EQ(rewarded, std::optional<bool>(true));
         EXPECT_TRUE(game.bot().failure().empty()) << game.bot().failure();
     }
+}
+
+// A button that takes presses and does nothing is a stall like a screen with
+// nothing to press: the bot gives up after its patience and names the press.
+TEST(AutoplayWindow, PressesThatMoveNothingRunOutThePatience) {
+    BootedGame game({540, 960}, 5);
+    ASSERT_TRUE(game.ok());
+    game.Step();
+    Pendra::Game* g = game.world().FindObjectOfType<Pendra::Game>(true);
+    ASSERT_TRUE(g && g->menuHome && g->menuHome->bPlay);
+    g->menuHome->bPlay->onClick.RemoveAllListeners();
+    app::AutoplaySettings settings;
+    settings.bot = app::BotKind::Best;
+    settings.seed = 5;
+    settings.patienceSeconds = 20.0;
+    game.StartBot(settings);
+    EXPECT_TRUE(game.StepUntil([&] { return game.bot().Finished(); }, 60.0)) << "the bot pressed on forever";
+    EXPECT_NE(game.bot().failure().find("moved on no further for 20 game seconds after 0 matches, the last press on "
+                                        "home play"),
+              std::string::npos)
+        << game.bot().failure();
+    EXPECT_GT(game.bot().presses(), 10);
 }
 
 // What lay under one press of the monkey, seen by the game's own hit tests

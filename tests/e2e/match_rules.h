@@ -13,7 +13,9 @@
 // - nothing of the match happens while a full-screen ad shows;
 // - a quit leaves the match only from Answering;
 // - a won match pays 100 coins, or 300 after the rewarded ad;
-// - a bonus is spent one at a time and comes back only from a gift or an ad.
+// - a bonus is spent one at a time and comes back only from a gift or an ad;
+// - the yes and no buttons take the bot's press only with a question to
+//   answer (read from the monkey's traced input).
 //
 // Each broken rule is one line naming the trace line and the event.
 
@@ -55,6 +57,8 @@ private:
     void Bonus(const std::vector<Json>& lines, std::size_t i);
     void Drop(const Json& line, std::size_t i);
     void GameState(const Json& line, std::size_t i);
+    void Input(const Json& line, std::size_t i);
+    void EndDeadPresses();
     void ClosePayout(std::size_t i);
     // Whether a line of the same frame as lines[i] (before or after it) holds.
     template <class Pred>
@@ -78,6 +82,10 @@ private:
     bool rewardSeen_ = false;         // a rewarded ad paid out since the last bonus rise
     std::map<std::string, int> bonus_;
     std::set<std::string> givenBack_;  // bonuses spent after the turn and given back in the same frame
+    // The sensible hand's presses on yes or no that answered nothing, in a row.
+    bool answerPressOpen_ = false;
+    int deadPresses_ = 0;
+    std::size_t deadFrom_ = 0;
     bool payoutOpen_ = false;         // coins of a won match being counted
     std::size_t payoutLine_ = 0;
     int payout_ = 0;
@@ -129,7 +137,11 @@ inline std::vector<std::string> MatchRules::Check(const std::vector<Json>& lines
         } else if (ev == "ask" || ev == "guess") {
             ChallengerTurn(line, i);
         } else if (ev == "answer") {
+            answerPressOpen_ = false;
+            EndDeadPresses();
             Answer(line, i);
+        } else if (ev == "input") {
+            Input(line, i);
         } else if (ev == "ad") {
             Ad(line, i);
         } else if (ev == "coins") {
@@ -148,7 +160,31 @@ inline std::vector<std::string> MatchRules::Check(const std::vector<Json>& lines
             }
         }
     }
+    EndDeadPresses();
     return failures_;
+}
+
+inline void MatchRules::Input(const Json& line, std::size_t i) {
+    if (line.value("hand", "") != "sensible") return;
+    const std::string aim = line.value("aim", "");
+    const bool answering = aim == "answer yes" || aim == "answer no";
+    // The press before this one got no answer.
+    if (answerPressOpen_) {
+        if (deadPresses_ == 0) deadFrom_ = i;
+        ++deadPresses_;
+    }
+    if (!answering) EndDeadPresses();
+    answerPressOpen_ = answering;
+}
+
+inline void MatchRules::EndDeadPresses() {
+    // One press can cross the answer's own end; a few in a row are buttons left up.
+    constexpr int kDeadInARow = 3;
+    if (deadPresses_ >= kDeadInARow) {
+        Fail(deadFrom_, "the yes and no buttons took " + std::to_string(deadPresses_) +
+                            " presses in a row with nothing to answer");
+    }
+    deadPresses_ = 0;
 }
 
 inline void MatchRules::MapState(const std::vector<Json>& lines, std::size_t i) {

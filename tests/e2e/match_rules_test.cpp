@@ -42,6 +42,9 @@ Json ChallengerAsk(long long frame) {
 
 Json Answer(long long frame, bool accepted) { return Ev(frame, "answer", {{"answer", true}, {"accepted", accepted}}); }
 
+// The bot's own press on the yes or no button, as the monkey's trace holds it.
+Json SensibleAnswer(long long frame) { return Ev(frame, "input", {{"hand", "sensible"}, {"aim", "answer no"}}); }
+
 Json Ad(long long frame, const std::string& format, const std::string& event) {
     return Ev(frame, "ad", {{"format", format}, {"event", event}});
 }
@@ -149,6 +152,14 @@ TEST(MatchRules, EachBrokenRuleIsCaught) {
          "with no answered turn of the challenger's"},
         {"a bonus spent after the turn",
          Cat({Start(), {State(10, "Answering", "Showing"), PlayerAsk(10), Bonus(12, "life", 0)}}), "spent in Showing"},
+        {"answer buttons left up with nothing to answer",
+         Cat({Start(), {SensibleAnswer(10), SensibleAnswer(20), SensibleAnswer(30), SensibleAnswer(40),
+                        Ev(50, "input", {{"hand", "sensible"}, {"aim", "home play"}})}}),
+         "took 4 presses in a row with nothing to answer"},
+        {"a lie refused, then the truth",
+         Cat({Start(), {State(10, "Answering", "Showing"), PlayerAsk(10), ChallengerAsk(20), SensibleAnswer(25),
+                        Answer(26, false), SensibleAnswer(30), Answer(31, true)}}),
+         nullptr},
         {"a quit from Showing",
          Cat({Start(), {State(10, "Answering", "Showing"), PlayerAsk(10),
                         Ev(12, "game_state", {{"from", "Playing"}, {"to", "Home"}})}}),
