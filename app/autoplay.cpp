@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <vector>
 
 #include "core/board.h"
@@ -14,6 +15,7 @@
 #include "engine/scene3d/collider.h"
 #include "engine/scene3d/renderer.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
@@ -34,6 +36,8 @@
 #include "progression/pop_up.h"
 #include "progression/ui_keys.h"
 #include "services/local_ad_network.h"
+#include "services/pd_manager.h"
+#include "services/setting_manager.h"
 
 namespace app {
 
@@ -53,8 +57,24 @@ bool Shows(const engine::Ref<T>& component) {
     return component && component->attached() && component->gameObject().activeInHierarchy();
 }
 
+// A trace line that says the game moved on: anything but the bot's own
+// input, the sounds and the analytics, and the other tables' matches, which
+// play on by themselves.
+bool MovesTheGameOn(const nlohmann::ordered_json& line) {
+    static const std::set<std::string> kAmbient{"input", "sound", "music", "haptic", "analytics"};
+    const std::string ev = line.value("ev", "");
+    if (kAmbient.count(ev)) return false;
+    return !(ev == "drop" && line.value("board", "").rfind("table", 0) == 0);
+}
+
+// Whether a UI element has grown into view: its scale within its screen. A
+// screen's root canvas is itself scaled to fit the window (by a half in a
+// 540 x 960 window), which says nothing about how far the element has grown.
 bool FullSize(const engine::SceneObject& object) {
-    const glm::vec3 scale = object.transform().lossyScale();
+    const engine::Canvas* canvas = engine::Canvas::RootCanvasOf(object);
+    const engine::SceneObject* screen = canvas ? &canvas->gameObject() : nullptr;
+    glm::vec3 scale(1.0f);
+    for (const engine::SceneObject* o = &object; o && o != screen; o = o->parent()) scale *= o->transform().localScale();
     return std::abs(scale.x) >= kShownScale && std::abs(scale.y) >= kShownScale;
 }
 
@@ -90,7 +110,11 @@ Pendra::Character* CharacterShownBy(const engine::ui::Image& picture, Pendra::Bo
 
 Autoplay::Autoplay(engine::World& world, AutoplaySettings settings)
     : _world(world), _settings(settings), _random(settings.seed ^ kBotSeedSalt) {
-    _world.trace().SetObserver([this](const nlohmann::ordered_json& line) { _report.Observe(line); });
+    if (settings.bot == BotKind::Monkey) _hand = std::make_unique<MonkeyHand>(settings.seed);
+    _world.trace().SetObserver([this](const nlohmann::ordered_json& line) {
+        _report.Observe(line);
+        if (MovesTheGameOn(line)) _lastProgress = _world.clock().unscaledTimeExact();
+    });
 }
 
 Autoplay::~Autoplay() { _world.trace().SetObserver({}); }
@@ -102,12 +126,21 @@ bool Autoplay::Finished() const {
 void Autoplay::BeforeFrame(engine::InputFrame& input) {
     if (Finished()) return;
     const double now = _world.clock().unscaledTimeExact();
+    // Presses that move nothing (a button left up with nothing behind it) are a stall too.
+    if (now - _lastProgress > _settings.patienceSeconds) {
+        _failure = "autoplay: the game moved on no further for " +
+                   std::to_string(static_cast<int>(_settings.patienceSeconds)) + " game seconds after " +
+                   std::to_string(_report.finishedMatches()) + " matches, the last press on " +
+                   (_lastAim.empty() ? std::string("nothing") : _lastAim);
+        return;
+    }
     if (_fingerDown) {
         input.pointers.push_back(engine::PointerEvent{FINGER, engine::PointerPhase::Up, *_fingerDown});
         _fingerDown.reset();
         _cooldown = AFTER_TAP_FRAMES;
         return;
     }
+    if (_hand && _hand->BeforeFrame(_world, input)) return;
     if (_cooldown > 0) {
         --_cooldown;
         return;
@@ -132,11 +165,13 @@ void Autoplay::BeforeFrame(engine::InputFrame& input) {
     }
     if (++_settled < SETTLE_FRAMES) return;
     input.pointers.push_back(engine::PointerEvent{FINGER, engine::PointerPhase::Down, tap->point});
+    if (_hand) TracePress(*tap);
     _fingerDown = tap->point;
     _candidate.clear();
     _settled = 0;
     ++_presses;
     _lastPress = now;
+    _lastAim = tap->what;
 }
 
 std::optional<Autoplay::Tap> Autoplay::Decide() {
@@ -157,11 +192,26 @@ std::optional<Autoplay::Tap> Autoplay::Overlays() {
     if (Pendra::GameUtils::LocalAdNetwork* ads = FindAds(); ads && ads->IsShowing()) {
         // Watched to its end either way: a rewarded ad is only taken or
         // declined before it starts, where the game offers it.
+        _waiting = "the ad's countdown and its close button";
         if (ads->CountdownLeft() > 0.0f || !ads->CanClose()) return std::nullopt;
         return Press(ButtonNamed(Root(_world, "LocalAdOverlay"), "Close"), "ad close");
     }
     if (engine::SceneObject* consent = Root(_world, "ConsentScreen"); Shows(consent)) {
         return Press(ButtonNamed(consent, "Close"), "consent close");
+    }
+    return StrayScreens();
+}
+
+std::optional<Autoplay::Tap> Autoplay::StrayScreens() {
+    if (engine::SceneObject* debugger = Root(_world, "MediationDebugger"); Shows(debugger)) {
+        _waiting = "the ad debugger's close button";
+        return Press(ButtonNamed(debugger, "Close"), "debugger close");
+    }
+    const Pendra::GameUtils::PDManager* facade = Pendra::GameUtils::PDManager::Get();
+    if (const Pendra::GameUtils::SettingManager* settings = facade ? facade->settingManager.get() : nullptr;
+        settings && settings->isShown()) {
+        _waiting = "the settings panel's close button";
+        return Press(settings->bClose.get(), "settings close");
     }
     return std::nullopt;
 }
@@ -367,6 +417,16 @@ std::optional<Autoplay::Tap> Autoplay::TapCard(Pendra::Game& game, Pendra::Chara
         return Tap{"card " + card.characterName, p};
     }
     return std::nullopt;
+}
+
+void Autoplay::TracePress(const Tap& tap) {
+    _world.trace().Write("input",
+                         nlohmann::ordered_json{{"hand", "sensible"},
+                                                {"action", "tap"},
+                                                {"aim", tap.what},
+                                                {"x", TracePixel(tap.point.x)},
+                                                {"y", TracePixel(tap.point.y)}},
+                         _world.clock().timeExact(), _world.clock().frameCount() + 1);
 }
 
 Pendra::Game* Autoplay::FindGame() {

@@ -6,7 +6,8 @@
 // engine's input path. It closes popups, opens gifts, takes or declines ads
 // with its own seeded draws, answers the challenger truthfully from the
 // player's own card, and plays its own turns with its strategy. It never
-// calls a game method to move the game on.
+// calls a game method to move the game on. The monkey bot adds a careless
+// hand (app/autoplay_monkey.h) that taps and hits keys between these presses.
 
 #include <cstdint>
 #include <memory>
@@ -15,6 +16,7 @@
 
 #include <glm/glm.hpp>
 
+#include "app/autoplay_monkey.h"
 #include "app/autoplay_report.h"
 #include "app/autoplay_strategy.h"
 #include "engine/core/ref.h"
@@ -39,7 +41,8 @@ struct AutoplaySettings {
     int matches = 1;
     BotKind bot = BotKind::Random;
     std::uint32_t seed = 0;
-    // Game seconds without anything to press before the bot gives up.
+    // Game seconds without anything to press, or without the game moving on
+    // whatever the bot presses, before the bot gives up.
     double patienceSeconds = 300.0;
 };
 
@@ -78,6 +81,8 @@ private:
 
     std::optional<Tap> Decide();
     std::optional<Tap> Overlays();
+    // Screens only a careless press opens: the settings panel and the ad network's debugger.
+    std::optional<Tap> StrayScreens();
     std::optional<Tap> Menus(Pendra::Game& game);
     std::optional<Tap> Match(Pendra::Game& game);
     std::optional<Tap> PlayerTurn(Pendra::Game& game);
@@ -93,11 +98,15 @@ private:
 
     Pendra::Game* FindGame();
     Pendra::GameUtils::LocalAdNetwork* FindAds();
+    // The monkey's trace line of a sensible press, so a run shows every input it was given.
+    void TracePress(const Tap& tap);
 
     engine::World& _world;
     AutoplaySettings _settings;
     BotRandom _random;
     AutoplayReport _report;
+    // The monkey's careless hand; none for the other bots.
+    std::unique_ptr<MonkeyHand> _hand;
     engine::Ref<Pendra::Game> _game;
     engine::Ref<Pendra::GameUtils::LocalAdNetwork> _ads;
 
@@ -107,6 +116,9 @@ private:
     int _settled = 0;
     long long _presses = 0;
     double _lastPress = 0.0;
+    std::string _lastAim;
+    // When a trace line last said the game moved on.
+    double _lastProgress = 0.0;
     std::string _failure;
     // What the bot looked for last, named when it gives up.
     std::string _waiting;

@@ -57,7 +57,10 @@ void AutoplayReport::Observe(const nlohmann::ordered_json& line) {
     } else if (ev == "ask" || ev == "guess") {
         if (_inMatch && line.value("side", "") == "player") ++_matchTurns;
     } else if (ev == "match_end") {
-        EndMatch(t, RoundIndex(line), line.value("won", false), false);
+        EndMatch(t, RoundIndex(line), line.value("won", false) ? Ending::Won : Ending::Lost);
+    } else if (ev == "game_state") {
+        // Home while a match is open: the player quit it (its match_end never comes).
+        if (line.value("to", "") == "Home") EndMatch(t, _matchRound, Ending::Quit);
     } else if (ev == "screen") {
         Screen(line.value("name", ""), line.value("shown", false));
     } else if (ev == "coins") {
@@ -74,23 +77,22 @@ void AutoplayReport::Observe(const nlohmann::ordered_json& line) {
 
 void AutoplayReport::StartMatch(const nlohmann::ordered_json& line) {
     // A new deal while a match is open: the open one was rescued.
-    if (_inMatch) EndMatch(line.value("t", 0.0), _matchRound, false, true);
+    if (_inMatch) EndMatch(line.value("t", 0.0), _matchRound, Ending::Rescued);
     _inMatch = true;
     _matchRound = RoundIndex(line);
     _matchStart = line.value("t", 0.0);
     _matchTurns = 0;
 }
 
-void AutoplayReport::EndMatch(double t, int round, bool won, bool rescued) {
+void AutoplayReport::EndMatch(double t, int round, Ending ending) {
     if (!_inMatch) return;
     _inMatch = false;
     RoundCount& count = _rounds[static_cast<std::size_t>(std::clamp(round, 0, ROUNDS - 1))];
-    if (rescued) {
-        ++count.rescued;
-    } else if (won) {
-        ++count.wins;
-    } else {
-        ++count.losses;
+    switch (ending) {
+        case Ending::Won: ++count.wins; break;
+        case Ending::Lost: ++count.losses; break;
+        case Ending::Rescued: ++count.rescued; break;
+        case Ending::Quit: ++count.quits; break;
     }
     _turns.push_back(_matchTurns);
     _seconds.push_back(t - _matchStart);
@@ -131,6 +133,10 @@ int AutoplayReport::losses() const {
                            [](int sum, const RoundCount& r) { return sum + r.losses; });
 }
 
+int AutoplayReport::quits() const {
+    return std::accumulate(_rounds.begin(), _rounds.end(), 0, [](int sum, const RoundCount& r) { return sum + r.quits; });
+}
+
 nlohmann::ordered_json AutoplayReport::ToJson(const std::string& bot, long long seed) const {
     nlohmann::ordered_json rounds = nlohmann::ordered_json::array();
     for (int r = 0; r < ROUNDS; ++r) {
@@ -138,10 +144,11 @@ nlohmann::ordered_json AutoplayReport::ToJson(const std::string& bot, long long 
         const int decided = c.wins + c.losses;
         rounds.push_back({{"round", r},
                           {"name", kRoundNames[r]},
-                          {"matches", c.wins + c.losses + c.rescued},
+                          {"matches", c.wins + c.losses + c.rescued + c.quits},
                           {"wins", c.wins},
                           {"losses", c.losses},
                           {"rescued", c.rescued},
+                          {"quits", c.quits},
                           {"winRate", decided > 0 ? Rounded(static_cast<double>(c.wins) / decided) : 0.0}});
     }
     nlohmann::ordered_json turnsHistogram = nlohmann::ordered_json::object();
@@ -170,6 +177,7 @@ nlohmann::ordered_json AutoplayReport::ToJson(const std::string& bot, long long 
         {"matches", finishedMatches()},
         {"wins", wins()},
         {"losses", losses()},
+        {"quits", quits()},
         {"rounds", rounds},
         {"turns", Distribution(turns)},
         {"turnsHistogram", turnsHistogram},
@@ -186,14 +194,14 @@ nlohmann::ordered_json AutoplayReport::ToJson(const std::string& bot, long long 
 std::string AutoplayReport::Table(const std::string& bot) const {
     std::ostringstream out;
     char line[160];
-    std::snprintf(line, sizeof line, "autoplay: %d matches with the %s bot, %d won, %d lost\n", finishedMatches(),
-                  bot.c_str(), wins(), losses());
+    std::snprintf(line, sizeof line, "autoplay: %d matches with the %s bot, %d won, %d lost, %d quit\n",
+                  finishedMatches(), bot.c_str(), wins(), losses(), quits());
     out << line;
-    out << "  round          played  won  lost  rescued  win rate\n";
+    out << "  round          played  won  lost  rescued  quit  win rate\n";
     for (int r = 0; r < ROUNDS; ++r) {
         const RoundCount& c = _rounds[static_cast<std::size_t>(r)];
-        std::snprintf(line, sizeof line, "  %-13s  %6d  %3d  %4d  %7d  %8s\n", kRoundNames[r],
-                      c.wins + c.losses + c.rescued, c.wins, c.losses, c.rescued,
+        std::snprintf(line, sizeof line, "  %-13s  %6d  %3d  %4d  %7d  %4d  %8s\n", kRoundNames[r],
+                      c.wins + c.losses + c.rescued + c.quits, c.wins, c.losses, c.rescued, c.quits,
                       Percent(c.wins, c.wins + c.losses).c_str());
         out << line;
     }

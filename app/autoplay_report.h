@@ -2,8 +2,9 @@
 // The balance report of an autoplay run, counted from the run's trace events
 // as they are written: matches with their wins and losses per round, turns
 // and game seconds per match, rescues, coins, keys and gifts, and ads by
-// format. A match is one deal at the player's table; it ends won, lost or
-// rescued (a watched rescue ad replays the round as a new match).
+// format. A match is one deal at the player's table; it ends won, lost,
+// rescued (a watched rescue ad replays the round as a new match) or quit (the
+// player left it for the home screen).
 
 #include <array>
 #include <map>
@@ -22,15 +23,17 @@ public:
         int wins = 0;
         int losses = 0;
         int rescued = 0;
+        int quits = 0;
     };
 
     // One trace line (with its `t`, `frame` and `ev`).
     void Observe(const nlohmann::ordered_json& line);
 
-    // Matches that ended: won, lost or rescued.
+    // Matches that ended: won, lost, rescued or quit.
     int finishedMatches() const { return static_cast<int>(_turns.size()); }
     int wins() const;
     int losses() const;
+    int quits() const;
     const std::array<RoundCount, ROUNDS>& rounds() const { return _rounds; }
     const std::vector<int>& turns() const { return _turns; }
     const std::vector<double>& seconds() const { return _seconds; }
@@ -52,7 +55,8 @@ public:
 
 private:
     void StartMatch(const nlohmann::ordered_json& line);
-    void EndMatch(double t, int round, bool won, bool rescued);
+    enum class Ending { Won, Lost, Rescued, Quit };
+    void EndMatch(double t, int round, Ending ending);
     void Screen(const std::string& name, bool shown);
     void Keys(int count);
 

@@ -39,12 +39,13 @@ const char* BotKindName(BotKind kind) {
         case BotKind::Random: return "random";
         case BotKind::Greedy: return "greedy";
         case BotKind::Best: return "best";
+        case BotKind::Monkey: return "monkey";
     }
     return "random";
 }
 
 std::optional<BotKind> BotKindFromName(std::string_view name) {
-    for (const BotKind kind : {BotKind::Random, BotKind::Greedy, BotKind::Best}) {
+    for (const BotKind kind : ALL_BOT_KINDS) {
         if (name == BotKindName(kind)) return kind;
     }
     return std::nullopt;
@@ -93,6 +94,7 @@ std::optional<Move> ChooseMove(BotKind kind, const MoveView& view, BotRandom& ra
     const int n = view.standing();
     switch (kind) {
         case BotKind::Random:
+        case BotKind::Monkey:
             return Move{Move::Kind::Ask, UniformIndex(random, static_cast<int>(view.questions.size()))};
         case BotKind::Greedy: {
             // The first of the questions whose yes count is nearest to half.

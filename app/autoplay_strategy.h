@@ -13,9 +13,12 @@
 
 namespace app {
 
-enum class BotKind { Random, Greedy, Best };
+// Monkey plays its own turns like Random, between careless taps and keys of
+// its own (app/autoplay_monkey.h).
+enum class BotKind { Random, Greedy, Best, Monkey };
+inline constexpr BotKind ALL_BOT_KINDS[] = {BotKind::Random, BotKind::Greedy, BotKind::Best, BotKind::Monkey};
 
-// "random", "greedy", "best".
+// "random", "greedy", "best", "monkey".
 const char* BotKindName(BotKind kind);
 std::optional<BotKind> BotKindFromName(std::string_view name);
 

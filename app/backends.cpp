@@ -97,7 +97,10 @@ int CreateBackends(const Options& options, const std::filesystem::path& contentR
         out.devices.audio = audio;
     }
     if (std::shared_ptr<engine::IHaptics> rumble = platform::sdl::GamepadHaptics::Open()) out.devices.haptics = rumble;
-    out.devices.urlOpener = std::make_shared<platform::sdl::XdgUrlOpener>();
+    // A bot's press on a link (the monkey's careless taps reach the privacy
+    // page) goes to the null opener, which only records it: an unattended run
+    // opens no browser.
+    if (!options.autoplay) out.devices.urlOpener = std::make_shared<platform::sdl::XdgUrlOpener>();
     return kExitOk;
 }
 

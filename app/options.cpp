@@ -133,9 +133,12 @@ std::vector<OptionSpec> BuildTable() {
                          o.autoplay = matches;
                          return std::string();
                      }});
-    table.push_back({"--bot", ArgumentKind::Required, "KIND", "how the autoplay bot plays: random, greedy or best",
+    table.push_back({"--bot", ArgumentKind::Required, "KIND",
+                     "how the autoplay bot plays: random, greedy, best, or monkey (random between careless taps and keys)",
                      [](Options& o, const std::string& v) {
-                         if (v != "random" && v != "greedy" && v != "best") return "--bot needs random, greedy or best, got " + Quote(v);
+                         if (v != "random" && v != "greedy" && v != "best" && v != "monkey") {
+                             return "--bot needs random, greedy, best or monkey, got " + Quote(v);
+                         }
                          o.bot = v;
                          return std::string();
                      }});

@@ -44,7 +44,7 @@ struct Options {
     std::optional<std::filesystem::path> checkContentDir;
     // --autoplay N: a bot plays N matches through the interface, then the run ends.
     std::optional<int> autoplay;
-    std::string bot = "random";  // --bot random|greedy|best
+    std::string bot = "random";  // --bot random|greedy|best|monkey
     std::string report;          // --report FILE: the autoplay's summary as JSON
 };
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -25,6 +26,7 @@ TEST(AutoplayOptions, ParsedAndChecked) {
     EXPECT_EQ(ok.options.bot, "best");
     EXPECT_EQ(ok.options.report, "r.json");
     EXPECT_EQ(app::ParseOptions({"--autoplay", "1"}).options.bot, "random");
+    EXPECT_EQ(app::ParseOptions({"--autoplay", "1", "--bot", "monkey"}).options.bot, "monkey");
 
     const struct {
         std::vector<std::string> args;
@@ -32,7 +34,7 @@ TEST(AutoplayOptions, ParsedAndChecked) {
     } bad[] = {
         {{"--autoplay", "0"}, "trapdoor: --autoplay needs a number of matches above 0, got '0'"},
         {{"--autoplay", "many"}, "trapdoor: --autoplay needs a number of matches above 0, got 'many'"},
-        {{"--autoplay", "2", "--bot", "clever"}, "trapdoor: --bot needs random, greedy or best, got 'clever'"},
+        {{"--autoplay", "2", "--bot", "clever"}, "trapdoor: --bot needs random, greedy, best or monkey, got 'clever'"},
         {{"--report", "r.json"}, "trapdoor: --report needs --autoplay N"},
     };
     for (const auto& c : bad) {
@@ -88,6 +90,37 @@ TEST(AutoplayRun, PlaysTheMatchesAndWritesTheReport) {
     if (json["wins"].get<int>() > 0) {
         EXPECT_GT(json["coins"]["earned"].get<int>(), 0);
     }
+}
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The monkey's careless taps and keys come from its own seeded draws: the
+// same command line writes the same trace, its input lines included.
+TEST(AutoplayRun, MonkeyWithTheSameSeedWritesTheSameTrace) {
+    const auto folder = std::filesystem::path(TRAPDOOR_BINARY_DIR) / "app_test" / "monkey-same-seed";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const auto runMonkey = [&](const std::string& name, const std::string& seed, const std::string& limit) {
+        const Outcome run = RunProgram("--headless --fast --seed " + seed + " --autoplay 1 --bot monkey " + limit +
+                                       " --profile '" + (folder / (name + "-profile")).string() + "' --trace '" +
+                                       (folder / (name + ".jsonl")).string() + "'");
+        if (limit.empty()) {
+            EXPECT_EQ(run.exitCode, 0) << run.output;
+        }
+        return ReadFile(folder / (name + ".jsonl"));
+    };
+    const std::string one = runMonkey("one", "21", "");
+    const std::string two = runMonkey("two", "21", "");
+    // Another seed shows in its first seconds.
+    const std::string other = runMonkey("other", "22", "--seconds 15");
+    ASSERT_FALSE(one.empty());
+    EXPECT_TRUE(one == two) << "two runs of seed 21 wrote different traces";
+    EXPECT_NE(one, other);
+    EXPECT_NE(one.find(R"("ev":"input","hand":"careless")"), std::string::npos);
+    EXPECT_NE(one.find(R"("ev":"input","hand":"sensible")"), std::string::npos);
 }
 
 TEST(AutoplayRun, UnwritableReportIsNamed) {

@@ -78,6 +78,34 @@ TEST(AutoplayReport, MatchesWonLostAndRescuedPerRound) {
     EXPECT_NE(table.find("3 matches with the greedy bot, 1 won, 1 lost"), std::string::npos) << table;
 }
 
+// Leaving a match for the home screen ends it as a quit: neither a loss nor
+// the rescue that a new deal after an open match would otherwise mean.
+TEST(AutoplayReport, AQuitMatchIsCountedAsQuit) {
+    app::AutoplayReport report;
+    Feed(report, {
+                     Line(1.0, "round", {{"round", 2}}),
+                     Line(2.0, "ask", {{"side", "player"}}),
+                     Line(5.0, "game_state", {{"from", "Playing"}, {"to", "Home"}}),
+                     Line(7.0, "game_state", {{"from", "Home"}, {"to", "Playing"}}),
+                     Line(7.0, "round", {{"round", 2}}),
+                     Line(20.0, "match_end", {{"won", true}, {"round", 2}}),
+                     // Home after a match has ended is no quit.
+                     Line(25.0, "game_state", {{"from", "Finish"}, {"to", "Home"}}),
+                 });
+    EXPECT_EQ(report.finishedMatches(), 2);
+    EXPECT_EQ(report.quits(), 1);
+    EXPECT_EQ(report.wins(), 1);
+    EXPECT_EQ(report.losses(), 0);
+    EXPECT_EQ(report.rounds()[2].quits, 1);
+    EXPECT_EQ(report.rounds()[2].rescued, 0);
+    EXPECT_EQ(report.turns(), (std::vector<int>{1, 0}));
+    const Json json = report.ToJson("monkey", 3);
+    EXPECT_EQ(json["quits"], 1);
+    EXPECT_EQ(json["rounds"][2]["matches"], 2);
+    EXPECT_DOUBLE_EQ(json["rounds"][2]["winRate"].get<double>(), 1.0);
+    EXPECT_NE(report.Table("monkey").find("2 matches with the monkey bot, 1 won, 0 lost, 1 quit"), std::string::npos);
+}
+
 TEST(AutoplayReport, CoinsKeysAndGifts) {
     app::AutoplayReport report;
     Feed(report, {

@@ -25,7 +25,7 @@ MoveView View(int cards, const std::vector<int>& yesCounts) {
 }
 
 TEST(AutoplayStrategy, BotNamesRoundTrip) {
-    for (const BotKind kind : {BotKind::Random, BotKind::Greedy, BotKind::Best}) {
+    for (const BotKind kind : app::ALL_BOT_KINDS) {
         EXPECT_EQ(app::BotKindFromName(app::BotKindName(kind)), kind);
     }
     EXPECT_FALSE(app::BotKindFromName("clever").has_value());
@@ -84,7 +84,7 @@ TEST(AutoplayStrategy, BestGuessesOnlyWhenAGuessIsTheBetterBet) {
 
 TEST(AutoplayStrategy, EveryBotNamesALoneCardAndGuessesWithoutQuestions) {
     app::BotRandom random(5);
-    for (const BotKind kind : {BotKind::Random, BotKind::Greedy, BotKind::Best}) {
+    for (const BotKind kind : app::ALL_BOT_KINDS) {
         const auto lone = ChooseMove(kind, View(1, {1, 0}), random);
         ASSERT_TRUE(lone);
         EXPECT_EQ(lone->kind, Move::Kind::Guess);
