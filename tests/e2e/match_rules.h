@@ -55,6 +55,7 @@ private:
     void Ad(const Json& line, std::size_t i);
     void Coins(const Json& line, std::size_t i);
     void Bonus(const std::vector<Json>& lines, std::size_t i);
+    void BonusUse(const Json& line, std::size_t i);
     void Drop(const Json& line, std::size_t i);
     void GameState(const Json& line, std::size_t i);
     void Input(const Json& line, std::size_t i);
@@ -82,6 +83,8 @@ private:
     bool rewardSeen_ = false;         // a rewarded ad paid out since the last bonus rise
     std::map<std::string, int> bonus_;
     std::set<std::string> givenBack_;  // bonuses spent after the turn and given back in the same frame
+    std::map<std::string, int> openSpends_;  // spent at the press, waiting for their use or their refund
+    bool halfUsed_ = false;                   // the half bonus acts: the next Answering to Showing is its own
     // The sensible hand's presses on yes or no that answered nothing, in a row.
     bool answerPressOpen_ = false;
     int deadPresses_ = 0;
@@ -148,6 +151,8 @@ inline std::vector<std::string> MatchRules::Check(const std::vector<Json>& lines
             Coins(line, i);
         } else if (ev == "bonus") {
             Bonus(lines, i);
+        } else if (ev == "bonus_use") {
+            BonusUse(line, i);
         } else if (ev == "game_state") {
             GameState(line, i);
         } else if (ev == "screen" && line.value("name", "") == "UIBuyGift") {
@@ -213,6 +218,10 @@ inline void MatchRules::MapState(const std::vector<Json>& lines, std::size_t i) 
         answeringFrame_ = line.value("frame", -1LL);
         // The half bonus's cards fall, then the map goes to End: no move comes between.
         if (halfSpent_) Fail(i, "the player moved while the half bonus's cards fell, the map still in Answering");
+        if (halfUsed_) {
+            halfUsed_ = false;
+            halfSpent_ = true;
+        }
     }
     if (to == "Answering") {
         playerMoved_ = false;
@@ -323,7 +332,11 @@ inline void MatchRules::Bonus(const std::vector<Json>& lines, std::size_t i) {
         const bool givenBack = SameFrame(lines, i, [&](const Json& l) {
             return l.value("ev", "") == "bonus" && l.value("key", "") == key && l.value("count", -1) == before;
         });
-        if (givenBack) {
+        if (line.value("reason", "") == "spend") {
+            // Spent at the press; its use or its refund follows.
+            if (mapState_ != "Answering") Fail(i, "bonus " + key + " spent in " + mapState_ + ", out of the player's turn");
+            ++openSpends_[key];
+        } else if (givenBack) {
             givenBack_.insert(key);
         } else if (mapState_ != "Answering") {
             Fail(i, "bonus " + key + " spent in " + mapState_ + ", after the player's turn ended");
@@ -333,11 +346,30 @@ inline void MatchRules::Bonus(const std::vector<Json>& lines, std::size_t i) {
         return;
     }
     if (change > 0 && givenBack_.erase(key) && change == 1) return;
+    if (line.value("reason", "") == "refund") {
+        if (change != 1 || openSpends_[key] <= 0) {
+            Fail(i, "bonus " + key + " given back with no spent use waiting");
+        } else {
+            --openSpends_[key];
+        }
+        return;
+    }
     if (change > 0 && !giftScreen_ && !rewardSeen_) {
         Fail(i, "bonus " + key + " rose from " + std::to_string(before) + " to " + std::to_string(count) +
                     " without a gift or a rewarded ad");
     }
     if (change > 0) rewardSeen_ = false;
+}
+
+inline void MatchRules::BonusUse(const Json& line, std::size_t i) {
+    const std::string key = line.value("key", "");
+    if (openSpends_[key] <= 0) {
+        Fail(i, "bonus " + key + " used with no spent use waiting");
+        return;
+    }
+    --openSpends_[key];
+    if (mapState_ != "Answering") Fail(i, "bonus " + key + " took effect in " + mapState_);
+    if (key == "half") halfUsed_ = true;
 }
 
 inline void MatchRules::GameState(const Json& line, std::size_t i) {

@@ -1,4 +1,5 @@
-// trace_check TRACE...: checks the rules of tests/e2e/trace_rules.h on whole
+// trace_check TRACE...: checks the rules of tests/e2e/trace_rules.h and
+// match_rules.h on whole
 // runs written with --trace, for runs too long for the test suite (hundreds
 // of matches of every bot). Prints each broken rule and a line of counts per
 // file; exits 1 when a rule is broken, 2 when a file cannot be read.
@@ -6,6 +7,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "e2e/match_rules.h"
 #include "e2e/trace_run.h"
 
 int main(int argc, char** argv) {
@@ -22,14 +24,19 @@ int main(int argc, char** argv) {
             status = 2;
             continue;
         }
+        const std::vector<nlohmann::ordered_json> lines = testing_support::ReadTrace(file);
         testing_support::TraceRules rules(answers);
-        const std::vector<std::string> broken = rules.Check(testing_support::ReadTrace(file));
+        std::vector<std::string> broken = rules.Check(lines);
+        testing_support::MatchRules flow;
+        for (const std::string& line : flow.Check(lines)) broken.push_back("match flow: " + line);
         for (const std::string& line : broken) std::cout << file.string() << ": " << line << "\n";
         std::cout << file.string() << ": " << broken.size() << " broken rules; checked:";
         for (const auto& [rule, count] : testing_support::CountsByRule(rules.counts())) {
             std::cout << " " << rule << " " << count;
         }
-        std::cout << "\n";
+        const testing_support::MatchRuleCounts& f = flow.counts();
+        std::cout << " flow: playerMoves " << f.playerMoves << " challengerTurns " << f.challengerTurns << " payouts "
+                  << f.payouts << " bonusUses " << f.bonusUses << " adsShown " << f.adsShown << "\n";
         if (!broken.empty() && status == 0) status = 1;
     }
     return status;
