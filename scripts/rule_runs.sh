@@ -9,6 +9,7 @@ set -uo pipefail
 build="${1:-build/release}"
 out="${2:-$(mktemp -d /tmp/trapdoor-rules.XXXXXX)}"
 game="$build/app/trapdoor"
+content="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/content"
 check="$build/tests/trace_check"
 for tool in "$game" "$check"; do
     [ -x "$tool" ] || { echo "rule_runs: $tool is not built (cmake --build $build)" >&2; exit 2; }
@@ -20,7 +21,7 @@ for run in "${runs[@]}"; do
     read -r bot seed matches <<<"$run"
     dir="$out/$bot-$seed"
     rm -rf "$dir" && mkdir -p "$dir"
-    "$game" --headless --fast --seed "$seed" --autoplay "$matches" --bot "$bot" --profile "$dir/profile" \
+    "$game" --content "$content" --headless --fast --seed "$seed" --autoplay "$matches" --bot "$bot" --profile "$dir/profile" \
         --trace "$dir/trace.jsonl" --report "$dir/report.json" >"$dir/output.txt" 2>&1 &
     pids+=($!)
 done
