@@ -54,7 +54,16 @@ protected:
     std::unique_ptr<ISettingsStore> store;
 };
 
-using Backends = ::testing::Types<MemoryFactory, SqliteFactory>;
+// The store the game runs on: the file behind the layer that holds refused writes.
+class GameStoreFactory : public StoreFactory {
+public:
+    std::unique_ptr<ISettingsStore> Make() override { return OpenSettingsStore(_folder.path() / "settings.sqlite"); }
+
+private:
+    TempFolder _folder;
+};
+
+using Backends = ::testing::Types<MemoryFactory, SqliteFactory, GameStoreFactory>;
 TYPED_TEST_SUITE(SettingsStoreTest, Backends);
 
 TYPED_TEST(SettingsStoreTest, IntsRoundTripIncludingExtremes) {
