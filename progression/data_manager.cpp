@@ -15,13 +15,18 @@ int DataManager::GetLevel() const { return GetInt(LEVEL, DEFAULT_LEVEL); }
 
 int DataManager::NextLevel() {
     const int level = GetLevel() + 1;
-    SetInt(LEVEL, level);
+    const bool saved = SetInt(LEVEL, level);
+    engine::Trace::Emit("level", [&] { return StoredFields({{"level", level}}, saved); });
     return level;
 }
 
 int DataManager::GetNumMap() const { return GetInt(NUM_MAP, 0); }
 
-void DataManager::NextNumMap() { SetInt(NUM_MAP, GetNumMap() + 1); }
+void DataManager::NextNumMap() {
+    const int numMap = GetNumMap() + 1;
+    const bool saved = SetInt(NUM_MAP, numMap);
+    engine::Trace::Emit("map", [&] { return StoredFields({{"numMap", numMap}}, saved); });
+}
 
 void DataManager::SetUnlockMapFill(float num) { SetFloat(UNLOCK_MAP, num); }
 
@@ -35,8 +40,8 @@ void DataManager::AddCoins(int coins) {
     const std::int64_t sum = static_cast<std::int64_t>(GetCoins()) + coins;
     const auto balance = static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
                                                                    std::numeric_limits<std::int32_t>::max()));
-    SetInt(COINS, balance);
-    engine::Trace::Emit("coins", [&] { return engine::TraceFields{{"delta", coins}, {"balance", balance}}; });
+    const bool saved = SetInt(COINS, balance);
+    engine::Trace::Emit("coins", [&] { return StoredFields({{"delta", coins}, {"balance", balance}}, saved); });
 }
 
 int DataManager::GetTournamentUnlock() const { return GetInt(TOURNAMENTUNLOCK, 0); }

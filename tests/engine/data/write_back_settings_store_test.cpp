@@ -17,46 +17,13 @@
 #include "data_test_support.h"
 #include "engine/data/sqlite_settings_store.h"
 #include "engine/data/write_back_settings_store.h"
+#include "support/flaky_settings_file.h"
 #include "support/test_world.h"
 
 namespace engine {
 namespace {
 
-// A file in memory that refuses writes while `refusing`, or after `quota`
-// more writes; it notes every write it takes, in order.
-class FlakyFile final : public ISettingsStore {
-public:
-    struct Switches {
-        bool refusing = false;
-        int quota = -1;  // writes taken before refusing; -1 for no limit
-        std::vector<std::string> taken;
-    };
-    explicit FlakyFile(Switches& switches) : _switches(switches) {}
-
-    int GetInt(const std::string& k, int d) const override { return _inner.GetInt(k, d); }
-    float GetFloat(const std::string& k, float d) const override { return _inner.GetFloat(k, d); }
-    std::string GetString(const std::string& k, const std::string& d) const override { return _inner.GetString(k, d); }
-    bool SetInt(const std::string& k, int v) override { return Take(k + "=" + std::to_string(v), [&] { _inner.SetInt(k, v); }); }
-    bool SetFloat(const std::string& k, float v) override { return Take(k + "~", [&] { _inner.SetFloat(k, v); }); }
-    bool SetString(const std::string& k, const std::string& v) override {
-        return Take(k + "='" + v + "'", [&] { _inner.SetString(k, v); });
-    }
-    bool HasKey(const std::string& k) const override { return _inner.HasKey(k); }
-    bool DeleteKey(const std::string& k) override { return Take("-" + k, [&] { _inner.DeleteKey(k); }); }
-    bool DeleteAll() override { return Take("-*", [&] { _inner.DeleteAll(); }); }
-    bool Save() override { return !_switches.refusing; }
-
-private:
-    bool Take(const std::string& what, const std::function<void()>& write) {
-        if (_switches.refusing || _switches.quota == 0) return false;
-        if (_switches.quota > 0) --_switches.quota;
-        write();
-        _switches.taken.push_back(what);
-        return true;
-    }
-    Switches& _switches;
-    MemorySettingsStore _inner;
-};
+using FlakyFile = testing_support::FlakySettingsFile;
 
 class WriteBackTest : public ::testing::Test {
 protected:
