@@ -103,6 +103,8 @@ void Game::EnterFinish() {
         With(DATAMANAGER, "progress store", [](DataManager& data) { data.NextTournament(); });
     } else {
         round = 0;
+        // The tournament starts over: so does its map-unlock gauge.
+        With(DATAMANAGER, "progress store", [](DataManager& data) { data.StartTournament(); });
         With(menuLose, "menuLose", [](MenuLose& menu) { menu.Display(); });
     }
 }
@@ -245,7 +247,11 @@ void Game::Awake() {
     SetObjectActive(INVENTORY.get(), false);
     SetObjectActive(dailyPopup.get(), false);
 
-    With(DATAMANAGER, "progress store", [this](DataManager& data) { numMap = data.GetNumMap(); });
+    // Every launch starts a tournament from its first round.
+    With(DATAMANAGER, "progress store", [this](DataManager& data) {
+        data.StartTournament();
+        numMap = data.GetNumMap();
+    });
     AddButtonSounds();
     With(uikeys, "uikeys", [self = engine::Ref<Game>(this)](UIKeys& keys) {
         keys.InitGifts([self](const GiftElement& gift) {

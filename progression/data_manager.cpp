@@ -32,6 +32,14 @@ void DataManager::SetUnlockMapFill(float num) { SetFloat(UNLOCK_MAP, num); }
 
 float DataManager::GetUnlockMapFill() const { return GetFloat(UNLOCK_MAP, 0.0f); }
 
+void DataManager::StartTournament() {
+    const float fill = GetUnlockMapFill();
+    if (fill == 0.0f) return;
+    // A full gauge is stored as exactly 1 (the fill snaps to it).
+    if (fill >= 1.0f) NextNumMap();
+    SetUnlockMapFill(0.0f);
+}
+
 int DataManager::GetCoins() const { return GetInt(COINS, 0); }
 
 void DataManager::AddCoins(int coins) {

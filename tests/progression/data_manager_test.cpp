@@ -201,6 +201,22 @@ TEST_F(StoresTest, BrokenStoredJsonReadsAsDefaultWithAnError) {
     EXPECT_TRUE(fixture.world().HasError("UIKeysRECORDS1"));
 }
 
+// Files of earlier versions kept the gauge over all wins; a tournament now
+// starts it empty, and a full gauge whose map was never opened opens it.
+TEST_F(StoresTest, StartingATournamentEmptiesTheGaugeAndTakesAFullOne) {
+    struct Case {
+        float storedFill;
+        int numMapAfter;
+    };
+    for (const Case c : {Case{0.0f, 2}, Case{0.5f, 2}, Case{5.0f / 6.0f, 2}, Case{1.0f, 3}}) {
+        settings.SetInt("NUM_MAP1", 2);
+        settings.SetFloat("UNLOCK_MAP1", c.storedFill);
+        data.StartTournament();
+        EXPECT_EQ(data.GetUnlockMapFill(), 0.0f) << c.storedFill;
+        EXPECT_EQ(data.GetNumMap(), c.numMapAfter) << c.storedFill;
+    }
+}
+
 // On a disk that refuses writes the run goes on with its own values, and the
 // trace says which of them were not stored.
 TEST(StoresOnAFailingDisk, KeepTheRunsValuesAndTraceThemAsUnsavedUntilTheDiskTakesThem) {
