@@ -4,6 +4,7 @@
 // events) appended to analytics.jsonl in the profile folder, while the player
 // consents to analytics. Every event is also a trace line.
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -42,7 +43,9 @@ public:
     void ReportClick(const std::string& format);
     void AddAdRecord(const std::string& format, const AdRecord& record);
 
-    // The ad records of this visit, per format.
+    // The latest ad records of this visit, per format: at most AD_RECORDS_KEPT,
+    // so a long session does not grow with every ad it shows.
+    static constexpr std::size_t AD_RECORDS_KEPT = 64;
     const std::vector<AdRecord>& AdRecords(const std::string& format) const;
     // Events written or refused this run, for the debugger and tests.
     int writtenCount() const { return _written; }
