@@ -16,6 +16,7 @@
 #include "progression/data_manager.h"
 #include "progression/gift_element.h"
 #include "progression/inventory.h"
+#include "progression/inventory_data_manager.h"
 #include "progression/menu_home.h"
 #include "progression/menu_lose.h"
 #include "progression/menu_money.h"
@@ -217,7 +218,10 @@ void Game::ClearTrash() {
 void Game::OnGiftOpened(const GiftElement& gift) {
     const std::string& key = gift.giftResource.key;
     if (key == "bonus") {
-        // The character offered when the gift screen opened is won.
+        // The character offered when the gift screen opened is won. Its card
+        // is stored now, as the key spent on it is: the collection only plays
+        // the show, so a game closed before that loses neither.
+        if (_specialChar) InventoryDataManager().UnlockCard(_specialChar->characterName);
         _isSpecialChar = true;
         _wonChars.push_back(_specialChar);
     } else if (key == "coins-100") {
