@@ -28,9 +28,11 @@ void ProgressSaver::Update() {
     engine::ISettingsStore* store = ADataManager::currentSettingsStore();
     if (!store || !OwnFacade()) return;
     if (store->UnsavedCount() == 0) {
-        _told = false;
         _sinceRetry = 0.0f;
+        _savedFor += engine::Time().unscaledDeltaTime();
+        if (_savedFor >= RETELL_SECONDS) _told = false;
     } else {
+        _savedFor = 0.0f;
         if (!_told) {
             _told = true;
             Show();

@@ -3,8 +3,9 @@
 // holds values its file refused (a read-only file, a full disk), it asks the
 // store to write them through every RETRY_SECONDS and once more when the game
 // quits, and it tells the player once, with a banner across the top of the
-// screen, that progress cannot be saved; the banner does not stop play. Once
-// everything is written, a later fault is told again.
+// screen, that progress cannot be saved; the banner does not stop play. A
+// fault that comes back after the store has been saved for RETELL_SECONDS
+// is told again; a disk that takes some writes and refuses others is told once.
 
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
@@ -19,6 +20,7 @@ public:
     // Seconds, unscaled: a paused game still retries.
     static constexpr float RETRY_SECONDS = 5.0f;
     static constexpr float SHOW_SECONDS = 5.0f;
+    static constexpr float RETELL_SECONDS = 60.0f;
     // Above the game's screens and the ad overlay: the player must see it.
     static constexpr int SORTING_ORDER = 30020;
 
@@ -40,6 +42,8 @@ private:
     // The player was told about the values held now.
     bool _told = false;
     float _sinceRetry = 0.0f;
+    // Unscaled seconds since everything was last written.
+    float _savedFor = 0.0f;
     float _shownFor = 0.0f;
 };
 

@@ -467,10 +467,35 @@ bool SqliteSettingsStore::Save() {
     return false;
 }
 
+namespace {
+
+// The file of a run that has none: nothing in it, every write refused.
+class NoSettingsFile final : public ISettingsStore {
+public:
+    int GetInt(const std::string&, int defaultValue) const override { return defaultValue; }
+    float GetFloat(const std::string&, float defaultValue) const override { return defaultValue; }
+    std::string GetString(const std::string&, const std::string& defaultValue) const override { return defaultValue; }
+    bool SetInt(const std::string&, int) override { return false; }
+    bool SetFloat(const std::string&, float) override { return false; }
+    bool SetString(const std::string&, const std::string&) override { return false; }
+    bool HasKey(const std::string&) const override { return false; }
+    bool DeleteKey(const std::string&) override { return false; }
+    bool DeleteAll() override { return false; }
+    bool Save() override { return false; }
+};
+
+}  // namespace
+
+std::unique_ptr<ISettingsStore> UnsavedSettingsStore(const std::string& name) {
+    return std::make_unique<WriteBackSettingsStore>(std::make_unique<NoSettingsFile>(), name);
+}
+
 std::unique_ptr<ISettingsStore> OpenSettingsStore(const std::filesystem::path& file) {
-    if (auto store = SqliteSettingsStore::Open(file)) return std::make_unique<WriteBackSettingsStore>(std::move(store));
+    if (auto store = SqliteSettingsStore::Open(file)) {
+        return std::make_unique<WriteBackSettingsStore>(std::move(store), file.string());
+    }
     Log::Error("Settings store " + file.string() + " is unavailable; this run keeps its settings in memory only");
-    return std::make_unique<MemorySettingsStore>();
+    return UnsavedSettingsStore(file.string());
 }
 
 }  // namespace engine

@@ -73,8 +73,13 @@ private:
 
 // The store the game runs on: the SQLite store at `file` behind a layer that
 // keeps what the file refuses until it takes it (WriteBackSettingsStore), or,
-// when no store can be had there, an in-memory store so the game still starts
-// (the log says why).
+// when no store can be had there, UnsavedSettingsStore() so the game still
+// starts (the log says why).
 std::unique_ptr<ISettingsStore> OpenSettingsStore(const std::filesystem::path& file);
+
+// The store of a run whose progress cannot be kept (no profile folder, no
+// store file to be had): the run's values live in memory, and the store says
+// they are unsaved, so the player is told. `name` names it in the log.
+std::unique_ptr<ISettingsStore> UnsavedSettingsStore(const std::string& name = "");
 
 }  // namespace engine

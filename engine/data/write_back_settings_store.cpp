@@ -19,7 +19,8 @@ T ValueOr(const std::variant<std::monostate, int, float, std::string>& value, co
 
 }  // namespace
 
-WriteBackSettingsStore::WriteBackSettingsStore(std::unique_ptr<ISettingsStore> file) : _file(std::move(file)) {}
+WriteBackSettingsStore::WriteBackSettingsStore(std::unique_ptr<ISettingsStore> file, std::string name)
+    : _file(std::move(file)), _name(std::move(name)) {}
 
 const WriteBackSettingsStore::Waiting* WriteBackSettingsStore::Find(const std::string& key) const {
     const auto found = _waiting.find(key);
@@ -122,14 +123,16 @@ void WriteBackSettingsStore::Keep(const std::string& key, Value value) {
     Tell(false, key);
 }
 
+std::string WriteBackSettingsStore::Named() const { return _name.empty() ? std::string() : " " + _name; }
+
 void WriteBackSettingsStore::Tell(bool saved, const std::string& key) const {
     if (saved) {
-        Log::Info("Settings store: the progress kept during the run is written (" + std::to_string(_recovered) +
-                  " values)");
+        Log::Info("Settings store" + Named() + ": the progress kept during the run is written (" +
+                  std::to_string(_recovered) + " values)");
         Trace::Emit("store", [&] { return TraceFields{{"saved", true}, {"written", _recovered}}; });
         return;
     }
-    Log::Error("Settings store: " + (key.empty() ? std::string("the reset") : key) +
+    Log::Error("Settings store" + Named() + ": " + (key.empty() ? std::string("the reset") : key) +
                " cannot be written; the run keeps its progress and writes it as soon as the file takes it");
     Trace::Emit("store", [&] { return TraceFields{{"saved", false}, {"key", key}}; });
 }

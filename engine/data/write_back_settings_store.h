@@ -19,8 +19,9 @@ namespace engine {
 
 class WriteBackSettingsStore final : public ISettingsStore {
 public:
-    // `file` is the store on disk; it reports a refused write by returning false.
-    explicit WriteBackSettingsStore(std::unique_ptr<ISettingsStore> file);
+    // `file` is the store on disk; it reports a refused write by returning
+    // false. `name` (the file's path) names it in the log.
+    explicit WriteBackSettingsStore(std::unique_ptr<ISettingsStore> file, std::string name = "");
 
     int GetInt(const std::string& key, int defaultValue = 0) const override;
     float GetFloat(const std::string& key, float defaultValue = 0.0f) const override;
@@ -56,8 +57,11 @@ private:
     // The trace's "store" line each time the store starts holding unsaved
     // values and when they are all written through.
     void Tell(bool saved, const std::string& key) const;
+    // " <name>" for the log, or nothing.
+    std::string Named() const;
 
     std::unique_ptr<ISettingsStore> _file;
+    std::string _name;
     std::map<std::string, Waiting> _waiting;
     // A DeleteAll the file has not taken: the file's old values no longer count.
     bool _cleared = false;

@@ -85,14 +85,22 @@ TEST_F(ProgressSaverTest, WhatTheRunKeptReachesTheDiskOnTheRetryWithoutAnotherWr
     EXPECT_EQ(store->UnsavedCount(), 0u);
 }
 
-TEST_F(ProgressSaverTest, AFaultAfterARecoveryIsToldAgain) {
+TEST_F(ProgressSaverTest, ADiskThatTakesSomeWritesIsToldOnceAndAFaultLongAfterAgain) {
     disk.refusing = true;
     stats().SetInt(KEY, 1);
     run->Step();
     disk.refusing = false;
     run->StepSeconds(ProgressSaver::RETRY_SECONDS + 0.1f);
+    ASSERT_EQ(store->UnsavedCount(), 0u);
     disk.refusing = true;
     stats().SetInt(KEY, 2);
+    run->Step();
+    EXPECT_EQ(Shown(), 1);
+
+    disk.refusing = false;
+    run->StepSeconds(ProgressSaver::RETRY_SECONDS + ProgressSaver::RETELL_SECONDS + 0.5f);
+    disk.refusing = true;
+    stats().SetInt(KEY, 3);
     run->Step();
     EXPECT_EQ(Shown(), 2);
 }
