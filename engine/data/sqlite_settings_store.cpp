@@ -324,11 +324,16 @@ void SqliteSettingsStore::Reconnect() {
     if (_connection && access(_file.c_str(), W_OK) != 0) return;
     // A file opened read-only stays so for its connection, and so does the
     // shared index beside it, which SQLite made with the file's mode of the
-    // time: once the file may be written, both are opened afresh.
-    if (_connection) MatchJournalModes(_file);
-    _connection.reset();
+    // time: once the file may be written, both are opened afresh. The
+    // connection that reads the player's values is let go only once a new
+    // one can be had.
     OpenFailure failure = OpenFailure::None;
     std::string reason;
+    if (_connection) {
+        if (!Connection::Open(_file, failure, reason)) return;
+        MatchJournalModes(_file);
+    }
+    _connection.reset();
     _connection = Connection::Open(_file, failure, reason);
     if (!_connection && !_refusing) {
         Log::Error("Settings store " + _file.string() + " cannot be opened again: " + reason);
