@@ -9,6 +9,7 @@
 #include "app/scene_hook.h"
 #include "engine/data/resources.h"
 #include "engine/data/settings_store.h"
+#include "engine/data/sqlite_settings_store.h"
 #include "engine/scene3d/mesh.h"
 #include "progression/a_resources_manager.h"
 #include "progression/content/content_factories.h"
@@ -24,9 +25,10 @@ SceneHooks BuildScene(engine::World& world, const AppContext& context) {
     Pendra::RegisterContentFactories(*resources);
     Pendra::AResourcesManager::SetDefaultResources(resources);
 
-    // Without a profile store the game still plays; nothing is remembered.
+    // Without a profile store the game still plays; nothing is remembered,
+    // and the player is told so.
     std::shared_ptr<engine::ISettingsStore> settings = context.settings;
-    if (!settings) settings = std::make_shared<engine::MemorySettingsStore>();
+    if (!settings) settings = engine::UnsavedSettingsStore("(no profile folder)");
 
     Pendra::GameUtils::ServicesSetup services;
     services.resources = resources;

@@ -16,6 +16,7 @@
 #include "progression/data_manager.h"
 #include "progression/gift_element.h"
 #include "progression/inventory.h"
+#include "progression/inventory_data_manager.h"
 #include "progression/menu_home.h"
 #include "progression/menu_lose.h"
 #include "progression/menu_money.h"
@@ -103,6 +104,8 @@ void Game::EnterFinish() {
         With(DATAMANAGER, "progress store", [](DataManager& data) { data.NextTournament(); });
     } else {
         round = 0;
+        // The tournament starts over: so does its map-unlock gauge.
+        With(DATAMANAGER, "progress store", [](DataManager& data) { data.StartTournament(); });
         With(menuLose, "menuLose", [](MenuLose& menu) { menu.Display(); });
     }
 }
@@ -215,7 +218,10 @@ void Game::ClearTrash() {
 void Game::OnGiftOpened(const GiftElement& gift) {
     const std::string& key = gift.giftResource.key;
     if (key == "bonus") {
-        // The character offered when the gift screen opened is won.
+        // The character offered when the gift screen opened is won. Its card
+        // is stored now, as the key spent on it is: the collection only plays
+        // the show, so a game closed before that loses neither.
+        if (_specialChar) InventoryDataManager().UnlockCard(_specialChar->characterName);
         _isSpecialChar = true;
         _wonChars.push_back(_specialChar);
     } else if (key == "coins-100") {
@@ -245,7 +251,11 @@ void Game::Awake() {
     SetObjectActive(INVENTORY.get(), false);
     SetObjectActive(dailyPopup.get(), false);
 
-    With(DATAMANAGER, "progress store", [this](DataManager& data) { numMap = data.GetNumMap(); });
+    // Every launch starts a tournament from its first round.
+    With(DATAMANAGER, "progress store", [this](DataManager& data) {
+        data.StartTournament();
+        numMap = data.GetNumMap();
+    });
     AddButtonSounds();
     With(uikeys, "uikeys", [self = engine::Ref<Game>(this)](UIKeys& keys) {
         keys.InitGifts([self](const GiftElement& gift) {

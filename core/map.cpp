@@ -293,6 +293,12 @@ bool Map::IsLastMap() const {
     return gameObject().FindDescendant(TablesName(round + 1)) == nullptr;
 }
 
+int Map::RoundCount() const {
+    int rounds = 1;
+    while (gameObject().FindDescendant(TablesName(rounds)) != nullptr) ++rounds;
+    return rounds;
+}
+
 // ---- states ----
 
 void Map::SetState(States value) {

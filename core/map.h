@@ -96,6 +96,9 @@ public:
     void ResetQuestion();
     // The map has no further round.
     bool IsLastMap() const;
+    // The rounds of the map: its tables "Tables0", "Tables1", ... in a row,
+    // at least one.
+    int RoundCount() const;
     engine::Ref<Table> GetPlayerTable();
     std::vector<engine::Ref<Table>> GetTables() const;
     bool IsALie(bool answer) const;

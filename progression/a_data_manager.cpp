@@ -24,6 +24,8 @@ engine::ISettingsStore& ADataManager::settingsStore() {
     return *store;
 }
 
+engine::ISettingsStore* ADataManager::currentSettingsStore() { return CurrentStore().get(); }
+
 ADataManager::ADataManager(std::string p, std::int32_t v) : _version(v), _prefix(std::move(p)) {}
 
 std::string ADataManager::GetKey(const std::string& key) const {
@@ -32,7 +34,7 @@ std::string ADataManager::GetKey(const std::string& key) const {
 
 bool ADataManager::HasKey(const std::string& key) const { return settingsStore().HasKey(GetKey(key)); }
 
-void ADataManager::DeleteKey(const std::string& key) { settingsStore().DeleteKey(GetKey(key)); }
+bool ADataManager::DeleteKey(const std::string& key) { return settingsStore().DeleteKey(GetKey(key)); }
 
 void ADataManager::DeleteAll(bool forceDeletion) {
     if (!forceDeletion) return;
@@ -45,26 +47,28 @@ int ADataManager::GetInt(const std::string& key, int defaultValue) const {
     return settingsStore().GetInt(GetKey(key), defaultValue);
 }
 
-void ADataManager::SetInt(const std::string& key, int value) { settingsStore().SetInt(GetKey(key), value); }
+bool ADataManager::SetInt(const std::string& key, int value) { return settingsStore().SetInt(GetKey(key), value); }
 
 bool ADataManager::GetBool(const std::string& key, bool defaultValue) const {
     return GetInt(key, defaultValue ? 1 : 0) == 1;
 }
 
-void ADataManager::SetBool(const std::string& key, bool value) { SetInt(key, value ? 1 : 0); }
+bool ADataManager::SetBool(const std::string& key, bool value) { return SetInt(key, value ? 1 : 0); }
 
 float ADataManager::GetFloat(const std::string& key, float defaultValue) const {
     return settingsStore().GetFloat(GetKey(key), defaultValue);
 }
 
-void ADataManager::SetFloat(const std::string& key, float value) { settingsStore().SetFloat(GetKey(key), value); }
+bool ADataManager::SetFloat(const std::string& key, float value) {
+    return settingsStore().SetFloat(GetKey(key), value);
+}
 
 std::string ADataManager::GetString(const std::string& key, const std::string& value) const {
     return settingsStore().GetString(GetKey(key), value);
 }
 
-void ADataManager::SetString(const std::string& key, const std::string& value) {
-    settingsStore().SetString(GetKey(key), value);
+bool ADataManager::SetString(const std::string& key, const std::string& value) {
+    return settingsStore().SetString(GetKey(key), value);
 }
 
 }  // namespace Pendra

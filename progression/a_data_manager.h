@@ -14,6 +14,7 @@
 
 #include "core/pd_behaviour.h"
 #include "engine/core/log.h"
+#include "engine/core/trace.h"
 #include "engine/data/settings_store.h"
 #include "progression/json_utility_array.h"
 
@@ -26,24 +27,29 @@ public:
     // stores share a store in memory (nothing reaches the disk) and say so once.
     static void SetSettingsStore(std::shared_ptr<engine::ISettingsStore> store);
     static engine::ISettingsStore& settingsStore();
+    // The store set for the run, or nullptr before one is set (no fallback made).
+    static engine::ISettingsStore* currentSettingsStore();
 
     std::string GetKey(const std::string& key) const;
     bool HasKey(const std::string& key) const;
-    void DeleteKey(const std::string& key);
+    // Each write returns true once the value is on disk; false while the
+    // settings store holds it back (the value still reads back), see
+    // engine::WriteBackSettingsStore.
+    bool DeleteKey(const std::string& key);
     // Erases every key of every store when `forceDeletion` is set; otherwise
     // nothing happens, so a stray call cannot wipe the player's progress.
     void DeleteAll(bool forceDeletion);
     void ForceSave();
 
     int GetInt(const std::string& key, int defaultValue) const;
-    void SetInt(const std::string& key, int value);
+    bool SetInt(const std::string& key, int value);
     // Stored as the integer 1 or 0; only 1 reads as true.
     bool GetBool(const std::string& key, bool defaultValue) const;
-    void SetBool(const std::string& key, bool value);
+    bool SetBool(const std::string& key, bool value);
     float GetFloat(const std::string& key, float defaultValue) const;
-    void SetFloat(const std::string& key, float value);
+    bool SetFloat(const std::string& key, float value);
     std::string GetString(const std::string& key, const std::string& value) const;
-    void SetString(const std::string& key, const std::string& value);
+    bool SetString(const std::string& key, const std::string& value);
 
     // A record kept as JSON text; `value` is the default text. Stored text that
     // is not a valid T is logged and the default is read instead.
@@ -55,8 +61,8 @@ public:
         return T{};
     }
     template <class T>
-    void SetObject(const std::string& key, const T& value) {
-        SetString(key, nlohmann::json(value).dump());
+    bool SetObject(const std::string& key, const T& value) {
+        return SetString(key, nlohmann::json(value).dump());
     }
 
     // An array kept as bare JSON array text; `value` is the default.
@@ -69,8 +75,15 @@ public:
         return value;
     }
     template <class T>
-    void SetArray(const std::string& key, const std::vector<T>& value) {
-        SetString(key, JsonUtilityArray::ToJson(value));
+    bool SetArray(const std::string& key, const std::vector<T>& value) {
+        return SetString(key, JsonUtilityArray::ToJson(value));
+    }
+
+    // The fields of a trace line about a stored value; while the settings
+    // store holds the value back, the line says so with "saved": false.
+    static engine::TraceFields StoredFields(engine::TraceFields fields, bool saved) {
+        if (!saved) fields["saved"] = false;
+        return fields;
     }
 
     const std::string& prefix() const { return _prefix; }

@@ -15,17 +15,30 @@ int DataManager::GetLevel() const { return GetInt(LEVEL, DEFAULT_LEVEL); }
 
 int DataManager::NextLevel() {
     const int level = GetLevel() + 1;
-    SetInt(LEVEL, level);
+    const bool saved = SetInt(LEVEL, level);
+    engine::Trace::Emit("level", [&] { return StoredFields({{"level", level}}, saved); });
     return level;
 }
 
 int DataManager::GetNumMap() const { return GetInt(NUM_MAP, 0); }
 
-void DataManager::NextNumMap() { SetInt(NUM_MAP, GetNumMap() + 1); }
+void DataManager::NextNumMap() {
+    const int numMap = GetNumMap() + 1;
+    const bool saved = SetInt(NUM_MAP, numMap);
+    engine::Trace::Emit("map", [&] { return StoredFields({{"numMap", numMap}}, saved); });
+}
 
 void DataManager::SetUnlockMapFill(float num) { SetFloat(UNLOCK_MAP, num); }
 
 float DataManager::GetUnlockMapFill() const { return GetFloat(UNLOCK_MAP, 0.0f); }
+
+void DataManager::StartTournament() {
+    const float fill = GetUnlockMapFill();
+    if (fill == 0.0f) return;
+    // A full gauge is stored as exactly 1 (the fill snaps to it).
+    if (fill >= 1.0f) NextNumMap();
+    SetUnlockMapFill(0.0f);
+}
 
 int DataManager::GetCoins() const { return GetInt(COINS, 0); }
 
@@ -35,8 +48,10 @@ void DataManager::AddCoins(int coins, const std::string& reason) {
     const std::int64_t sum = static_cast<std::int64_t>(GetCoins()) + coins;
     const auto balance = static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
                                                                    std::numeric_limits<std::int32_t>::max()));
-    SetInt(COINS, balance);
-    engine::Trace::Emit("coins", [&] { return engine::TraceFields{{"delta", coins}, {"balance", balance}, {"reason", reason}}; });
+    const bool saved = SetInt(COINS, balance);
+    engine::Trace::Emit("coins", [&] {
+        return StoredFields({{"delta", coins}, {"balance", balance}, {"reason", reason}}, saved);
+    });
 }
 
 int DataManager::GetTournamentUnlock() const { return GetInt(TOURNAMENTUNLOCK, 0); }

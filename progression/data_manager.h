@@ -29,6 +29,10 @@ public:
 
     void SetUnlockMapFill(float num);
     float GetUnlockMapFill() const;
+    // A tournament starts from its first round (at launch, after a loss): the
+    // map-unlock gauge empties. A full gauge whose unlock was never taken (the
+    // game closed on the final's win screen) opens the next map first.
+    void StartTournament();
 
     int GetCoins() const;
     // A negative amount spends coins. The balance stays within the range of a

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/core/trace.h"
+
 namespace Pendra {
 
 namespace {
@@ -25,7 +27,8 @@ bool InventoryDataManager::IsCardUnlocked(const std::string& characterName) cons
 void InventoryDataManager::UnlockCard(const std::string& characterName) {
     // Writing an owned card again would only cost a disk write.
     if (IsCardUnlocked(characterName)) return;
-    SetInt(CardKey(characterName), UNLOCKED);
+    const bool saved = SetInt(CardKey(characterName), UNLOCKED);
+    engine::Trace::Emit("card", [&] { return StoredFields({{"name", characterName}}, saved); });
 }
 
 }  // namespace Pendra

@@ -67,8 +67,9 @@ void MenuWin::Display() {
             .SetEase(engine::Ease::InOutCubic)
             .SetLoops(-1, engine::LoopType::Yoyo);
     }
-    // The won round fills the map-unlock gauge; the gauge shows it climbing.
-    if (unlockCharacter) unlockCharacter->AddFill(UNLOCK_FILL_PER_WIN);
+    // The gauge shows the rounds won in this tournament climbing; the map's
+    // final fills it, and only that opens the next map.
+    if (unlockCharacter && GAME && GAME->map) unlockCharacter->ShowTournament(GAME->round + 1, GAME->map->RoundCount());
 }
 
 void MenuWin::Hide() { Utils::SetScreenShown(*this, "MenuWin", false); }

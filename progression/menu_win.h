@@ -18,11 +18,8 @@ class UnlockMap;
 class MenuWin : public engine::ComponentT<MenuWin, PDBehaviour> {
 public:
     static constexpr int BASE_MONEY = 100;
-    // Read by nothing: the gauge grows by UNLOCK_FILL_PER_WIN instead.
+    // Read by nothing: the gauge shows the tournament's won rounds instead.
     static constexpr float UNLOCK_MAX_PERCENT = 1.0f;
-    // Each won round fills a sixth of the map-unlock gauge, so a whole
-    // tournament of six rounds opens the next map.
-    static constexpr float UNLOCK_FILL_PER_WIN = 1.0f / 6.0f;
     static constexpr float CLAIM_WAIT = 0.5f;
     static constexpr float FLOAT_RISE = 300.0f;
     static constexpr float FLOAT_TIME = 0.4f;

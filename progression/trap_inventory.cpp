@@ -83,6 +83,10 @@ void TrapInventory::LoadLocked(bool force) {
     }
     if (character->IsNormal() || _isUnlocked) return;
     // A card won elsewhere keeps its face hidden until it is won.
+    HideFace();
+}
+
+void TrapInventory::HideFace() {
     if (const engine::SpritePtr hidden = PictureUnder(locked.get(), HIDDEN_NAME); hidden && characterMaterial()) {
         characterMaterial()->SetTexture(engine::Material::MAIN_TEX, hidden->texture);
     }
@@ -158,6 +162,9 @@ void TrapInventory::Unlock() {
     inTween = true;
     collection->isAnimate = true;
     SetPivotAngleX(FLAT_ANGLE);
+    // A card stored before its show (won in a gift box or a map's final)
+    // still starts it face hidden, so the show reveals it.
+    if (!character->IsNormal()) HideFace();
     // Stored before the show: closing the game halfway loses nothing.
     collection->Cards().UnlockCard(character->characterName);
     _isUnlocked = true;

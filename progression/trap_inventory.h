@@ -57,6 +57,8 @@ public:
 
 private:
     void LoadLocked(bool force);
+    // The card of a special, daily or tournament character shows its cover picture.
+    void HideFace();
     void SetPivotAngleX(float angle) const;
     float PivotAngleX() const;
     void FinishUnlock(const engine::TexturePtr& face);

@@ -24,8 +24,8 @@ void UIKeysDataManager::AddKeys(int nb) {
 void UIKeysDataManager::RemoveKey() { Store(std::max(GetKeys() - 1, 0)); }
 
 void UIKeysDataManager::Store(int count) {
-    SetInt(KEYS, count);
-    engine::Trace::Emit("keys", [&] { return engine::TraceFields{{"count", count}}; });
+    const bool saved = SetInt(KEYS, count);
+    engine::Trace::Emit("keys", [&] { return StoredFields({{"count", count}}, saved); });
 }
 
 }  // namespace Pendra

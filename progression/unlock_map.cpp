@@ -48,6 +48,15 @@ void UnlockMap::AddFill(float fill) {
     }
 }
 
+void UnlockMap::ShowTournament(int wonRounds, int rounds) {
+    if (!DATAMANAGER || rounds <= 0) return;
+    const float fill = wonRounds >= rounds ? 1.0f : static_cast<float>(std::max(wonRounds, 0)) / rounds;
+    DATAMANAGER->SetUnlockMapFill(fill);
+    if (fill < 1.0f) return;
+    StartPulse();
+    if (fxReward) fxReward->SetActive(true);
+}
+
 void UnlockMap::StartPulse() const {
     if (!iImage) return;
     engine::DOTween::Kill(iImage->gameObject(), true);

@@ -1,6 +1,8 @@
 #pragma once
-// The map-unlock gauge of the win screen: it follows the stored fill, pulses
-// when full, and a full gauge unlocks the next tournament map.
+// The map-unlock gauge of the win screen: it shows the tournament being
+// played, the rounds won so far in shares of the map's rounds; it follows the
+// stored fill, pulses when full, and a full gauge (the map's final won)
+// unlocks the next tournament map.
 
 #include "core/pd_behaviour.h"
 #include "engine/core/ref.h"
@@ -15,7 +17,7 @@ public:
     static constexpr float FILL_SPEED = 0.2f;
     static constexpr float PULSE_SCALE = 1.2f;
     static constexpr float PULSE_TIME = 1.0f;
-    // Sums of sixths stored as floats land a hair off 1; that still is full.
+    // A fill stored a hair below 1 (sums of shares as floats) still is full.
     static constexpr float FULL_TOLERANCE = 1e-4f;
 
     engine::Ref<engine::ui::Image> iImage;
@@ -27,6 +29,9 @@ public:
     void Take();
     // Raises the stored fill by `fill`, up to 1.
     void AddFill(float fill);
+    // Stores the fill of the tournament being played: `wonRounds` of the
+    // map's `rounds`; full once its final is won.
+    void ShowTournament(int wonRounds, int rounds);
 
     void Awake() override;
     void Update() override;

@@ -12,6 +12,7 @@
 #include "services/local_ad_network.h"
 #include "services/pd_data_manager.h"
 #include "services/pd_manager.h"
+#include "services/progress_saver.h"
 #include "services/sound_manager.h"
 #include "services/vibration_manager.h"
 
@@ -59,6 +60,7 @@ engine::Ref<engine::SceneObject> BuildPDManagerTemplate(engine::World& world, co
     auto& network = root.AddComponent<LocalAdNetwork>();
     auto& ads = root.AddComponent<AdsManager>();
     root.AddComponent<GdprManager>();
+    root.AddComponent<ProgressSaver>();
     // Drawn under the ad overlay, which is added after it.
     BuildSettingsPanel(root, setup.resources.get());
 

@@ -70,13 +70,11 @@ void AnalyticsManager::ReportImpression(const std::string& format) {
 void AnalyticsManager::ReportClick(const std::string& format) { LogEvent(format + "_click"); }
 
 void AnalyticsManager::AddAdRecord(const std::string& format, const AdRecord& record) {
-    if (format == "interstitial") {
-        _interstitialRecords.push_back(record);
-    } else if (format == "rewarded") {
-        _rewardedRecords.push_back(record);
-    } else {
-        _bannerRecords.push_back(record);
-    }
+    std::vector<AdRecord>& records = format == "interstitial" ? _interstitialRecords
+                                     : format == "rewarded"   ? _rewardedRecords
+                                                              : _bannerRecords;
+    if (records.size() >= AD_RECORDS_KEPT) records.erase(records.begin());
+    records.push_back(record);
 }
 
 const std::vector<AdRecord>& AnalyticsManager::AdRecords(const std::string& format) const {

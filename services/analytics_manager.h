@@ -6,6 +6,7 @@
 // small: past MAX_FILE_BYTES it moves aside as analytics.1.jsonl, and the
 // KEPT_FILES latest such files stay.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -47,7 +48,9 @@ public:
     void ReportClick(const std::string& format);
     void AddAdRecord(const std::string& format, const AdRecord& record);
 
-    // The ad records of this visit, per format.
+    // The latest ad records of this visit, per format: at most AD_RECORDS_KEPT,
+    // so a long session does not grow with every ad it shows.
+    static constexpr std::size_t AD_RECORDS_KEPT = 64;
     const std::vector<AdRecord>& AdRecords(const std::string& format) const;
     // Events written or refused this run, for the debugger and tests.
     int writtenCount() const { return _written; }

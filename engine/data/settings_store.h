@@ -3,6 +3,7 @@
 // keeps the type it was written with; reading it as another type gives the
 // caller's default, so a store never hands back a reinterpreted number.
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <variant>
@@ -17,8 +18,9 @@ public:
     virtual float GetFloat(const std::string& key, float defaultValue = 0.0f) const = 0;
     virtual std::string GetString(const std::string& key, const std::string& defaultValue = "") const = 0;
 
-    // Each write is on disk when it returns (for a backend with a disk); false
-    // when it could not be stored, with the reason in the log.
+    // Each write is on disk when it returns true (for a backend with a disk);
+    // false when it is not, with the reason in the log. A store that holds
+    // refused values back still reads them (see WriteBackSettingsStore).
     virtual bool SetInt(const std::string& key, int value) = 0;
     virtual bool SetFloat(const std::string& key, float value) = 0;
     virtual bool SetString(const std::string& key, const std::string& value) = 0;
@@ -26,8 +28,12 @@ public:
     virtual bool HasKey(const std::string& key) const = 0;
     virtual bool DeleteKey(const std::string& key) = 0;
     virtual bool DeleteAll() = 0;
-    // Writes are already durable; Save only tidies the backend up.
+    // Writes through whatever the store still holds back and tidies the
+    // backend up; true when everything written is on disk.
     virtual bool Save() = 0;
+    // Values written but not on disk yet (a store that holds back what its
+    // file refused); none for a store whose writes are durable or in memory.
+    virtual std::size_t UnsavedCount() const { return 0; }
 };
 
 // A store that lives as long as the object: for tests and throw-away runs.

@@ -1,6 +1,7 @@
 #include "engine/data/sqlite_settings_store.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <ctime>
@@ -9,6 +10,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/data/write_back_settings_store.h"
 
 namespace engine {
 namespace {
@@ -69,6 +71,21 @@ std::filesystem::path WithSuffix(const std::filesystem::path& file, const std::s
     std::filesystem::path result = file;
     result += suffix;
     return result;
+}
+
+// Gives the store's journal files (the write-ahead log and its shared index)
+// the file's own mode when they cannot be written: SQLite makes them with the
+// mode the file had, so a file made read-only once would otherwise keep
+// refusing writes after it is writable again.
+void MatchJournalModes(const std::filesystem::path& file) {
+    std::error_code error;
+    const std::filesystem::perms mode = std::filesystem::status(file, error).permissions();
+    if (error) return;
+    for (const char* journal : {"-wal", "-shm"}) {
+        const std::filesystem::path path = WithSuffix(file, journal);
+        if (!std::filesystem::exists(path, error) || access(path.c_str(), W_OK) == 0) continue;
+        std::filesystem::permissions(path, mode, error);
+    }
 }
 
 }  // namespace
@@ -283,17 +300,49 @@ SqliteSettingsStore::SqliteSettingsStore(OpenKey, std::filesystem::path file, st
 SqliteSettingsStore::~SqliteSettingsStore() = default;
 
 void SqliteSettingsStore::ReportError(const std::string& what) const {
-    Log::Error("Settings store " + _file.string() + ": " + what + ": " + sqlite3_errmsg(_connection->db.get()));
+    const char* reason = _connection ? sqlite3_errmsg(_connection->db.get()) : "no connection";
+    Log::Error("Settings store " + _file.string() + ": " + what + ": " + reason);
 }
 
-bool SqliteSettingsStore::StepToDone(sqlite3_stmt* statement, const std::string& what) const {
+bool SqliteSettingsStore::StepToDone(sqlite3_stmt* statement, const std::string& what) {
     const int code = sqlite3_step(statement);
-    if (code == SQLITE_DONE) return true;
-    ReportError(what);
+    if (code == SQLITE_DONE) {
+        if (_refusing) {
+            _refusing = false;
+            Log::Info("Settings store " + _file.string() + ": writes are taken again");
+        }
+        return true;
+    }
+    // A file that refuses every write says so once, not at every attempt.
+    if (!_refusing) ReportError(what);
+    _refusing = true;
     return false;
 }
 
+void SqliteSettingsStore::Reconnect() {
+    if (_connection && sqlite3_db_readonly(_connection->db.get(), "main") != 1) return;
+    if (_connection && access(_file.c_str(), W_OK) != 0) return;
+    // A file opened read-only stays so for its connection, and so does the
+    // shared index beside it, which SQLite made with the file's mode of the
+    // time: once the file may be written, both are opened afresh. The
+    // connection that reads the player's values is let go only once a new
+    // one can be had.
+    OpenFailure failure = OpenFailure::None;
+    std::string reason;
+    if (_connection) {
+        if (!Connection::Open(_file, failure, reason)) return;
+        MatchJournalModes(_file);
+    }
+    _connection.reset();
+    _connection = Connection::Open(_file, failure, reason);
+    if (!_connection && !_refusing) {
+        Log::Error("Settings store " + _file.string() + " cannot be opened again: " + reason);
+        _refusing = true;
+    }
+}
+
 int SqliteSettingsStore::GetInt(const std::string& key, int defaultValue) const {
+    if (!_connection) return defaultValue;
     sqlite3_stmt* select = _connection->select.get();
     const StatementUse use(select);
     if (BindKey(select, key) != SQLITE_OK) return defaultValue;
@@ -311,6 +360,7 @@ int SqliteSettingsStore::GetInt(const std::string& key, int defaultValue) const 
 }
 
 float SqliteSettingsStore::GetFloat(const std::string& key, float defaultValue) const {
+    if (!_connection) return defaultValue;
     sqlite3_stmt* select = _connection->select.get();
     const StatementUse use(select);
     if (BindKey(select, key) != SQLITE_OK) return defaultValue;
@@ -332,6 +382,7 @@ float SqliteSettingsStore::GetFloat(const std::string& key, float defaultValue) 
 }
 
 std::string SqliteSettingsStore::GetString(const std::string& key, const std::string& defaultValue) const {
+    if (!_connection) return defaultValue;
     sqlite3_stmt* select = _connection->select.get();
     const StatementUse use(select);
     if (BindKey(select, key) != SQLITE_OK) return defaultValue;
@@ -350,6 +401,8 @@ std::string SqliteSettingsStore::GetString(const std::string& key, const std::st
 
 bool SqliteSettingsStore::Write(const std::string& key, int type,
                                 const std::function<int(sqlite3_stmt*)>& bindValue) {
+    Reconnect();
+    if (!_connection) return false;
     sqlite3_stmt* upsert = _connection->upsert.get();
     const StatementUse use(upsert);
     if (BindKey(upsert, key) != SQLITE_OK || sqlite3_bind_int(upsert, 2, type) != SQLITE_OK ||
@@ -375,6 +428,7 @@ bool SqliteSettingsStore::SetString(const std::string& key, const std::string& v
 }
 
 bool SqliteSettingsStore::HasKey(const std::string& key) const {
+    if (!_connection) return false;
     sqlite3_stmt* select = _connection->select.get();
     const StatementUse use(select);
     if (BindKey(select, key) != SQLITE_OK) return false;
@@ -384,6 +438,8 @@ bool SqliteSettingsStore::HasKey(const std::string& key) const {
 }
 
 bool SqliteSettingsStore::DeleteKey(const std::string& key) {
+    Reconnect();
+    if (!_connection) return false;
     sqlite3_stmt* remove = _connection->remove.get();
     const StatementUse use(remove);
     if (BindKey(remove, key) != SQLITE_OK) {
@@ -394,6 +450,8 @@ bool SqliteSettingsStore::DeleteKey(const std::string& key) {
 }
 
 bool SqliteSettingsStore::DeleteAll() {
+    Reconnect();
+    if (!_connection) return false;
     sqlite3_stmt* removeAll = _connection->removeAll.get();
     const StatementUse use(removeAll);
     return StepToDone(removeAll, "cannot delete all keys");
@@ -402,19 +460,47 @@ bool SqliteSettingsStore::DeleteAll() {
 bool SqliteSettingsStore::Save() {
     // Every write is already committed; folding the log back into the file
     // keeps it small. A reader holding the log back is no failure.
+    Reconnect();
+    if (!_connection) return false;
     int logFrames = 0;
     int checkpointed = 0;
     const int code = sqlite3_wal_checkpoint_v2(_connection->db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE,
                                                &logFrames, &checkpointed);
     if (code == SQLITE_OK || code == SQLITE_BUSY) return true;
-    ReportError("cannot save");
+    // A file that refuses writes cannot be tidied either; that was said already.
+    if (!_refusing) ReportError("cannot save");
     return false;
 }
 
+namespace {
+
+// The file of a run that has none: nothing in it, every write refused.
+class NoSettingsFile final : public ISettingsStore {
+public:
+    int GetInt(const std::string&, int defaultValue) const override { return defaultValue; }
+    float GetFloat(const std::string&, float defaultValue) const override { return defaultValue; }
+    std::string GetString(const std::string&, const std::string& defaultValue) const override { return defaultValue; }
+    bool SetInt(const std::string&, int) override { return false; }
+    bool SetFloat(const std::string&, float) override { return false; }
+    bool SetString(const std::string&, const std::string&) override { return false; }
+    bool HasKey(const std::string&) const override { return false; }
+    bool DeleteKey(const std::string&) override { return false; }
+    bool DeleteAll() override { return false; }
+    bool Save() override { return false; }
+};
+
+}  // namespace
+
+std::unique_ptr<ISettingsStore> UnsavedSettingsStore(const std::string& name) {
+    return std::make_unique<WriteBackSettingsStore>(std::make_unique<NoSettingsFile>(), name);
+}
+
 std::unique_ptr<ISettingsStore> OpenSettingsStore(const std::filesystem::path& file) {
-    if (auto store = SqliteSettingsStore::Open(file)) return store;
+    if (auto store = SqliteSettingsStore::Open(file)) {
+        return std::make_unique<WriteBackSettingsStore>(std::move(store), file.string());
+    }
     Log::Error("Settings store " + file.string() + " is unavailable; this run keeps its settings in memory only");
-    return std::make_unique<MemorySettingsStore>();
+    return UnsavedSettingsStore(file.string());
 }
 
 }  // namespace engine

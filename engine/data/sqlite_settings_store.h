@@ -1,8 +1,10 @@
 #pragma once
 // The player's settings store on disk: one SQLite file in the profile folder.
-// Every write is committed (WAL, full sync) before the call returns, so a crash
-// or a kill loses nothing already written. Keys and values only ever travel as
-// bound parameters.
+// Every write is committed (WAL, full sync) before the call returns true, so a
+// crash or a kill loses nothing already written. A refused write (read-only
+// file, full disk) returns false and is logged once until writes are taken
+// again; a file opened read-only is opened again at the next write, so it is
+// written once it can be. Keys and values only ever travel as bound parameters.
 
 #include <filesystem>
 #include <functional>
@@ -57,15 +59,27 @@ public:
 private:
 
     bool Write(const std::string& key, int type, const std::function<int(sqlite3_stmt*)>& bindValue);
-    bool StepToDone(sqlite3_stmt* statement, const std::string& what) const;
+    bool StepToDone(sqlite3_stmt* statement, const std::string& what);
     void ReportError(const std::string& what) const;
+    // Opens the file again when its connection is read-only but the file can
+    // now be written, or when there is no connection; before each write.
+    void Reconnect();
 
     std::filesystem::path _file;
     std::unique_ptr<Connection> _connection;
+    // The last write was refused (read-only file, full disk).
+    bool _refusing = false;
 };
 
-// The store the game runs on: the SQLite store at `file`, or, when none can be
-// had there, an in-memory store so the game still starts (the log says why).
+// The store the game runs on: the SQLite store at `file` behind a layer that
+// keeps what the file refuses until it takes it (WriteBackSettingsStore), or,
+// when no store can be had there, UnsavedSettingsStore() so the game still
+// starts (the log says why).
 std::unique_ptr<ISettingsStore> OpenSettingsStore(const std::filesystem::path& file);
+
+// The store of a run whose progress cannot be kept (no profile folder, no
+// store file to be had): the run's values live in memory, and the store says
+// they are unsaved, so the player is told. `name` names it in the log.
+std::unique_ptr<ISettingsStore> UnsavedSettingsStore(const std::string& name = "");
 
 }  // namespace engine

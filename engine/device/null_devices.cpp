@@ -32,7 +32,7 @@ AudioRecord& NullAudioDevice::Record(AudioCall call, AudioSourceId source) {
         record.pitch = found->params.pitch;
         record.loop = found->params.loop;
     }
-    _records.push_back(record);
+    KeepRecord(_records, std::move(record));
     return _records.back();
 }
 

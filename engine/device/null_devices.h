@@ -2,6 +2,7 @@
 // Devices that do nothing but remember what they were asked: the backends of
 // headless runs and of tests, which read the records back.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -13,6 +14,18 @@
 #include "engine/render/render_list.h"
 
 namespace engine {
+
+// What a null device remembers: its latest RECORD_LIMIT records. A long
+// headless run asks for sounds and vibrations for its whole length; a test
+// reads far fewer than the limit.
+inline constexpr std::size_t RECORD_LIMIT = 4096;
+template <class T>
+void KeepRecord(std::vector<T>& records, T record) {
+    if (records.size() >= RECORD_LIMIT) {
+        records.erase(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(RECORD_LIMIT / 2));
+    }
+    records.push_back(std::move(record));
+}
 
 enum class AudioCall {
     CreateSource, DestroySource, SetParams, Play, PlayOneShot, Pause, UnPause, Stop, Suspend, Resume
@@ -53,7 +66,7 @@ public:
     // Ends every clip that does not loop, as if its time had run out.
     void FinishClips();
 
-    // Every call in order.
+    // The calls in order, the latest RECORD_LIMIT of them.
     const std::vector<AudioRecord>& records() const { return _records; }
     // Only the Play and PlayOneShot calls, in order.
     std::vector<AudioRecord> plays() const;
@@ -82,7 +95,8 @@ private:
 
 class NullHaptics final : public IHaptics {
 public:
-    void Play(HapticPreset preset) override { played.push_back(preset); }
+    void Play(HapticPreset preset) override { KeepRecord(played, preset); }
+    // The latest RECORD_LIMIT presets played, in order.
     std::vector<HapticPreset> played;
 };
 
@@ -90,7 +104,7 @@ class NullUrlOpener final : public IUrlOpener {
 public:
     // Records the address; `result` says what the opener answers.
     bool Open(const std::string& url) override {
-        opened.push_back(url);
+        KeepRecord(opened, url);
         return result;
     }
     std::vector<std::string> opened;

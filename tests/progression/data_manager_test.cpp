@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "support/flaky_settings_file.h"
 #include "support/game_fixture.h"
 #include "progression/a_data_manager.h"
 #include "progression/data_manager.h"
@@ -197,6 +199,60 @@ TEST_F(StoresTest, BrokenStoredJsonReadsAsDefaultWithAnError) {
     const std::vector<Record> defaults = {{"Kept", 1}};
     EXPECT_EQ(keys.GetArray<Record>("RECORDS", defaults), defaults);
     EXPECT_TRUE(fixture.world().HasError("UIKeysRECORDS1"));
+}
+
+// Files of earlier versions kept the gauge over all wins; a tournament now
+// starts it empty, and a full gauge whose map was never opened opens it.
+TEST_F(StoresTest, StartingATournamentEmptiesTheGaugeAndTakesAFullOne) {
+    struct Case {
+        float storedFill;
+        int numMapAfter;
+    };
+    for (const Case c : {Case{0.0f, 2}, Case{0.5f, 2}, Case{5.0f / 6.0f, 2}, Case{1.0f, 3}}) {
+        settings.SetInt("NUM_MAP1", 2);
+        settings.SetFloat("UNLOCK_MAP1", c.storedFill);
+        data.StartTournament();
+        EXPECT_EQ(data.GetUnlockMapFill(), 0.0f) << c.storedFill;
+        EXPECT_EQ(data.GetNumMap(), c.numMapAfter) << c.storedFill;
+    }
+}
+
+// On a disk that refuses writes the run goes on with its own values, and the
+// trace says which of them were not stored.
+TEST(StoresOnAFailingDisk, KeepTheRunsValuesAndTraceThemAsUnsavedUntilTheDiskTakesThem) {
+    GameFixture fixture;
+    testing_support::FlakySettingsFile::Switches disk;
+    auto store = testing_support::FlakyGameStore(disk);
+    ADataManager::SetSettingsStore(store);
+    DataManager& data = fixture.world().ObjectWith<DataManager>("DataManager");
+    data.AddCoins(110);
+    disk.refusing = true;
+    for (int i = 0; i < 19; ++i) data.AddCoins(10);
+    data.NextLevel();
+    data.NextNumMap();
+    EXPECT_EQ(data.GetCoins(), 300);
+    EXPECT_EQ(store->file().GetInt("COINS1", 0), 110);
+
+    std::vector<int> balances;
+    std::vector<bool> saved;
+    for (const auto& line : fixture.world().TraceEvents()) {
+        const std::string ev = line.value("ev", "");
+        if (ev == "coins") balances.push_back(line.value("balance", 0));
+        if (ev == "coins" || ev == "level" || ev == "map") saved.push_back(line.value("saved", true));
+    }
+    ASSERT_EQ(balances.size(), 20u);
+    EXPECT_EQ(balances.front(), 110);
+    EXPECT_EQ(balances.back(), 300);
+    ASSERT_EQ(saved.size(), 22u);
+    EXPECT_TRUE(saved.front());
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), false), 21);
+
+    disk.refusing = false;
+    data.AddCoins(10);
+    EXPECT_EQ(store->file().GetInt("COINS1", 0), 310);
+    EXPECT_EQ(store->file().GetInt("LEVEL1", 0), 2);
+    EXPECT_EQ(store->file().GetInt("NUM_MAP1", 0), 1);
+    EXPECT_TRUE(fixture.world().TraceEvents().back().value("saved", true));
 }
 
 TEST(JsonUtilityArrayTest, EmptyArrayIsBareBrackets) {

@@ -13,6 +13,8 @@
 
 #include "core/character.h"
 #include "core/game.h"
+#include "engine/scene3d/material.h"
+#include "engine/scene3d/renderer.h"
 #include "engine/ui/ui.h"
 #include "progression/daily_popup.h"
 #include "progression/data_manager.h"
@@ -382,6 +384,44 @@ TEST_F(CollectionTest, ADailyCharacterAndASpecialGiftWonAtOneStartAreBothDeliver
     EXPECT_TRUE(inventory().Cards().IsCardUnlocked("Baby"));
     EXPECT_TRUE(inventory().Cards().IsCardUnlocked("Star"));
     EXPECT_FALSE(game().isSpecialChar());
+}
+
+// A special card is stored as its gift box opens, before the collection
+// plays its show: the show still starts face hidden and ends revealing it.
+TEST_F(CollectionTest, ACardStoredBeforeItsShowStartsItFaceHiddenAndRevealsIt) {
+    auto picture = [](const std::string& name) {
+        auto sprite = std::make_shared<engine::Sprite>();
+        sprite->name = name;
+        sprite->texture = std::make_shared<engine::Texture>();
+        return sprite;
+    };
+    const engine::SpritePtr face = picture("star-face");
+    Character& star = fixture.AddCharacterTemplate("Star", [](Character& c) {
+        GameFixture::CastAppearance(c, 50);
+        c.isDefault = false;
+        c.isSpecial = true;
+    });
+    star.gameObject().CreateChild("Portrait").AddComponent<engine::SpriteRenderer>().sprite = face;
+    StartGame(6, 0);
+    inventory().Cards().UnlockCard("Star");
+    Open();
+    TrapInventory& card = *Card("Star");
+    const engine::SpritePtr back = picture("card-back");
+    engine::SceneObject* hidden = card.lockedSpecial->FindDescendant(TrapInventory::HIDDEN_NAME);
+    ASSERT_NE(hidden, nullptr);
+    hidden->GetComponentInChildren<engine::SpriteRenderer>(true)->sprite = back;
+
+    // The picture on the card: the portrait slot of its model.
+    engine::SceneObject* model = card.gameObject().FindDescendant(Pendra::Trap::MODEL_NAME);
+    ASSERT_NE(model, nullptr);
+    const auto shown = [model] { return model->GetComponent<engine::MeshRenderer>()->materials()[1]->GetTexture(engine::Material::MAIN_TEX); };
+
+    inventory().UnlockCharacter(engine::Ref<Character>(star));
+    fixture.world().Step();
+    ASSERT_TRUE(card.inTween);
+    EXPECT_EQ(shown(), back->texture);
+    FinishShow();
+    EXPECT_EQ(shown(), face->texture);
 }
 
 TEST_F(CollectionTest, TheCollectionReportsWhenItIsShownAndHidden) {

@@ -13,6 +13,7 @@
 #include "core/character.h"
 #include "engine/scene3d/renderer.h"
 #include "progression/gift_element.h"
+#include "progression/inventory_data_manager.h"
 #include "progression/inventory.h"
 #include "tests/progression/around_fixture.h"
 
@@ -218,6 +219,24 @@ TEST_F(GiftScreenWithAds, TheSpecialBoxDeliversItsCharacterThroughTheCollection)
     EXPECT_EQ(PDBehaviour::INVENTORY->unlockingCharacter(), offered);
     EXPECT_FALSE(scene.game().isSpecialChar());
     (void)star;
+}
+
+// The key is spent and stored as the box opens: so is the character, so a
+// game closed before the gift screen (and the collection's show) loses
+// neither.
+TEST_F(GiftScreen, TheSpecialBoxStoresItsCardAsItOpens) {
+    AddSpecial("Star", 40);
+    AddSpecial("Comet", 41);
+    OpenWithKeys(3);
+    ASSERT_TRUE(scene.keys().isOpen);
+    const engine::Ref<Character> offered = scene.game().specialChar();
+    ASSERT_TRUE(offered);
+    const std::string card = "INVENTORY" + Pendra::InventoryDataManager::CardKey(offered->characterName) + "1";
+    EXPECT_EQ(scene.fixture().store().GetInt(card, 0), 0);
+    ASSERT_TRUE(TapBox(Wrapped(true)));
+    EXPECT_EQ(scene.fixture().store().GetInt("UIKeysKEYS1", -1), 2);
+    EXPECT_EQ(scene.fixture().store().GetInt(card, 0), 1);
+    EXPECT_TRUE(scene.keys().isOpen);
 }
 
 }  // namespace

@@ -230,6 +230,98 @@ TEST_F(WinMiddleRound, ClosingThePanelStartsTheNextRoundsMatch) {
     EXPECT_EQ(scene.data().GetTournamentUnlock(), 1);
 }
 
+// A tournament of six rounds: the gauge shows this tournament's won rounds,
+// a loss starts it over, and only the final opens the next map, so every
+// round of a tournament is played on the map whose reward it shows.
+class Tournament : public ::testing::Test {
+protected:
+    Tournament() : scene(AroundGame::Options{false, 5}) { scene.FirstFrame(); }
+
+    // Wins the round in play, closes the win screen and says what the gauge held.
+    float WinRound() {
+        scene.WinMatch();
+        MenuWin& win = *scene.game().menuWin;
+        const float fill = scene.data().GetUnlockMapFill();
+        EXPECT_TRUE(scene.Tap(*win.bNoThanks));
+        scene.world().StepSeconds(3.2f);
+        EXPECT_TRUE(scene.Tap(*win.popUp->bClose));
+        return fill;
+    }
+    void LoseRound() {
+        scene.game().SetState(States::Playing);
+        scene.world().Step();
+        scene.game().map->didWin = false;
+        scene.game().SetState(States::WillFinish);
+        scene.game().SetState(States::Finish);
+        scene.world().Step();
+        scene.game().SetState(States::Home);
+        scene.world().Step();
+    }
+    std::vector<std::string> MapsOfRounds() {
+        std::vector<std::string> maps;
+        for (const auto& line : around_test::Events(scene.world(), "round")) maps.push_back(line.value("map", ""));
+        return maps;
+    }
+    AroundGame scene;
+};
+
+TEST_F(Tournament, ALossStartsTheGaugeOverAndOnlyTheFinalOpensTheNextMap) {
+    EXPECT_NEAR(WinRound(), 1.0f / 6.0f, 1e-6f);
+    EXPECT_NEAR(WinRound(), 2.0f / 6.0f, 1e-6f);
+    LoseRound();
+    EXPECT_EQ(scene.game().round, 0);
+    EXPECT_EQ(scene.data().GetUnlockMapFill(), 0.0f);
+
+    // Six wins in a row: the fourth is the sixth of all; the map stays.
+    for (int won = 1; won <= 5; ++won) {
+        EXPECT_NEAR(WinRound(), static_cast<float>(won) / 6.0f, 1e-6f) << "round " << won;
+        EXPECT_EQ(scene.data().GetNumMap(), 0) << "round " << won;
+        EXPECT_EQ(scene.game().numMap, 0) << "round " << won;
+    }
+    EXPECT_EQ(WinRound(), 1.0f);
+    EXPECT_EQ(scene.data().GetNumMap(), 1);
+    EXPECT_EQ(scene.data().GetUnlockMapFill(), 0.0f);
+    EXPECT_EQ(scene.game().state(), States::Home);
+
+    scene.game().SetState(States::Playing);
+    scene.world().StepSeconds(1.0f);
+
+    const std::vector<std::string> maps = MapsOfRounds();
+    ASSERT_EQ(maps.size(), 10u);
+    for (std::size_t i = 0; i + 1 < maps.size(); ++i) EXPECT_EQ(maps[i], maps.front()) << "deal " << i;
+    // The next tournament is played on the map just opened.
+    EXPECT_NE(maps.back(), maps.front());
+}
+
+// A launch starts a tournament from its first round, so the gauge starts
+// empty; a full one left by a final won just before the game closed first
+// opens its map.
+TEST(Launch, StartsTheGaugeEmptyAndOpensTheMapOfAFullOne) {
+    for (const float stored : {0.5f, 1.0f}) {
+        testing_support::GameFixture fixture;
+        fixture.store().SetFloat("UNLOCK_MAP1", stored);
+        fixture.BuildGame();
+        const Pendra::DataManager& data = *Pendra::PDBehaviour::DATAMANAGER;
+        EXPECT_EQ(data.GetUnlockMapFill(), 0.0f) << stored;
+        EXPECT_EQ(Pendra::PDBehaviour::GAME->numMap, stored == 1.0f ? 1 : 0) << stored;
+    }
+}
+
+TEST(ShortTournament, TheGaugeCountsInSharesOfTheMapsOwnRounds) {
+    AroundGame scene(AroundGame::Options{false, 2});
+    scene.FirstFrame();
+    const std::vector<float> expected{1.0f / 3.0f, 2.0f / 3.0f, 1.0f};
+    for (const float fill : expected) {
+        scene.WinMatch();
+        EXPECT_NEAR(scene.data().GetUnlockMapFill(), fill, 1e-6f);
+        MenuWin& win = *scene.game().menuWin;
+        ASSERT_TRUE(scene.Tap(*win.bNoThanks));
+        scene.world().StepSeconds(3.2f);
+        ASSERT_TRUE(scene.Tap(*win.popUp->bClose));
+    }
+    EXPECT_EQ(scene.data().GetNumMap(), 1);
+}
+
 TEST_F(WinScreen, ClosingThePanelAfterTheFinalLeadsHomeAndResetsTheTournament) {
     ASSERT_EQ(scene.data().GetTournamentUnlock(), 1);
     ASSERT_TRUE(scene.Tap(*win().bNoThanks));
@@ -251,17 +343,11 @@ TEST_F(WinScreen, CoinsInFlightStillLandWhenTheScreenCloses) {
     EXPECT_FALSE(win().popUp->gameObject().activeSelf());
 }
 
-TEST_F(WinScreen, EachWonRoundFillsASixthOfTheMapGaugeAndAFullGaugeOpensTheNextMap) {
+TEST_F(WinScreen, WinningTheFinalFillsTheGaugeAndOpensTheNextMap) {
     Pendra::UnlockMap& gauge = *win().unlockCharacter;
-    EXPECT_NEAR(scene.data().GetUnlockMapFill(), 1.0f / 6.0f, 1e-5f);
-    for (int won = 2; won <= 5; ++won) win().Display();
-    EXPECT_LT(scene.data().GetUnlockMapFill(), 1.0f);
-    win().Take();
-    EXPECT_EQ(scene.data().GetNumMap(), 0);
-    win().Display();
     EXPECT_EQ(scene.data().GetUnlockMapFill(), 1.0f);
     EXPECT_TRUE(gauge.fxReward->activeSelf());
-    win().Take();
+    ASSERT_TRUE(scene.Tap(*win().bNoThanks));
     EXPECT_EQ(scene.data().GetNumMap(), 1);
     EXPECT_EQ(scene.game().numMap, 1);
     EXPECT_EQ(scene.data().GetUnlockMapFill(), 0.0f);
@@ -274,16 +360,6 @@ TEST_F(WinScreen, TheGaugeTextIsTheFloorOfThePercentage) {
     gauge.iFill->fillAmount = 0.999f;
     scene.world().Step();
     EXPECT_EQ(gauge.tFill->text, "99%");
-}
-
-TEST_F(WinScreen, ALossAddsNothingToTheMapGauge) {
-    const float fill = scene.data().GetUnlockMapFill();
-    scene.game().SetState(States::Playing);
-    scene.world().Step();
-    scene.game().map->didWin = false;
-    scene.game().SetState(States::WillFinish);
-    scene.game().SetState(States::Finish);
-    EXPECT_EQ(scene.data().GetUnlockMapFill(), fill);
 }
 
 TEST_F(WinScreen, ConfettiRidesWithTheCameraWhileTheMatchIsWon) {

@@ -1,3 +1,7 @@
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -62,6 +66,46 @@ TEST(Trace, FileIsWrittenAndUnwritablePathIsAnError) {
     std::remove(path.c_str());
     EXPECT_FALSE(w->trace().OpenFile("/nonexistent-dir/trace.jsonl"));
     EXPECT_TRUE(w.HasError("/nonexistent-dir/trace.jsonl"));
+}
+
+// The crash check reads a killed run's trace as what the run had stored: a
+// line emitted must be in the file at once, not in a buffer that dies with
+// the process.
+TEST(Trace, EveryLineEmittedIsInTheFileWhenTheProcessIsKilled) {
+    const std::string path = std::string(TRAPDOOR_BINARY_DIR) + "/core_trace_kill_test.jsonl";
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(pipeEnds[0]);
+        engine::World world;
+        world.MakeCurrent();
+        if (!world.trace().OpenFile(path)) _exit(2);
+        for (int i = 0;; ++i) {
+            engine::Trace::Emit("coins", {{"balance", i}});
+            const char done = 1;
+            if (write(pipeEnds[1], &done, 1) != 1) _exit(3);
+        }
+    }
+    close(pipeEnds[1]);
+    char buffer[256];
+    int emitted = 0;
+    while (emitted < 50) {
+        ASSERT_EQ(read(pipeEnds[0], buffer, 1), 1) << "the writer stopped early";
+        ++emitted;
+    }
+    ASSERT_EQ(kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) emitted += static_cast<int>(got);
+    close(pipeEnds[0]);
+
+    std::ifstream in(path);
+    int complete = 0;
+    for (std::string line; std::getline(in, line) && !in.eof();) ++complete;
+    EXPECT_GE(complete, emitted);
+    std::remove(path.c_str());
 }
 
 TEST(Clock, FixedStepsSimulateBothClocks) {

@@ -54,7 +54,16 @@ protected:
     std::unique_ptr<ISettingsStore> store;
 };
 
-using Backends = ::testing::Types<MemoryFactory, SqliteFactory>;
+// The store the game runs on: the file behind the layer that holds refused writes.
+class GameStoreFactory : public StoreFactory {
+public:
+    std::unique_ptr<ISettingsStore> Make() override { return OpenSettingsStore(_folder.path() / "settings.sqlite"); }
+
+private:
+    TempFolder _folder;
+};
+
+using Backends = ::testing::Types<MemoryFactory, SqliteFactory, GameStoreFactory>;
 TYPED_TEST_SUITE(SettingsStoreTest, Backends);
 
 TYPED_TEST(SettingsStoreTest, IntsRoundTripIncludingExtremes) {
@@ -322,14 +331,16 @@ TEST_F(SqliteStoreTest, SecondSpoiledFileInTheSameSecondGetsItsOwnName) {
     EXPECT_EQ(kept, (std::vector<std::string>{"first", "second"}));
 }
 
-TEST_F(SqliteStoreTest, UnwritablePlaceFallsBackToMemoryWithAnError) {
+TEST_F(SqliteStoreTest, UnwritablePlaceFallsBackToAnUnsavedStoreWithAnError) {
     const std::filesystem::path file = folder.path() / "missing-folder" / "settings.sqlite";
     LogCapture log;
     EXPECT_EQ(SqliteSettingsStore::Open(file), nullptr);
     auto store = OpenSettingsStore(file);
     ASSERT_NE(store, nullptr);
-    EXPECT_TRUE(store->SetInt("coins", 3));
+    // The run keeps the value, and says it is not on disk.
+    EXPECT_FALSE(store->SetInt("coins", 3));
     EXPECT_EQ(store->GetInt("coins"), 3);
+    EXPECT_EQ(store->UnsavedCount(), 1u);
     ASSERT_FALSE(log.lines.empty());
     for (const std::string& line : log.lines) EXPECT_NE(line.find(file.string()), std::string::npos) << line;
     EXPECT_TRUE(AsideFiles().empty());

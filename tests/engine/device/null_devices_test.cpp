@@ -117,6 +117,29 @@ TEST(NullDevicesTest, HapticsUrlsAndLanguageAreRecorded) {
     EXPECT_EQ(FixedLanguage("pt").LanguageCode(), "pt");
 }
 
+// A headless run of a thousand matches asks for sounds and vibrations all
+// along: the devices keep only their latest records.
+TEST(NullDevicesTest, RecordsStayBoundedAndKeepTheLatest) {
+    NullAudioDevice audio;
+    NullHaptics haptics;
+    NullUrlOpener opener;
+    const AudioSourceId source = audio.CreateSource();
+    const AudioClipPtr coin = Clip("coin");
+    const std::size_t calls = RECORD_LIMIT * 3 + 7;
+    for (std::size_t i = 0; i < calls; ++i) {
+        audio.PlayOneShot(source, i + 1 == calls ? Clip("last") : coin, 1.0f);
+        haptics.Play(i + 1 == calls ? HapticPreset::Failure : HapticPreset::Light);
+        opener.Open(i + 1 == calls ? "https://last" : "https://example.org");
+    }
+    EXPECT_LE(audio.records().size(), RECORD_LIMIT);
+    EXPECT_GE(audio.records().size(), RECORD_LIMIT / 2);
+    EXPECT_EQ(audio.records().back().clip, "last");
+    EXPECT_LE(haptics.played.size(), RECORD_LIMIT);
+    EXPECT_EQ(haptics.played.back(), HapticPreset::Failure);
+    EXPECT_LE(opener.opened.size(), RECORD_LIMIT);
+    EXPECT_EQ(opener.opened.back(), "https://last");
+}
+
 TEST(NullDevicesTest, EveryHapticPresetHasItsOwnName) {
     const HapticPreset all[] = {HapticPreset::Light,   HapticPreset::Medium,    HapticPreset::Heavy,
                                 HapticPreset::Soft,    HapticPreset::Rigid,     HapticPreset::Failure,
