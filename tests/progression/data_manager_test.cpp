@@ -225,9 +225,9 @@ TEST(StoresOnAFailingDisk, KeepTheRunsValuesAndTraceThemAsUnsavedUntilTheDiskTak
     auto store = testing_support::FlakyGameStore(disk);
     ADataManager::SetSettingsStore(store);
     DataManager& data = fixture.world().ObjectWith<DataManager>("DataManager");
-    data.AddCoins(110);
+    data.AddCoins(110, "test");
     disk.refusing = true;
-    for (int i = 0; i < 19; ++i) data.AddCoins(10);
+    for (int i = 0; i < 19; ++i) data.AddCoins(10, "test");
     data.NextLevel();
     data.NextNumMap();
     EXPECT_EQ(data.GetCoins(), 300);
@@ -248,7 +248,7 @@ TEST(StoresOnAFailingDisk, KeepTheRunsValuesAndTraceThemAsUnsavedUntilTheDiskTak
     EXPECT_EQ(std::count(saved.begin(), saved.end(), false), 21);
 
     disk.refusing = false;
-    data.AddCoins(10);
+    data.AddCoins(10, "test");
     EXPECT_EQ(store->file().GetInt("COINS1", 0), 310);
     EXPECT_EQ(store->file().GetInt("LEVEL1", 0), 2);
     EXPECT_EQ(store->file().GetInt("NUM_MAP1", 0), 1);
