@@ -4,15 +4,11 @@
 #include <cmath>
 
 #include "core/character.h"
-#include "core/game.h"
 #include "core/game_services.h"
-#include "core/map.h"
-#include "core/table.h"
+#include "core/match_events.h"
 #include "core/utils.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/core/trace.h"
-#include "interface/menu_game.h"
 #include "presentation/trap.h"
 #include "progression/resources_manager.h"
 #include "services/pd_extensions.h"
@@ -71,15 +67,15 @@ void Board::Reset() {
         const auto r = static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(dealt)));
         characterAnswer = traps[r]->character;
     }
-    engine::Trace::Emit("deal", [&] {
-        nlohmann::ordered_json names = nlohmann::ordered_json::array();
-        for (std::size_t i = 0; i < dealt; ++i) {
-            names.push_back(traps[i]->character ? traps[i]->character->characterName : std::string());
-        }
-        return engine::TraceFields{{"board", TraceName()},
-                                   {"characters", names},
-                                   {"secret", characterAnswer ? characterAnswer->characterName : std::string()}};
-    });
+    AnnounceDeal(traps, dealt);
+}
+
+void Board::AnnounceDeal(const std::vector<engine::Ref<Trap>>& traps, std::size_t dealt) const {
+    MatchEvent::Dealt deal{TraceName(), {}, characterAnswer ? characterAnswer->characterName : std::string()};
+    for (std::size_t i = 0; i < dealt; ++i) {
+        deal.characters.push_back(traps[i]->character ? traps[i]->character->characterName : std::string());
+    }
+    MatchEvents::Announce(*this, deal);
 }
 
 void Board::DeactivateSurplusTraps(const std::vector<engine::Ref<Trap>>& traps, std::size_t dealt) const {
@@ -145,8 +141,7 @@ void Board::LoseCharacters(bool willWin, const std::function<bool(const Characte
 }
 
 void Board::Praise(int dropped, std::size_t standing) const {
-    const Map* map = GAME ? GAME->map.get() : nullptr;
-    if (!map || map->boardPlayer.get() != this || standing == 0) return;
+    if (!IsPlayerBoard() || standing == 0) return;
 
     std::string text;
     if (GetTraps().size() == static_cast<std::size_t>(dropped) + 1) {
@@ -158,12 +153,17 @@ void Board::Praise(int dropped, std::size_t standing) const {
     } else {
         return;
     }
-    MenuGame* menuGame = GAME->menuGame.get();
-    if (!menuGame) {
-        engine::Log::Error("Board: no game HUD to show the praise " + text);
-        return;
+    MatchEvents::Announce(*this, MatchEvent::Message{text, PRAISE_DURATION});
+}
+
+std::function<bool(const Character&)> Board::DeathRule(const std::string& attributeName) const {
+    const engine::Ref<Character> secret = characterAnswer;
+    if (!secret) {
+        engine::Log::Error("Board " + gameObject().name + ": no secret character to judge " + attributeName +
+                           " by; nobody falls");
+        return [](const Character&) { return false; };
     }
-    menuGame->ShowMessage(text, nullptr, PRAISE_DURATION);
+    return [attributeName, secret](const Character& c) { return secret && c.IsDeath(attributeName, *secret); };
 }
 
 void Board::RemoveCharacters(int nb, std::function<void()> action, int minCharacter) {
@@ -186,22 +186,11 @@ void Board::RemoveCharacters(int nb, std::function<void()> action, int minCharac
     PdArrayExtensions::RandomSelf(picked);
     const int m = static_cast<int>(picked.size());
     for (int k = 1; k <= m; ++k) picked[static_cast<std::size_t>(k - 1)]->Loose(static_cast<float>(k) * STAGGER);
-
-    if (!action) {
-        action = [] {
-            Map* map = GAME ? GAME->map.get() : nullptr;
-            if (map) {
-                map->SetState(Map::States::End);
-            } else {
-                engine::Log::Error("Board: no map to end the match step");
-            }
-        };
-    }
-    InvokeCallback(static_cast<float>(m) * STAGGER + Trap::DIE_TIME, std::move(action));
+    if (action) InvokeCallback(static_cast<float>(m) * STAGGER + Trap::DIE_TIME, std::move(action));
 }
 
 bool Board::IsValidQuestion(int indexAttribute) const {
-    Character* secret = characterAnswer.get();
+    const Character* secret = characterAnswer.get();
     if (!secret) return false;
     int differ = 0;
     int alike = 0;
@@ -217,7 +206,7 @@ bool Board::IsValidQuestion(int indexAttribute) const {
 }
 
 float Board::GetQuestionRatio(int indexAttribute) const {
-    Character* secret = characterAnswer.get();
+    const Character* secret = characterAnswer.get();
     const std::vector<engine::Ref<Character>> standing = GetCharacters();
     if (!secret || standing.empty()) return 0.0f;
     const auto alike = std::count_if(standing.begin(), standing.end(), [&](const engine::Ref<Character>& c) {
@@ -250,8 +239,7 @@ std::optional<int> Board::PopQuestionByRatio(std::vector<int>& list, float ratio
 
 std::vector<int> Board::ValidQuestions() const {
     std::vector<int> valid;
-    const auto* list = characterAnswer ? characterAnswer->BuiltAttributes() : nullptr;
-    const int count = list ? static_cast<int>(list->size()) : 0;
+    const int count = characterAnswer ? static_cast<int>(characterAnswer->Attributes().size()) : 0;
     for (int p = 0; p < count; ++p) {
         if (IsValidQuestion(p)) valid.push_back(p);
     }
@@ -263,8 +251,8 @@ std::vector<int> Board::GetRandomQuestions() {
         engine::Log::Error("Board " + gameObject().name + ": no secret character to ask about");
         return {};
     }
-    std::vector<AtributeInfo>& list = characterAnswer->Attributes(false);
-    PdArrayExtensions::RandomSelf(list);
+    characterAnswer->ShuffleAttributes();
+    const std::vector<AtributeInfo>& list = characterAnswer->Attributes();
     std::vector<int> valid = ValidQuestions();
 
     if (valid.size() > MAX_OFFERS) {
@@ -291,23 +279,11 @@ std::vector<int> Board::GetRandomQuestions() {
     return valid;
 }
 
-std::optional<int> Board::GetRandomQuestion(float ratio, Character& character) {
-    character.Attributes(false);
-    if (characterAnswer) characterAnswer->Attributes(false);
+std::optional<int> Board::GetRandomQuestion(float ratio) const {
     std::vector<int> valid = ValidQuestions();
     return PopQuestionByRatio(valid, ratio);
 }
 
-std::string Board::TraceName() const {
-    const Map* map = GAME ? GAME->map.get() : nullptr;
-    if (map && map->boardPlayer.get() == this) return "player";
-    if (const Table* table = GetComponentInParent<Table>(true)) {
-        if (table->isPlayerTable) {
-            if (table->playerBoard.get() == this) return "player";
-            if (table->challengerBoard.get() == this) return "challenger";
-        }
-    }
-    return traceName.empty() ? gameObject().name : traceName;
-}
+std::string Board::TraceName() const { return traceName.empty() ? gameObject().name : traceName; }
 
 }  // namespace Pendra

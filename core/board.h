@@ -2,7 +2,8 @@
 // One grid of traps, each holding one character, and the secret character
 // among them that the side looking at this board has to find. The board deals
 // its characters, drops them by a question's answer or at random, and judges
-// and picks the questions.
+// and picks the questions. It tells the match's listeners what it dealt and,
+// on the player's board, praises a good drop (core/match_events.h).
 
 #include <array>
 #include <functional>
@@ -23,6 +24,8 @@ public:
     // Praise keys, translated before they are shown.
     inline static const std::array<std::string, 4> MESSAGAGES_NICE{"Nice", "Wow", "You rock", "Impressive"};
     inline static const std::string MESSAGE_PERFECT = "Perfect";
+    static constexpr const char* PLAYER_TRACE_NAME = "player";
+    static constexpr const char* CHALLENGER_TRACE_NAME = "challenger";
 
     // The secret character of this board: one of the characters on its traps.
     engine::Ref<Character> characterAnswer;
@@ -32,8 +35,9 @@ public:
     std::vector<std::string> lines;
     int frozen = 0;
     int hidden = 0;
-    // How the trace names this board when it is not one of the player's table
-    // ("table3a"); the player's table's boards are "player" and "challenger".
+    // How the trace names this board: the map names the boards of the
+    // player's table "player" and "challenger", the other tables name theirs
+    // ("table3a"); the object's name when none did.
     std::string traceName;
 
     // Deals a copy of the catalogue's shuffled unlocked characters onto each
@@ -48,12 +52,18 @@ public:
 
     // Drops every standing character for which `shouldLose` is true, one after
     // the other, and calls `loseEnd` when the last trapdoor has opened (at once
-    // with `skipDelay`). `willWin` has no effect on the board.
+    // with `skipDelay`). `willWin` (the drop of the player's right guess) asks
+    // for no other drop: the board drops the same either way, and the match
+    // ends on the guess itself.
     void LoseCharacters(bool willWin, const std::function<bool(const Character&)>& shouldLose,
                         std::function<void()> loseEnd, bool skipDelay);
+    // The drop rule of `attributeName` on this board: a standing character
+    // falls when it answers unlike the board's secret character. With no
+    // secret character (logged) nobody falls.
+    std::function<bool(const Character&)> DeathRule(const std::string& attributeName) const;
     // Drops up to `nb` random standing characters, never the secret one and
-    // never below `minCharacter` standing; then runs `action`, or ends the
-    // match step when `action` is none.
+    // never below `minCharacter` standing; then runs `action` when the last
+    // trapdoor has opened.
     void RemoveCharacters(int nb, std::function<void()> action, int minCharacter);
 
     // The question drops at least one standing character and keeps at least one.
@@ -70,14 +80,17 @@ public:
     std::vector<int> GetRandomQuestions();
     // The challenger's question nearest to `ratio`; none when no question is
     // valid (see PopQuestionByRatio).
-    std::optional<int> GetRandomQuestion(float ratio, Character& character);
+    std::optional<int> GetRandomQuestion(float ratio) const;
 
-    // "player", "challenger", or this board's own trace name.
+    // This board's trace name, else its object's name.
     std::string TraceName() const;
+    // The player looks at this board.
+    bool IsPlayerBoard() const { return traceName == PLAYER_TRACE_NAME; }
 
 private:
     std::vector<int> ValidQuestions() const;
     void Praise(int dropped, std::size_t standing) const;
+    void AnnounceDeal(const std::vector<engine::Ref<Trap>>& traps, std::size_t dealt) const;
     void DeactivateSurplusTraps(const std::vector<engine::Ref<Trap>>& traps, std::size_t dealt) const;
 };
 

@@ -4,6 +4,7 @@
 #include "core/game.h"
 #include "core/game_services.h"
 #include "core/map.h"
+#include "core/match_events.h"
 #include "core/utils.h"
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
@@ -119,15 +120,12 @@ void Challenger::StartTurn(std::function<void()> action) {
             const std::size_t n = standing.size();
             bool asked = false;
             if (n >= 3 || (n == 2 && engine::Random::value() >= 0.5f)) {
-                const Map* map = GAME ? GAME->map.get() : nullptr;
-                Character* enemi = map && map->boardPlayer ? map->boardPlayer->characterAnswer.get() : nullptr;
-                if (!enemi) enemi = challenger.boardChallenger->characterAnswer.get();
                 // Standing characters that share every answer leave no question
                 // to ask: the challenger names one of them instead.
-                if (enemi && challenger.PickQuestion(*enemi)) {
+                if (challenger.PickQuestion()) {
                     challenger.DisplayQuestion(challenger.questions);
                     challenger.askName = false;
-                    challenger.TraceAsk();
+                    challenger.AnnounceAsk();
                     asked = true;
                 }
             }
@@ -147,25 +145,18 @@ void Challenger::NameCharacter(const std::vector<engine::Ref<Character>>& standi
     DisplayIsIt(name);
     isWin = card && named && named->characterName == card->characterName;
     askName = true;
-    TraceGuess(name);
+    AnnounceGuess(name);
 }
 
-void Challenger::TraceAsk() const {
+void Challenger::AnnounceAsk() const {
     if (!IsMapChallenger()) return;
-    engine::Trace::Emit("ask", [&] {
-        return engine::TraceFields{{"side", "challenger"},
-                                   {"question", questions.name},
-                                   {"answer", questions.isGood},
-                                   {"target", lastTarget},
-                                   {"ratio", lastRatio}};
-    });
+    MatchEvents::Announce(*this, MatchEvent::Asked{MatchEvent::Side::Challenger, questions.name, questions.isGood,
+                                                   lastTarget, lastRatio});
 }
 
-void Challenger::TraceGuess(const std::string& named) const {
+void Challenger::AnnounceGuess(const std::string& named) const {
     if (!IsMapChallenger()) return;
-    engine::Trace::Emit("guess", [&] {
-        return engine::TraceFields{{"side", "challenger"}, {"character", named}, {"correct", isWin}};
-    });
+    MatchEvents::Announce(*this, MatchEvent::Guessed{MatchEvent::Side::Challenger, named, isWin});
 }
 
 void Challenger::PlayTurn() {
@@ -173,17 +164,16 @@ void Challenger::PlayTurn() {
     PlayGetAnswer();
 }
 
-bool Challenger::PickQuestion(Character& enemi) {
+bool Challenger::PickQuestion() {
     if (!boardChallenger || !boardChallenger->characterAnswer) return false;
     const int r = std::clamp(GAME ? GAME->round : 0, 0, static_cast<int>(TOURNAMENT_DIFFICULTY.size()) - 1);
     const auto& range = TOURNAMENT_DIFFICULTY[static_cast<std::size_t>(r)];
     const float ratio = engine::Random::Range(range[0], range[1]);
     lastTarget = ratio;
-    Character& card = *boardChallenger->characterAnswer;
-    card.Attributes(false);
-    const std::optional<int> index = boardChallenger->GetRandomQuestion(ratio, enemi);
+    const Character& card = *boardChallenger->characterAnswer;
+    const std::optional<int> index = boardChallenger->GetRandomQuestion(ratio);
     if (!index) return false;
-    const auto& list = card.Attributes(false);
+    const auto& list = card.Attributes();
     if (*index < 0 || static_cast<std::size_t>(*index) >= list.size()) return false;
     questions = list[static_cast<std::size_t>(*index)];
     lastRatio = boardChallenger->GetQuestionRatio(*index);

@@ -101,7 +101,7 @@ public:
     void PlayTurn();
     // Chooses the next question into `questions`; false when no question can
     // tell its standing characters apart.
-    bool PickQuestion(Character& enemi);
+    bool PickQuestion();
     void DisplayQuestion(const AtributeInfo& info);
     void DisplayIsIt(const std::string& name);
     void HideQuestion();
@@ -136,8 +136,8 @@ private:
     void NameCharacter(const std::vector<engine::Ref<Character>>& standing);
     void FindBubbleParts();
     void HideBubbles() const;
-    void TraceAsk() const;
-    void TraceGuess(const std::string& named) const;
+    void AnnounceAsk() const;
+    void AnnounceGuess(const std::string& named) const;
 
     engine::Ref<engine::Animator> _animator;
     engine::Ref<engine::ui::Image> _bubbleImage;

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/board.h"
+#include "core/match_events.h"
 #include "engine/core/log.h"
-#include "engine/core/trace.h"
 #include "presentation/trap.h"
 #include "progression/resources_manager.h"
 
@@ -24,11 +24,6 @@ void AddBlock(std::vector<AtributeInfo>& list, const Character& character, T fie
 }
 
 }  // namespace
-
-std::vector<AtributeInfo>& Character::Attributes(bool forceUpdate) {
-    if (!_attributes || forceUpdate) LoadAttributes();
-    return *_attributes;
-}
 
 void Character::LoadAttributes() {
     std::vector<AtributeInfo> list;
@@ -51,6 +46,8 @@ void Character::LoadAttributes() {
     _attributes = std::move(list);
 }
 
+void Character::ShuffleAttributes() { GameUtils::PdArrayExtensions::RandomSelf(_attributes); }
+
 AtributeInfo Character::NewAttInfo(const std::string& name, bool isGood, const std::string& sprite) const {
     std::string path = sprite;
     std::erase(path, ' ');
@@ -72,55 +69,43 @@ AtributeInfo Character::NewAttInfo(const std::string& name, bool isGood, const s
     return AtributeInfo(PdStringExtensions::ToCapitalize(name), isGood, std::move(picture));
 }
 
-bool Character::IsAttributeByName(const std::string& name) {
-    for (const AtributeInfo& info : Attributes(false)) {
+bool Character::IsAttributeByName(const std::string& name) const {
+    for (const AtributeInfo& info : _attributes) {
         if (info.name == name) return info.isGood;
     }
     return false;
 }
 
-AtributeInfo Character::GetAttributeByName(const std::string& name) {
-    const auto& list = Attributes(false);
-    for (const AtributeInfo& info : list) {
+AtributeInfo Character::GetAttributeByName(const std::string& name) const {
+    for (const AtributeInfo& info : _attributes) {
         if (info.name == name) return info;
     }
-    return list.empty() ? AtributeInfo() : list.front();
+    return _attributes.empty() ? AtributeInfo() : _attributes.front();
 }
 
-bool Character::CompareAttributes(Character& playersAnswer, int attributeIndex) {
-    Attributes(false);
-    const auto& theirs = playersAnswer.Attributes(false);
+bool Character::CompareAttributes(const Character& playersAnswer, int attributeIndex) const {
+    const auto& theirs = playersAnswer.Attributes();
     if (attributeIndex < 0 || static_cast<std::size_t>(attributeIndex) >= theirs.size()) {
         engine::Log::Error("CompareAttributes: no question at position " + std::to_string(attributeIndex));
         return false;
     }
-    const AtributeInfo entry = theirs[static_cast<std::size_t>(attributeIndex)];
+    const AtributeInfo& entry = theirs[static_cast<std::size_t>(attributeIndex)];
     return IsAttributeByName(entry.name) != entry.isGood;
 }
 
-bool Character::IsDeath(const std::string& attributeName) {
-    Board* board = trap ? trap->board.get() : nullptr;
-    Character* secret = board ? board->characterAnswer.get() : nullptr;
-    if (!secret) {
-        engine::Log::Error("IsDeath: " + characterName + " stands on no board with a secret character");
-        return false;
-    }
-    const AtributeInfo answer = secret->GetAttributeByName(attributeName);
-    return IsAttributeByName(attributeName) != answer.isGood;
+bool Character::IsDeath(const std::string& attributeName, const Character& secret) const {
+    return IsAttributeByName(attributeName) != secret.GetAttributeByName(attributeName).isGood;
 }
 
-void Character::Loose(float delay, bool forceLoose) {
-    (void)forceLoose;
+void Character::Loose(float delay) {
     const engine::Ref<Character> self(this);
     auto fall = [self] {
         if (!self) return;
         Character& character = *self;
         character.isDying = true;
-        engine::Trace::Emit("drop", [&] {
-            const Board* board = character.trap ? character.trap->board.get() : nullptr;
-            return engine::TraceFields{{"board", board ? board->TraceName() : std::string()},
-                                       {"character", character.characterName}};
-        });
+        const Board* board = character.trap ? character.trap->board.get() : nullptr;
+        MatchEvents::Announce(character, MatchEvent::Dropped{board ? board->TraceName() : std::string(),
+                                                             character.characterName});
         if (character.trap) character.trap->Down();
     };
     if (!trap) {

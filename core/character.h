@@ -5,7 +5,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,20 +67,21 @@ public:
 
     bool IsNormal() const { return !isSpecial && !isDaily && !isTournament; }
 
-    // The attribute list, built first when there is none yet or when asked to.
-    std::vector<AtributeInfo>& Attributes(bool forceUpdate = false);
-    // The list as it is; none before it was built.
-    const std::vector<AtributeInfo>* BuiltAttributes() const { return _attributes ? &*_attributes : nullptr; }
+    // The attribute list as the deal built it (empty before): the board's
+    // questions are positions in its secret character's list.
+    const std::vector<AtributeInfo>& Attributes() const { return _attributes; }
+    // Builds the list from the appearance; the deal does it for every card.
     void LoadAttributes();
+    // Shuffles the list: the board does it to its secret character before
+    // offering questions, so the offers come in a fresh order.
+    void ShuffleAttributes();
     // One entry; `sprite` is "folder/name" (spaces are dropped before lookup).
     AtributeInfo NewAttInfo(const std::string& name, bool isGood, const std::string& sprite) const;
 
     // One entry per value of T after None, in value order: action(v, display name).
     template <class T>
     static void IterateEnum(std::vector<AtributeInfo>& list,
-                            const std::function<AtributeInfo(T, const std::string&)>& action,
-                            bool addRandom = false) {
-        (void)addRandom;  // no caller asks for a random extra entry
+                            const std::function<AtributeInfo(T, const std::string&)>& action) {
         const auto names = EnumValueNames<T>();
         for (std::size_t v = 1; v < names.size(); ++v) {
             list.push_back(action(static_cast<T>(v), GameUtils::PdStringExtensions::EnumToString(names[v])));
@@ -89,23 +89,23 @@ public:
     }
 
     // isGood of the first entry named `name`; false when there is none.
-    bool IsAttributeByName(const std::string& name);
+    bool IsAttributeByName(const std::string& name) const;
     // The first entry named `name`; the first entry of the list when none is.
-    AtributeInfo GetAttributeByName(const std::string& name);
+    AtributeInfo GetAttributeByName(const std::string& name) const;
     // True when this character and `playersAnswer` answer the question at
     // position `attributeIndex` of `playersAnswer`'s list differently.
-    bool CompareAttributes(Character& playersAnswer, int attributeIndex);
-    // True when this character answers the named question differently from the
-    // secret character of its board: it must drop.
-    bool IsDeath(const std::string& attributeName);
+    bool CompareAttributes(const Character& playersAnswer, int attributeIndex) const;
+    // The drop rule: true when this character answers the named question
+    // differently from `secret`, the secret character of its board.
+    bool IsDeath(const std::string& attributeName, const Character& secret) const;
     // Blinks the trap, waits `delay`, then marks the character dying and opens
-    // the trapdoor. `forceLoose` has no effect.
-    void Loose(float delay, bool forceLoose = false);
+    // the trapdoor.
+    void Loose(float delay);
 
     void Awake() override;
 
 private:
-    std::optional<std::vector<AtributeInfo>> _attributes;
+    std::vector<AtributeInfo> _attributes;
 };
 
 using AtributeInfo = Character::AtributeInfo;

@@ -5,12 +5,10 @@
 #include "core/character.h"
 #include "core/game_services.h"
 #include "core/map.h"
+#include "core/match_events.h"
 #include "engine/core/engine.h"
 #include "engine/scene3d/renderer.h"
 #include "engine/ui/button.h"
-#include "interface/menu_game.h"
-#include "interface/my_card.h"
-#include "interface/ui_bonuses.h"
 #include "presentation/cam.h"
 #include "progression/daily_popup.h"
 #include "progression/data_manager.h"
@@ -39,10 +37,6 @@ void With(const engine::Ref<T>& ref, const char* name, Step&& step) {
     }
 }
 
-void SetObjectActive(engine::Component* component, bool active) {
-    if (component) component->gameObject().SetActive(active);
-}
-
 }  // namespace
 
 const char* Game::StateName(States state) {
@@ -54,6 +48,11 @@ const char* Game::StateName(States state) {
         case States::Finish: return "Finish";
     }
     return "None";
+}
+
+template <class E>
+void Game::Announce(const E& event) const {
+    MatchEvents::Announce(*this, event);
 }
 
 void Game::SetState(States value) {
@@ -86,7 +85,7 @@ void Game::EnterPlaying() {
     GameServices::PlayMusic("game", MUSIC_VOLUME);
     With(DATAMANAGER, "progress store", [](DataManager& data) { GameServices::OnGameStarted(data.GetLevel()); });
     HideAllMenu();
-    With(menuGame, "menuGame", [](MenuGame& menu) { menu.Display(); });
+    Announce(MatchEvent::ScreenShown{true});
 }
 
 void Game::EnterWillFinish() {
@@ -147,14 +146,8 @@ void Game::InitMapTournament() {
 }
 
 void Game::ReplayTournament() {
-    MyCard* myCard = menuGame ? menuGame->myCard.get() : nullptr;
-    if (myCard) {
-        myCard->Hide();
-    } else {
-        engine::Log::Error("Game: no player's card to hide before the replay; skipped");
-    }
     InitMapTournament();
-    if (myCard) myCard->Display();
+    Announce(MatchEvent::Replayed{});
 }
 
 void Game::UnlockCharacter(const engine::Ref<Character>& character) {
@@ -178,7 +171,7 @@ void Game::DisplayKeys() {
 }
 
 void Game::HideAllMenu() {
-    With(menuGame, "menuGame", [](MenuGame& menu) { menu.Hide(); });
+    Announce(MatchEvent::ScreenShown{false});
     With(menuHome, "menuHome", [](MenuHome& menu) { menu.Hide(); });
     With(menuWin, "menuWin", [](MenuWin& menu) { menu.Hide(); });
     With(menuLose, "menuLose", [](MenuLose& menu) { menu.Hide(); });
@@ -227,29 +220,32 @@ void Game::OnGiftOpened(const GiftElement& gift) {
     } else if (key == "coins-100") {
         With(DATAMANAGER, "progress store", [](DataManager& data) { data.AddCoins(100, "gift"); });
     } else if (key == "life" || key == "reload" || key == "half") {
-        UIBonuses* bonuses = menuGame ? menuGame->bonuses.get() : nullptr;
-        if (bonuses) {
-            bonuses->AddBonus(key, 1);
+        if (const MatchEvents* events = MatchEvents::Of(*this); events && events->IsHeard<MatchEvent::BonusWon>()) {
+            events->Announce(MatchEvent::BonusWon{key});
         } else {
             engine::Log::Error("Game: no bonuses bar for the gift " + key + "; skipped");
         }
     }
 }
 
+bool Game::IsKeysScreenOpen() const { return uikeys && uikeys->isOpen; }
+
 void Game::Awake() {
     PDBehaviour::Awake();
     round = 0;
     engine::Time().SetTargetFrameRate(TARGET_FRAME_RATE);
 
-    SetObjectActive(uikeys.get(), true);
-    SetObjectActive(menuHome.get(), true);
-    SetObjectActive(menuGame.get(), true);
-    SetObjectActive(menuGame.get(), false);
-    SetObjectActive(menuWin.get(), false);
-    SetObjectActive(menuLose.get(), false);
-    SetObjectActive(menuMoney.get(), true);
-    SetObjectActive(INVENTORY.get(), false);
-    SetObjectActive(dailyPopup.get(), false);
+    engine::SetActive(uikeys, true);
+    engine::SetActive(menuHome, true);
+    // The match's screens wake here, before the buttons get their sounds.
+    const engine::Ref<engine::Component> hud = engine::RefAs<engine::Component>(menuGame);
+    engine::SetActive(hud, true);
+    engine::SetActive(hud, false);
+    engine::SetActive(menuWin, false);
+    engine::SetActive(menuLose, false);
+    engine::SetActive(menuMoney, true);
+    engine::SetActive(INVENTORY, false);
+    engine::SetActive(dailyPopup, false);
 
     // Every launch starts a tournament from its first round.
     With(DATAMANAGER, "progress store", [this](DataManager& data) {

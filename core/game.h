@@ -31,7 +31,9 @@ public:
     static constexpr float MUSIC_VOLUME = 0.3f;
     static constexpr const char* BUTTON_SOUND = "button";
 
-    // Scene references, wired by the scene.
+    // Scene references, wired by the scene. The match's screen (menuGame)
+    // listens to the match and the game on the channel of match events; the
+    // game only wakes it.
     engine::Ref<MenuHome> menuHome;
     engine::Ref<MenuGame> menuGame;
     engine::Ref<MenuWin> menuWin;
@@ -64,6 +66,8 @@ public:
     void ClearTrash();
     // The reward of an opened gift box.
     void OnGiftOpened(const GiftElement& gift);
+    // The keys and gifts screen is open: the match waits to start.
+    bool IsKeysScreenOpen() const;
 
     // The next won character waiting for the collection, else the one offered as a gift.
     const engine::Ref<Character>& specialChar() const { return _wonChars.empty() ? _specialChar : _wonChars.front(); }
@@ -80,6 +84,9 @@ private:
     void EnterFinish();
     void AddButtonSounds();
     bool CanHandOverSpecialChar() const;
+    // Tells the match's screens, on the channel of match events on this object.
+    template <class E>
+    void Announce(const E& event) const;
 
     States _state = States::None;
     engine::Ref<Character> _specialChar;

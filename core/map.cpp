@@ -7,16 +7,12 @@
 #include "core/character.h"
 #include "core/game.h"
 #include "core/game_services.h"
+#include "core/match_events.h"
 #include "engine/core/engine.h"
 #include "engine/scene3d/camera.h"
 #include "presentation/cam.h"
 #include "presentation/trap.h"
 #include "progression/resources_manager.h"
-#include "interface/menu_game.h"
-#include "interface/my_card.h"
-#include "progression/ui_keys.h"
-#include "interface/ui_questions.h"
-#include "interface/ui_rescue.h"
 #include "progression/reward.h"
 
 namespace Pendra {
@@ -29,10 +25,6 @@ constexpr float PITCH_MAX = 1.2f;
 constexpr int THOUGHT_ODDS = 8;
 constexpr int CONFIRM_VARIANTS = 4;
 constexpr int DISAGREE_VARIANTS = 5;
-constexpr float SHAKE_TIME = 0.3f;
-constexpr float SHAKE_STRENGTH = 0.3f;
-constexpr int SHAKE_VIBRATO = 20;
-constexpr float SHAKE_RANDOMNESS = 90.0f;
 
 // The map's set-up runs while its copy is still waking, before the objects
 // below it count as active: an object that is on by itself is woken here at
@@ -54,79 +46,6 @@ engine::Tween CamTween(const engine::SceneObject& owner, Move&& move) {
 }
 
 
-// The match's calls into the in-game interface: the HUD, the question panel,
-// the player's card and the rescue offer. A panel the scene left out is
-// logged and its step skipped, so the match itself goes on.
-struct MatchPanels {
-    static MenuGame* Hud() {
-        MenuGame* hud = PDBehaviour::GAME ? PDBehaviour::GAME->menuGame.get() : nullptr;
-        if (!hud) engine::Log::Error("Map: no game HUD in the scene");
-        return hud;
-    }
-
-    static UIQuestions* Questions() {
-        MenuGame* hud = Hud();
-        UIQuestions* panel = hud ? hud->uiQuestion.get() : nullptr;
-        if (hud && !panel) engine::Log::Error("Map: no question panel in the scene");
-        return panel;
-    }
-
-    static MyCard* Card() {
-        MenuGame* hud = Hud();
-        MyCard* card = hud ? hud->myCard.get() : nullptr;
-        if (hud && !card) engine::Log::Error("Map: no player's card in the scene");
-        return card;
-    }
-
-    static void MapStateUpdate(Map::States state) {
-        if (MenuGame* hud = Hud()) hud->MapStateUpdate(state);
-    }
-    static void ShowMessage(const std::string& text, float duration) {
-        if (MenuGame* hud = Hud()) hud->ShowMessage(text, nullptr, duration);
-    }
-    static void WrongAnswer() {
-        if (MenuGame* hud = Hud()) hud->WrongAnswer();
-    }
-    static void SetQuestions(const std::vector<int>& offers) {
-        if (UIQuestions* panel = Questions()) panel->SetQuestions(offers);
-    }
-    static void SetQuestionsPlayer(const std::string& name) {
-        if (UIQuestions* panel = Questions()) panel->SetQuestionsPlayer(name);
-    }
-    static void DisplayAnswer() {
-        if (UIQuestions* panel = Questions()) panel->DisplayAnswer();
-    }
-    static void HideAnswer() {
-        if (UIQuestions* panel = Questions()) panel->HideAnswer();
-    }
-    static void DisplayMyCard() {
-        if (MyCard* card = Card()) card->Display();
-    }
-    static void HideMyCard() {
-        if (MyCard* card = Card()) card->Hide();
-    }
-
-    // The rescue offer; without a rescue panel the offer counts as declined.
-    static void ShowRescue(std::function<void(bool)> callback) {
-        MenuGame* hud = Hud();
-        if (UIRescue* rescue = hud ? hud->rescue.get() : nullptr) {
-            rescue->Show(std::move(callback));
-            return;
-        }
-        engine::Log::Error("Map: no rescue panel; the offer counts as declined");
-        callback(false);
-    }
-
-    // The reward stand of the map's last round hands out the map's reward.
-    static void GetReward(const engine::SceneObject& map) {
-        if (auto* reward = map.GetComponentInChildren<Reward>(false)) {
-            reward->GetReward();
-            return;
-        }
-        engine::Log::Error("Map " + map.name + ": no reward stand to hand out the map's reward");
-    }
-};
-
 }  // namespace
 
 const char* Map::StateName(States state) {
@@ -140,18 +59,22 @@ const char* Map::StateName(States state) {
     return "None";
 }
 
-std::function<void()> Map::InExchange(const char* step, std::function<void()> next) {
-    const engine::Ref<Map> self(this);
-    const int scheduled = _exchange;
-    return [self, scheduled, step, next = std::move(next)] {
-        if (!self) return;
-        if (self->_exchange != scheduled) {
-            engine::Log::Info(std::string("Map: ") + step + " of exchange " + std::to_string(scheduled) +
-                              " came during exchange " + std::to_string(self->_exchange) + "; dropped");
-            return;
-        }
-        next();
-    };
+bool Map::InExchange(const char* step, int scheduled) const {
+    if (_exchange == scheduled) return true;
+    engine::Log::Info(std::string("Map: ") + step + " of exchange " + std::to_string(scheduled) +
+                      " came during exchange " + std::to_string(_exchange) + "; dropped");
+    return false;
+}
+
+template <class E>
+void Map::Announce(const E& event) const {
+    if (const MatchEvents* events = _events.get()) events->Announce(event);
+}
+
+template <class Play>
+engine::Tween Map::ChallengerReaction(Play&& play) const {
+    if (Challenger* reacting = challenger.get()) return play(*reacting);
+    return engine::Tween::Empty(0.0f).SetTarget(gameObject());
 }
 
 bool Map::Covered() { return GameServices::IsFullScreenAdShowing(); }
@@ -169,11 +92,14 @@ bool Map::IsStandingOnPlayerBoard(const Character& character) const {
 
 void Map::Awake() {
     PDBehaviour::Awake();
+    _events = engine::Ref<MatchEvents>(MatchEvents::Of(*this));
     RemoveEditingCamera();
     ShowSpectators();
     FindRound();
+    const bool seated = LoadBoards();
+    if (boardPlayer) boardPlayer->traceName = Board::PLAYER_TRACE_NAME;
     // Without a table there is no match to deal.
-    if (LoadBoards()) ResetMap();
+    if (seated) ResetMap();
 }
 
 void Map::RemoveEditingCamera() const {
@@ -235,6 +161,8 @@ bool Map::LoadBoards() {
     }
     challenger = playerTable->challenger1;
     boardPlayer = playerTable->playerBoard;
+    if (playerTable->playerBoard) playerTable->playerBoard->traceName = Board::PLAYER_TRACE_NAME;
+    if (playerTable->challengerBoard) playerTable->challengerBoard->traceName = Board::CHALLENGER_TRACE_NAME;
     if (challenger) {
         challenger->boardChallenger = playerTable->challengerBoard;
     } else {
@@ -305,8 +233,7 @@ void Map::SetState(States value) {
     if (value == _state) return;
     const States from = _state;
     _state = value;
-    engine::Trace::Emit("map_state",
-                        [&] { return engine::TraceFields{{"from", StateName(from)}, {"to", StateName(value)}}; });
+    Announce(MatchEvent::StateChanged{from, value});
     switch (value) {
         case States::End: EnterEnd(); break;
         case States::Answering: EnterAnswering(); break;
@@ -314,7 +241,7 @@ void Map::SetState(States value) {
         case States::Starting:
         case States::Showing: break;
     }
-    MatchPanels::MapStateUpdate(_state);
+    Announce(MatchEvent::StateUpdated{_state});
 }
 
 void Map::EnterEnd() {
@@ -323,19 +250,27 @@ void Map::EnterEnd() {
         return;
     }
     if (numberOfChoices < 0 || (challenger && challenger->isWin)) {
-        const engine::Ref<Map> self(this);
-        MatchPanels::ShowRescue([self](bool rescued) {
-            if (!self) return;
-            if (rescued && GAME) {
-                GAME->ReplayTournament();
-            } else {
-                self->Lose();
-            }
-        });
+        OfferRescue();
         return;
     }
-    const engine::Ref<Map> self(this);
-    InvokeCallback(NEXT_TURN_DELAY, InExchange("the next turn", [self] { self->SetState(States::Answering); }));
+    InvokeCallback(NEXT_TURN_DELAY, Then("the next turn", &Map::SetState, States::Answering));
+}
+
+void Map::OfferRescue() {
+    if (!_events || !_events->IsHeard<MatchEvent::RescueOffered>()) {
+        engine::Log::Error("Map: nobody offers the rescue; it counts as declined");
+        RescueAnswered(false);
+        return;
+    }
+    Announce(MatchEvent::RescueOffered{Then("the rescue's answer", &Map::RescueAnswered)});
+}
+
+void Map::RescueAnswered(bool rescued) {
+    if (rescued && GAME) {
+        GAME->ReplayTournament();
+    } else {
+        Lose();
+    }
 }
 
 void Map::EnterAnswering() {
@@ -349,19 +284,16 @@ void Map::EnterAnswering() {
 
 void Map::ResetQuestion() {
     if (!boardPlayer) return;
-    const std::vector<int> offers = boardPlayer->GetRandomQuestions();
-    engine::Trace::Emit("offers", [&] {
-        nlohmann::ordered_json names = nlohmann::ordered_json::array();
-        const Character* secret = boardPlayer->characterAnswer.get();
-        const auto* list = secret ? secret->BuiltAttributes() : nullptr;
-        for (const int index : offers) {
-            if (list && index >= 0 && static_cast<std::size_t>(index) < list->size()) {
-                names.push_back((*list)[static_cast<std::size_t>(index)].name);
+    MatchEvent::Offered offered{boardPlayer->GetRandomQuestions(), {}};
+    if (const Character* secret = boardPlayer->characterAnswer.get()) {
+        const auto& list = secret->Attributes();
+        for (const int index : offered.questions) {
+            if (index >= 0 && static_cast<std::size_t>(index) < list.size()) {
+                offered.names.push_back(list[static_cast<std::size_t>(index)].name);
             }
         }
-        return engine::TraceFields{{"questions", names}};
-    });
-    MatchPanels::SetQuestions(offers);
+    }
+    Announce(offered);
 }
 
 bool Map::QuestionWhoIsIt() const {
@@ -370,7 +302,7 @@ bool Map::QuestionWhoIsIt() const {
 
 bool Map::CanStart() const {
     if (!GAME || GAME->state() != Game::States::Playing || _state != States::None || Covered()) return false;
-    return !(GAME->uikeys && GAME->uikeys->isOpen);
+    return !GAME->IsKeysScreenOpen();
 }
 
 void Map::Update() {
@@ -381,19 +313,15 @@ void Map::StartMatch() {
     SetState(States::Starting);
     const int round = std::clamp(GAME ? GAME->round : 0, 0, static_cast<int>(RoundText.size()) - 1);
     const std::string& roundName = RoundText[static_cast<std::size_t>(round)];
-    engine::Trace::Emit("round", [&] {
-        return engine::TraceFields{{"map", gameObject().name}, {"round", round}, {"name", roundName}};
-    });
-    MatchPanels::ShowMessage(GameServices::GetString(roundName), ROUND_MESSAGE_TIME);
-    const engine::Ref<Map> self(this);
-    CamTween(gameObject(), [](Cam& cam) { return cam.Tournament(); }).OnComplete([self] {
-        if (!self) return;
-        if (self->challenger) self->challenger->ActivateAnimation();
-        self->PlayTablesAround();
-        self->InvokeCallback(START_DELAY, [self] {
-            if (self) self->SetState(States::Answering);
-        });
-    });
+    Announce(MatchEvent::RoundStarted{gameObject().name, round, roundName});
+    Announce(MatchEvent::Message{GameServices::GetString(roundName), ROUND_MESSAGE_TIME});
+    CamTween(gameObject(), [](Cam& cam) { return cam.Tournament(); }).OnComplete(Then("the start", &Map::StartPlay));
+}
+
+void Map::StartPlay() {
+    if (challenger) challenger->ActivateAnimation();
+    PlayTablesAround();
+    InvokeCallback(START_DELAY, Then("the first turn", &Map::SetState, States::Answering));
 }
 
 void Map::PlayTablesAround() {
@@ -421,15 +349,10 @@ void Map::ValidateQuestion(const std::string& nameAttribute) {
     BeginExchange();
     SetState(States::Showing);
     const bool a = boardPlayer->characterAnswer->IsAttributeByName(nameAttribute);
-    engine::Trace::Emit("ask", [&] {
-        return engine::TraceFields{{"side", "player"}, {"question", nameAttribute}, {"answer", a}};
-    });
+    Announce(MatchEvent::Asked{MatchEvent::Side::Player, nameAttribute, a, std::nullopt, std::nullopt});
     MaybeThink();
-    const engine::Ref<Map> self(this);
     CamTween(gameObject(), [](Cam& cam) { return cam.LookCharacter(); })
-        .OnComplete(InExchange("the challenger's answer", [self, nameAttribute, a] {
-            self->PlayerQuestionAnswered(nameAttribute, a);
-        }));
+        .OnComplete(Then("the challenger's answer", &Map::PlayerQuestionAnswered, nameAttribute, a));
 }
 
 void Map::PlayerQuestionAnswered(const std::string& nameAttribute, bool answer) {
@@ -438,20 +361,20 @@ void Map::PlayerQuestionAnswered(const std::string& nameAttribute, bool answer) 
     const float pitch = Pitch();
     InvokeCallback(ANSWER_SOUND_DELAY, [sound, pitch] { GameServices::PlaySound(sound, 1.0f, pitch); });
 
-    const engine::Ref<Map> self(this);
-    auto drop = InExchange("the player's drop", [self, nameAttribute] {
-        if (!self->boardPlayer) return;
-        self->numberOfChoices -= 1;
-        self->boardPlayer->LoseCharacters(
-            self->_willWin,
-            [nameAttribute](const Character& c) { return const_cast<Character&>(c).IsDeath(nameAttribute); },
-            self->InExchange("the player's drop end", [self] { self->PlayerDropDone(); }), false);
-    });
-    const engine::Tween reaction =
-        challenger ? challenger->PlayAnswer(answer) : engine::Tween::Empty(0.0f).SetTarget(gameObject());
-    engine::Tween(reaction).OnComplete(InExchange("the look back at the board", [self, drop] {
-        CamTween(self->gameObject(), [](Cam& cam) { return cam.LookBoard(); }).OnComplete(drop);
-    }));
+    auto drop = Then("the player's drop", &Map::DropByQuestion, nameAttribute);
+    ChallengerReaction([answer](Challenger& c) { return c.PlayAnswer(answer); })
+        .OnComplete(Then("the look back at the board", &Map::LookBoardThen, std::function<void()>(drop)));
+}
+
+void Map::LookBoardThen(const std::function<void()>& next) {
+    CamTween(gameObject(), [](Cam& cam) { return cam.LookBoard(); }).OnComplete(next);
+}
+
+void Map::DropByQuestion(const std::string& nameAttribute) {
+    if (!boardPlayer) return;
+    numberOfChoices -= 1;
+    boardPlayer->LoseCharacters(_willWin, boardPlayer->DeathRule(nameAttribute),
+                                Then("the player's drop end", &Map::PlayerDropDone), false);
 }
 
 void Map::PlayerDropDone() {
@@ -472,42 +395,35 @@ void Map::CharacterSelected(Character& character) {
     isShowingOneCharacter = true;
     SetState(States::Showing);
     if (character.trap) character.trap->Highlight(true);
-    MatchPanels::SetQuestionsPlayer(character.characterName);
     _willWin = &character == boardPlayer->characterAnswer.get();
-    engine::Trace::Emit("guess", [&] {
-        return engine::TraceFields{{"side", "player"}, {"character", character.characterName}, {"correct", _willWin}};
-    });
-    const engine::Ref<Map> self(this);
-    const engine::Ref<Character> named(character);
+    Announce(MatchEvent::Guessed{MatchEvent::Side::Player, character.characterName, _willWin});
     CamTween(gameObject(), [](Cam& cam) { return cam.LookCharacter(); })
-        .OnComplete(InExchange("the named card's answer", [self, named] { self->CharacterNamed(named); }));
+        .OnComplete(Then("the named card's answer", &Map::CharacterNamed, engine::Ref<Character>(character)));
 }
 
 void Map::CharacterNamed(const engine::Ref<Character>& character) {
     numberOfChoices -= 1;
     if (!boardPlayer) return;
-    const engine::Ref<Map> self(this);
-    auto next = InExchange("the player's drop end", [self] { self->PlayerDropDone(); });
-    const Character* named = character.get();
+    const std::function<void()> next = Then("the player's drop end", &Map::PlayerDropDone);
     if (_willWin && boardPlayer->GetCharacters().size() <= 1) {
         // The secret stands alone: nothing is left to fall.
+        const Character* named = character.get();
         boardPlayer->LoseCharacters(
             _willWin, [named](const Character& c) { return &c != named; }, next, true);
         return;
     }
-    const bool willWin = _willWin;
-    auto drop = InExchange("the player's drop", [self, character, willWin, next] {
-        if (!self->boardPlayer) return;
-        const Character* chosen = character.get();
-        self->boardPlayer->LoseCharacters(
-            willWin,
-            [chosen, willWin](const Character& c) { return willWin ? &c != chosen : &c == chosen; }, next, false);
-    });
-    const engine::Tween reaction =
-        challenger ? challenger->PlayAnswer(_willWin) : engine::Tween::Empty(0.0f).SetTarget(gameObject());
-    engine::Tween(reaction).OnComplete(InExchange("the look back at the board", [self, drop] {
-        CamTween(self->gameObject(), [](Cam& cam) { return cam.LookBoard(); }).OnComplete(drop);
-    }));
+    auto drop = Then("the player's drop", &Map::DropNamed, character, next);
+    ChallengerReaction([willWin = _willWin](Challenger& c) { return c.PlayAnswer(willWin); })
+        .OnComplete(Then("the look back at the board", &Map::LookBoardThen, std::function<void()>(drop)));
+}
+
+void Map::DropNamed(const engine::Ref<Character>& character, const std::function<void()>& next) {
+    if (!boardPlayer) return;
+    const Character* chosen = character.get();
+    // A right name drops everyone else; a wrong one drops the one named.
+    boardPlayer->LoseCharacters(
+        _willWin, [chosen, willWin = _willWin](const Character& c) { return willWin ? &c != chosen : &c == chosen; },
+        next, false);
 }
 
 // ---- the challenger's turn ----
@@ -515,22 +431,25 @@ void Map::CharacterNamed(const engine::Ref<Character>& character) {
 void Map::ChallengerTurn() {
     isChallengerTurn = true;
     MaybeThink();
-    const engine::Ref<Map> self(this);
     CamTween(gameObject(), [](Cam& cam) { return cam.LookCharacter(); })
-        .OnComplete(InExchange("the challenger's turn", [self] {
-            if (!self->challenger) {
-                engine::Log::Error("Map " + self->gameObject().name + ": no challenger to take its turn");
-                return;
-            }
-            self->challenger->StartTurn(self->InExchange("the challenger's question", [self] { self->ChallengerAsked(); }));
-        }));
+        .OnComplete(Then("the challenger's turn", &Map::ChallengerStartsTurn));
+}
+
+void Map::ChallengerStartsTurn() {
+    if (!challenger) {
+        engine::Log::Error("Map " + gameObject().name + ": no challenger to take its turn");
+        return;
+    }
+    challenger->StartTurn(Then("the challenger's question", &Map::ChallengerAsked));
 }
 
 void Map::ChallengerAsked() {
-    MatchPanels::DisplayMyCard();
+    Announce(MatchEvent::AnswerAwaited{});
     _awaitingAnswer = true;
-    InvokeCallback(ANSWER_BUTTONS_DELAY, InExchange("the answer buttons", [] { MatchPanels::DisplayAnswer(); }));
+    InvokeCallback(ANSWER_BUTTONS_DELAY, Then("the answer buttons", &Map::ShowAnswerButtons));
 }
+
+void Map::ShowAnswerButtons() const { Announce(MatchEvent::AnswerButtons{true}); }
 
 bool Map::IsALie(bool answer) const {
     if (!challenger) return false;
@@ -541,16 +460,10 @@ bool Map::IsALie(bool answer) const {
 bool Map::PickAnswer(bool isYes) {
     if (!_awaitingAnswer || Covered()) return false;
     const bool lie = IsALie(isYes);
-    engine::Trace::Emit("answer", [&] { return engine::TraceFields{{"answer", isYes}, {"accepted", !lie}}; });
-    if (lie) {
-        MatchPanels::WrongAnswer();
-        if (CAM) CAM->Shake(SHAKE_TIME, SHAKE_STRENGTH, SHAKE_VIBRATO, SHAKE_RANDOMNESS);
-        return false;
-    }
+    Announce(MatchEvent::Answered{isYes, !lie});
+    if (lie) return false;
     _awaitingAnswer = false;
-    const engine::Ref<Map> self(this);
-    InvokeCallback(AFTER_ANSWER_DELAY,
-                   InExchange("the accepted answer", [self, isYes] { self->AnswerAccepted(isYes); }));
+    InvokeCallback(AFTER_ANSWER_DELAY, Then("the accepted answer", &Map::AnswerAccepted, isYes));
     return true;
 }
 
@@ -573,7 +486,7 @@ bool Map::UseLife() {
     numberOfChoices += 1;
     // With no choice left the panel only offered a name; the new choice
     // brings the questions back.
-    if (whoIsIt && !QuestionWhoIsIt()) MatchPanels::MapStateUpdate(_state);
+    if (whoIsIt && !QuestionWhoIsIt()) Announce(MatchEvent::StateUpdated{_state});
     return true;
 }
 
@@ -584,9 +497,7 @@ bool Map::UseHalf() {
     BeginExchange();
     SetState(States::Showing);
     const int n = static_cast<int>(boardPlayer->GetCharacters().size());
-    const engine::Ref<Map> self(this);
-    boardPlayer->RemoveCharacters(n / 2, InExchange("the half drop end", [self] { self->SetState(States::End); }),
-                                  1);
+    boardPlayer->RemoveCharacters(n / 2, Then("the half drop end", &Map::SetState, States::End), 1);
     return true;
 }
 
@@ -597,23 +508,26 @@ bool Map::UseReload() {
 }
 
 void Map::AnswerAccepted(bool isYes) {
-    MatchPanels::HideMyCard();
-    const engine::Ref<Map> self(this);
-    auto then = InExchange("the nod", [self] {
-        const bool man = !self->challenger || self->challenger->isMan;
-        GameServices::PlaySound(man ? "ConfirmMan3" : "ConfirmWoman1", 1.0f, Pitch());
-        MatchPanels::HideAnswer();
-        self->InvokeCallback(CHALLENGER_DROP_DELAY, self->InExchange("the challenger's drop", [self] {
-            if (self->challenger) self->challenger->PlayTurn();
-            self->ChallengerAnswered();
-        }));
-    });
+    Announce(MatchEvent::AnswerTaken{});
+    const std::function<void()> then = Then("the nod", &Map::Nodded);
     if (Cam* cam = CAM.get()) {
         cam->SayYes(isYes, then);
     } else {
         engine::Log::Error("Map " + gameObject().name + ": no camera rig to nod or shake");
         then();
     }
+}
+
+void Map::Nodded() {
+    const bool man = !challenger || challenger->isMan;
+    GameServices::PlaySound(man ? "ConfirmMan3" : "ConfirmWoman1", 1.0f, Pitch());
+    Announce(MatchEvent::AnswerButtons{false});
+    InvokeCallback(CHALLENGER_DROP_DELAY, Then("the challenger's drop", &Map::ChallengerDrops));
+}
+
+void Map::ChallengerDrops() {
+    if (challenger) challenger->PlayTurn();
+    ChallengerAnswered();
 }
 
 void Map::ChallengerAnswered() {
@@ -623,8 +537,7 @@ void Map::ChallengerAnswered() {
         ChallengerDropDone();
         return;
     }
-    const engine::Ref<Map> self(this);
-    auto then = InExchange("the challenger's drop end", [self] { self->ChallengerDropDone(); });
+    const std::function<void()> then = Then("the challenger's drop end", &Map::ChallengerDropDone);
     if (board->GetCharacters().size() == 2) {
         // With two left the challenger drops the one that is not the card,
         // whatever it asked.
@@ -639,82 +552,88 @@ void Map::ChallengerAnswered() {
             _willWin, [named](const Character& c) { return named && &c == named.get(); }, then, false);
         return;
     }
-    const std::string question = challenger->questions.name;
-    board->LoseCharacters(
-        _willWin, [question](const Character& c) { return const_cast<Character&>(c).IsDeath(question); }, then,
-        false);
+    board->LoseCharacters(_willWin, board->DeathRule(challenger->questions.name), then, false);
 }
 
 void Map::ChallengerDropDone() {
-    const engine::Ref<Map> self(this);
-    InvokeCallback(AFTER_DROP_DELAY, InExchange("the end of the challenger's turn", [self] {
-        if (self->challenger && self->challenger->isWin) {
-            self->isChallengerTurn = false;
-            self->SetState(States::End);
-            return;
-        }
-        CamTween(self->gameObject(), [](Cam& cam) { return cam.LookBoard(); })
-            .OnComplete(self->InExchange("the end of the exchange", [self] {
-                self->SetState(States::End);
-                self->isChallengerTurn = false;
-            }));
-    }));
+    InvokeCallback(AFTER_DROP_DELAY, Then("the end of the challenger's turn", &Map::EndChallengerTurn));
+}
+
+void Map::EndChallengerTurn() {
+    if (challenger && challenger->isWin) {
+        isChallengerTurn = false;
+        SetState(States::End);
+        return;
+    }
+    CamTween(gameObject(), [](Cam& cam) { return cam.LookBoard(); })
+        .OnComplete(Then("the end of the exchange", &Map::EndExchange));
+}
+
+void Map::EndExchange() {
+    SetState(States::End);
+    isChallengerTurn = false;
 }
 
 // ---- the end ----
 
 void Map::Win() {
-    if (boardPlayer && boardPlayer->characterAnswer) {
-        MatchPanels::SetQuestionsPlayer(boardPlayer->characterAnswer->characterName);
-    }
     didWin = true;
-    TraceEnd();
-    const engine::Ref<Map> self(this);
-    CamTween(gameObject(), [](Cam& cam) { return cam.LookCharacter(); }).OnComplete([self] {
-        if (!self) return;
-        const std::string sound = "Glad" + self->Voice();
-        self->InvokeCallback(ANSWER_SOUND_DELAY, [sound] { GameServices::PlaySound(sound, 1.0f); });
-        const engine::Tween reaction = self->challenger ? self->challenger->PlayerWin()
-                                                        : engine::Tween::Empty(0.0f).SetTarget(self->gameObject());
-        engine::Tween(reaction).OnComplete([self] {
-            if (!self) return;
-            if (GAME) GAME->SetState(Game::States::WillFinish);
-            float wait = FINISH_WAIT;
-            if (self->IsLastMap()) {
-                MatchPanels::GetReward(self->gameObject());
-                wait = REWARD_WAIT;
-            }
-            self->InvokeCallback(wait, [] {
-                if (GAME) GAME->SetState(Game::States::Finish);
-            });
-        });
+    AnnounceEnd();
+    CamTween(gameObject(), [](Cam& cam) { return cam.LookCharacter(); })
+        .OnComplete(Then("the win", &Map::CelebrateWin));
+}
+
+void Map::CelebrateWin() {
+    const std::string sound = "Glad" + Voice();
+    InvokeCallback(ANSWER_SOUND_DELAY, [sound] { GameServices::PlaySound(sound, 1.0f); });
+    ChallengerReaction([](Challenger& c) { return c.PlayerWin(); }).OnComplete(Then("the win's end", &Map::EndWin));
+}
+
+void Map::EndWin() {
+    if (GAME) GAME->SetState(Game::States::WillFinish);
+    float wait = FINISH_WAIT;
+    if (IsLastMap()) {
+        GiveReward();
+        wait = REWARD_WAIT;
+    }
+    InvokeCallback(wait, [] {
+        if (GAME) GAME->SetState(Game::States::Finish);
     });
+}
+
+void Map::GiveReward() const {
+    // The reward stand of the map's last round hands out the map's reward.
+    if (auto* reward = GetComponentInChildren<Reward>(false)) {
+        reward->GetReward();
+        return;
+    }
+    engine::Log::Error("Map " + gameObject().name + ": no reward stand to hand out the map's reward");
 }
 
 void Map::Lose() {
     if (GAME) GAME->SetState(Game::States::WillFinish);
     didWin = false;
-    TraceEnd();
+    AnnounceEnd();
     GameServices::PlaySound("Glad" + Voice(), 1.0f);
-    const engine::Ref<Map> self(this);
-    CamTween(gameObject(), [](Cam& cam) { return cam.LookCharacter(); }).OnComplete([self] {
-        if (!self) return;
-        const engine::Tween reaction = self->challenger ? self->challenger->PlayerLose()
-                                                        : engine::Tween::Empty(0.0f).SetTarget(self->gameObject());
-        engine::Tween(reaction).OnComplete([self] {
-            if (!self) return;
-            self->InvokeCallback(LOSE_SOUND_DELAY, [] {
-                GameServices::PlaySound("lose", 1.0f);
-                if (GAME) GAME->SetState(Game::States::Finish);
-            });
-        });
+    CamTween(gameObject(), [](Cam& cam) { return cam.LookCharacter(); })
+        .OnComplete(Then("the loss", &Map::ReactToLoss));
+}
+
+void Map::ReactToLoss() {
+    ChallengerReaction([](Challenger& c) { return c.PlayerLose(); }).OnComplete(Then("the loss's end", &Map::EndLose));
+}
+
+void Map::EndLose() {
+    InvokeCallback(LOSE_SOUND_DELAY, [] {
+        GameServices::PlaySound("lose", 1.0f);
+        if (GAME) GAME->SetState(Game::States::Finish);
     });
 }
 
-void Map::TraceEnd() const {
-    engine::Trace::Emit("match_end", [&] {
-        return engine::TraceFields{{"won", didWin}, {"choices", numberOfChoices}, {"round", GAME ? GAME->round : 0}};
-    });
+void Map::AnnounceEnd() const {
+    const Character* secret = boardPlayer ? boardPlayer->characterAnswer.get() : nullptr;
+    Announce(MatchEvent::Ended{didWin, numberOfChoices, GAME ? GAME->round : 0,
+                               secret ? secret->characterName : std::string()});
 }
 
 }  // namespace Pendra

@@ -3,22 +3,27 @@
 // it wakes the current round's, and the one match the player plays at the
 // player's table against that table's first challenger. The match is a chain
 // of steps, each a camera tween, a challenger reaction or a delayed callback
-// owned by the map, so destroying the map ends the chain.
+// owned by the map, so destroying the map ends the chain. The match tells
+// what happens on the channel of match events above it (core/match_events.h)
+// and never calls a screen.
 
 #include <array>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/pd_behaviour.h"
 #include "core/table.h"
 #include "engine/core/scene_object.h"
+#include "engine/tween/tween.h"
 
 namespace Pendra {
 
 class Board;
 class Challenger;
 class Character;
+class MatchEvents;
 
 class Map : public engine::ComponentT<Map, PDBehaviour> {
 public:
@@ -59,7 +64,7 @@ public:
 
     States state() const { return _state; }
     // Runs the state's entry; assigning the current state changes nothing.
-    virtual void SetState(States value);
+    void SetState(States value);
 
     // The player asks the named question; only on the player's move, and not
     // once only naming a card is left.
@@ -120,29 +125,66 @@ private:
     void EnterAnswering();
 
     void PlayerQuestionAnswered(const std::string& nameAttribute, bool answer);
+    void LookBoardThen(const std::function<void()>& next);
+    void DropByQuestion(const std::string& nameAttribute);
     void PlayerDropDone();
     void CharacterNamed(const engine::Ref<Character>& character);
+    void DropNamed(const engine::Ref<Character>& character, const std::function<void()>& next);
     void ChallengerTurn();
+    void ChallengerStartsTurn();
     void ChallengerAsked();
+    void ShowAnswerButtons() const;
     void AnswerAccepted(bool isYes);
+    void Nodded();
+    void ChallengerDrops();
     void ChallengerAnswered();
     void ChallengerDropDone();
+    void EndChallengerTurn();
+    void EndExchange();
+    void OfferRescue();
+    void RescueAnswered(bool rescued);
+    void StartPlay();
     void Win();
+    void CelebrateWin();
+    void EndWin();
     void Lose();
-    void Finish();
+    void ReactToLoss();
+    void EndLose();
 
-    // A step of the running exchange; it does nothing once that exchange is over.
-    std::function<void()> InExchange(const char* step, std::function<void()> next);
+    // The next step of the match: `method` of this map with `bound`, then the
+    // arguments of the call, run through a weak handle. It does nothing once
+    // the map is gone, nor once the exchange it was scheduled in is over
+    // (logged with `step`).
+    template <class Method, class... Bound>
+    auto Then(const char* step, Method method, Bound... bound) {
+        return [self = engine::Ref<Map>(this), scheduled = _exchange, step, method, bound...](auto&&... late) {
+            Map* map = self.get();
+            if (map && map->InExchange(step, scheduled)) {
+                std::invoke(method, *map, bound..., std::forward<decltype(late)>(late)...);
+            }
+        };
+    }
+    // The exchange `scheduled` is still running; logs the dropped `step` if not.
+    bool InExchange(const char* step, int scheduled) const;
     void BeginExchange() { ++_exchange; }
     // A full-screen ad covers the match: nothing of the match acts.
     static bool Covered();
     bool IsStandingOnPlayerBoard(const Character& character) const;
+    // The challenger's reaction to chain on; without a challenger the chain
+    // goes on at once.
+    template <class Play>
+    engine::Tween ChallengerReaction(Play&& play) const;
+
+    // Tells the match's listeners; nothing when no channel is above the map.
+    template <class E>
+    void Announce(const E& event) const;
 
     void MaybeThink() const;
     std::string Voice() const;
     bool CanStart() const;
     std::string TablesName(int round) const;
-    void TraceEnd() const;
+    void AnnounceEnd() const;
+    void GiveReward() const;
 
     States _state = States::None;
     bool _willWin = false;
@@ -151,6 +193,7 @@ private:
     int _exchange = 0;
     engine::Ref<engine::SceneObject> _round;
     engine::Ref<Table> _playerTable;
+    engine::Ref<MatchEvents> _events;
 };
 
 }  // namespace Pendra

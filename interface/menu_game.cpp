@@ -4,6 +4,7 @@
 #include "core/challenger.h"
 #include "core/game.h"
 #include "core/game_services.h"
+#include "core/match_trace.h"
 #include "core/utils.h"
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
@@ -127,7 +128,7 @@ void MenuGame::ShowMessage(const std::string& msg, std::function<void()> a, floa
     line.gameObject().SetActive(true);
     line.transform().SetLocalScale(glm::vec3(0.0f));
     line.color.a = 0.0f;
-    engine::Trace::Emit("message", [&] { return engine::TraceFields{{"text", msg}}; });
+    engine::Trace::Emit(MatchTrace::MESSAGE, [&] { return engine::TraceFields{{"text", msg}}; });
     line.transform().DOScale(glm::vec3(1.0f), MESSAGE_SCALE_TIME).SetEase(engine::Ease::OutBounce);
     const engine::Ref<engine::Text> shown(line);
     line.DOFade(1.0f, MESSAGE_FADE_IN_TIME).OnComplete([shown, delay, a = std::move(a)] {
@@ -149,6 +150,15 @@ void MenuGame::WrongAnswer() {
     iWrongAnswer->DOFade(1.0f, WRONG_FLASH_TIME).SetLoops(2, engine::LoopType::Restart).OnComplete([flash] {
         if (engine::ui::Image* image = flash.get()) image->DOFade(0.0f, WRONG_FLASH_TIME);
     });
+}
+
+void MenuGame::ShowRescue(std::function<void(bool)> callback) {
+    if (UIRescue* panel = rescue.get()) {
+        panel->Show(std::move(callback));
+        return;
+    }
+    engine::Log::Error("MenuGame: no rescue panel; the offer counts as declined");
+    if (callback) callback(false);
 }
 
 void MenuGame::MapStateUpdate(Map::States state) {

@@ -2,7 +2,8 @@
 // The overlay shown while a match is played: the quit and skip buttons, the
 // message line for round names and praise, the wrong-answer flash, the round
 // indicator, the standing race gauge, and the panels of the match (question
-// panel, player's card, bonuses bar, rescue offer).
+// panel, player's card, bonuses bar, rescue offer). It and its panels listen
+// to the match (core/match_events.h); the scene wires them.
 
 #include <functional>
 #include <string>
@@ -52,6 +53,9 @@ public:
     virtual void ShowMessage(const std::string& msg, std::function<void()> a, float delay);
     // Flashes the screen red: the player's answer was a lie.
     void WrongAnswer();
+    // Offers the rescue after a lost match; without a rescue panel the offer
+    // counts as declined.
+    void ShowRescue(std::function<void(bool)> callback);
     // The bonuses bar shows only while the player chooses a question.
     void MapStateUpdate(Map::States state);
     // Installs the handler that applies a bonus to the current match.

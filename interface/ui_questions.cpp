@@ -13,14 +13,6 @@ namespace {
 constexpr std::size_t MAX_OFFERS = 4;
 constexpr std::size_t SHORT_OFFERS = 2;
 
-void SetShown(const engine::Ref<engine::SceneObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-template <class T>
-void SetShown(const engine::Ref<T>& component, bool shown) {
-    if (component) component->gameObject().SetActive(shown);
-}
-
 Map* CurrentMap() { return PDBehaviour::GAME ? PDBehaviour::GAME->map.get() : nullptr; }
 }  // namespace
 
@@ -28,7 +20,7 @@ void UIQuestions::Awake() {
     PDBehaviour::Awake();
     if (answerPlayerYes) answerPlayerYes->onClick.AddListener([this] { PickAnswer(true); });
     if (answerPlayerNo) answerPlayerNo->onClick.AddListener([this] { PickAnswer(false); });
-    SetShown(answerPlayer, false);
+    engine::SetActive(answerPlayer, false);
     // Present but invisible until the challenger's question is up.
     for (const auto& answer : {answerPlayerYes, answerPlayerNo}) {
         if (!answer) continue;
@@ -67,10 +59,10 @@ void UIQuestions::SetQuestions(const std::vector<int>& questionsText) {
 
 void UIQuestions::MapStateUpdate(Map::States state) {
     EnableQuestion(false);
-    SetShown(questionPlayer, false);
-    SetShown(selectCharacter, false);
-    SetShown(questionWhoIsIt, false);
-    SetShown(questions, false);
+    engine::SetActive(questionPlayer, false);
+    engine::SetActive(selectCharacter, false);
+    engine::SetActive(questionWhoIsIt, false);
+    engine::SetActive(questions, false);
 
     const Map* map = CurrentMap();
     switch (state) {
@@ -79,19 +71,19 @@ void UIQuestions::MapStateUpdate(Map::States state) {
             break;
         case Map::States::Answering: {
             const bool whoIsIt = map && map->QuestionWhoIsIt();
-            SetShown(questions, !whoIsIt);
+            engine::SetActive(questions, !whoIsIt);
             EnableQuestion(true);
-            SetShown(questionWhoIsIt, whoIsIt);
+            engine::SetActive(questionWhoIsIt, whoIsIt);
             break;
         }
         case Map::States::Showing: {
             const bool guessing = map && map->isShowingOneCharacter;
-            SetShown(questions, !guessing);
-            SetShown(questionPlayer, guessing);
+            engine::SetActive(questions, !guessing);
+            engine::SetActive(questionPlayer, guessing);
             break;
         }
         case Map::States::End:
-            SetShown(questionPlayer, map && map->didWin);
+            engine::SetActive(questionPlayer, map && map->didWin);
             break;
     }
 }
@@ -108,8 +100,8 @@ void UIQuestions::SetQuestionsPlayer(const std::string& name) {
 }
 
 void UIQuestions::DisplayAnswer() {
-    SetShown(questions, false);
-    SetShown(questionPlayer, false);
+    engine::SetActive(questions, false);
+    engine::SetActive(questionPlayer, false);
     for (const auto& answer : {answerPlayerYes, answerPlayerNo}) {
         if (answer) answer->transform().DOScale(glm::vec3(1.0f), ANSWER_SCALE_TIME);
     }

@@ -27,10 +27,10 @@ void UIQuestionsButton::SetAttribute(int attribut) {
     _attribute = {};
     Map* map = GAME ? GAME->map.get() : nullptr;
     Board* board = map ? map->boardPlayer.get() : nullptr;
-    Character* card = board ? board->characterAnswer.get() : nullptr;
+    const Character* card = board ? board->characterAnswer.get() : nullptr;
     if (!card) {
         engine::Log::Error("UIQuestionsButton " + gameObject().name + ": no player board card to ask about");
-    } else if (const auto& list = card->Attributes(false); attribut < 0 || attribut >= static_cast<int>(list.size())) {
+    } else if (const auto& list = card->Attributes(); attribut < 0 || attribut >= static_cast<int>(list.size())) {
         engine::Log::Error("UIQuestionsButton " + gameObject().name + ": no question at index " +
                            std::to_string(attribut));
     } else {

@@ -26,6 +26,11 @@ public:
     static constexpr float SAY_YES_ANGLE = 5.0f;
     // The glide of the rig onto the player's table.
     static constexpr float TOURNAMENT_TIME = 1.0f;
+    // The shake of a refused answer.
+    static constexpr float LIE_SHAKE_TIME = 0.3f;
+    static constexpr float LIE_SHAKE_STRENGTH = 0.3f;
+    static constexpr int LIE_SHAKE_VIBRATO = 20;
+    static constexpr float LIE_SHAKE_RANDOMNESS = 90.0f;
 
     // The game camera, a descendant of the rig.
     engine::Ref<engine::SceneObject> pdCamera;

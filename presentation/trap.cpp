@@ -105,7 +105,8 @@ engine::Ref<Character> Trap::AddCharacter(const engine::SceneObject& characterTe
     }
     character->trap = engine::Ref<Trap>(this);
     ShowPortrait();
-    character->Attributes(false);
+    // The deal builds the card's list; a copy of a dealt card keeps its own.
+    if (character->Attributes().empty()) character->LoadAttributes();
     if (const Character* original = characterTemplate.GetComponent<Character>()) character->num = original->num;
     if (!_material) {
         if (auto* renderer = Pivot().GetComponentInChildren<engine::Renderer>(true)) _material = renderer->material();

@@ -4,19 +4,6 @@
 
 namespace Pendra {
 
-namespace {
-
-void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
-
-template <class T>
-void SetActive(const engine::Ref<T>& component, bool active) {
-    if (component) component->gameObject().SetActive(active);
-}
-
-}  // namespace
-
 void GiftElement::Awake() {
     PDBehaviour::Awake();
     SetActive(gift, true);

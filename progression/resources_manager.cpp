@@ -77,12 +77,15 @@ void ResourcesManager::UnlockDefault() {
 }
 
 void ResourcesManager::CheckCharacters() {
+    for (const Template& characterTemplate : characters) {
+        if (Character* character = CharacterOf(characterTemplate)) character->LoadAttributes();
+    }
     for (std::size_t i = 0; i < characters.size(); ++i) {
         Character* first = CharacterOf(characters[i]);
         if (!first) continue;
         for (std::size_t j = i + 1; j < characters.size(); ++j) {
             Character* second = CharacterOf(characters[j]);
-            if (!second || !SameAttributes(first->Attributes(false), second->Attributes(false))) continue;
+            if (!second || !SameAttributes(first->Attributes(), second->Attributes())) continue;
             engine::Log::Error("CHARACTERS:: " + first->characterName + " & " + second->characterName +
                                " are the same(" + characters[i]->name + " " + characters[j]->name + ")");
         }

@@ -28,10 +28,6 @@ constexpr float DOWN_PITCH_MAX = 1.2f;
 constexpr float UNLOCK_PITCH = 1.0f;
 constexpr float ANGLE_TOLERANCE = 0.01f;
 
-void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
-
 }  // namespace
 
 engine::SpritePtr TrapInventory::PictureUnder(const engine::SceneObject* cover, const char* child) {

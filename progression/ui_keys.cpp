@@ -13,18 +13,6 @@
 
 namespace Pendra {
 
-namespace {
-
-void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
-
-void SetActive(const engine::Ref<engine::Button>& button, bool active) {
-    if (button) button->gameObject().SetActive(active);
-}
-
-}  // namespace
-
 void UIKeys::Awake() {
     PDBehaviour::Awake();
     if (!keyDataManger) {

@@ -17,6 +17,7 @@
 #include "scene/camera_rig.h"
 #include "scene/collection_screen.h"
 #include "scene/key_template.h"
+#include "scene/match_wiring.h"
 #include "scene/screen_builders.h"
 #include "scene/ui_match.h"
 
@@ -62,6 +63,9 @@ GameScene BuildGameScene(engine::World& world) {
     scene.inventory = engine::Ref<Inventory>(BuildCollectionScreen(inventoryRoot, SceneResources(inventoryRoot)));
     scene.cam = BuildCameraRig(camRoot).cam;
     scene.game = engine::Ref<Game>(BuildGameObject(gameRoot));
+    MatchEvents& events = BuildMatchEvents(gameRoot);
+    if (MenuGame* hud = scene.game->menuGame.get()) WireMatchScreen(events, *hud);
+    if (Cam* cam = scene.cam.get()) WireMatchCamera(events, *cam);
 
     // The stores wake first and find the singletons; the camera relies on
     // that, and the game wakes last, once everything it sets up exists.

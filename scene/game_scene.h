@@ -1,8 +1,9 @@
 #pragma once
 // Builds the game scene the game starts from: the game object with its
-// screens and the trash container, the camera rig, the collection, the
-// catalogue and the progress store, each a root object so that the first game
-// component to wake finds all five singletons.
+// screens, the trash container and the channel of match events, the camera
+// rig, the collection, the catalogue and the progress store, each a root
+// object so that the first game component to wake finds all five singletons.
+// The screens, the camera and the trace listen to the match.
 
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"

@@ -36,10 +36,6 @@ PDDataManager* Data() {
     return facade && facade->dataManager ? facade->dataManager.get() : nullptr;
 }
 
-void SetShown(const engine::Ref<engine::SceneObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
 AdRecord RecordOf(const AdInfo& info, const std::string& countryCode) {
     return AdRecord{info.revenue,       countryCode, info.networkName, info.networkPlacement, info.adUnitIdentifier,
                     info.creativeIdentifier};
@@ -55,8 +51,8 @@ void AdsManager::Awake() {
     PDManager* facade = OwnFacade();
     if (!facade) return;
     facade->adsManager = engine::Ref<AdsManager>(this);
-    SetShown(iBanner, false);
-    SetShown(iInterstitial, false);
+    engine::SetActive(iBanner, false);
+    engine::SetActive(iInterstitial, false);
     if (!network) network = engine::Ref<LocalAdNetwork>(GetComponentInChildren<LocalAdNetwork>(true));
     const PDConfig& config = facade->pdConfig;
     if (config.AndroidInterstitial.empty() && config.AndroidRewarded.empty() && config.AndroidBanner.empty()) {
@@ -178,7 +174,7 @@ void AdsManager::SubscribeInterstitial() {
         self->TimeScaleOn();
         self->LoadInterstitial();
         if (SoundManager* sound = Sound()) sound->UnPauseMusic();
-        SetShown(self->iInterstitial, false);
+        engine::SetActive(self->iInterstitial, false);
         // The interval restarts before the continuation runs, so a
         // continuation that asks for another interstitial is refused.
         self->delayInterstitial = self->GetInterstitialDelay();
@@ -196,7 +192,7 @@ void AdsManager::SubscribeInterstitial() {
         // The game's flow waits on the continuation: it runs as after a shown
         // ad, with the music back.
         if (SoundManager* sound = Sound()) sound->UnPauseMusic();
-        SetShown(self->iInterstitial, false);
+        engine::SetActive(self->iInterstitial, false);
         self->Traced(AdFormat::Interstitial, "failed");
         if (auto action = std::exchange(self->aInterstitial, nullptr)) action();
     });
@@ -233,7 +229,7 @@ bool AdsManager::ShowInterstitial(std::function<void()> action, float delai, boo
         if (action) action();
         return false;
     }
-    SetShown(iInterstitial, delai >= 0.0f);
+    engine::SetActive(iInterstitial, delai >= 0.0f);
     if (SoundManager* sound = Sound()) sound->PauseMusic();
     aInterstitial = std::move(action);
     if (delai <= 0.0f) {
@@ -408,7 +404,7 @@ void AdsManager::HideBanner(bool hide) {
             network->ShowBanner();
         }
     }
-    SetShown(iBanner, !hide);
+    engine::SetActive(iBanner, !hide);
 }
 
 // ---- revenue ----

@@ -15,10 +15,6 @@ namespace {
 
 constexpr float VIBRATION_DELTA = 0.03f;
 
-void SetShown(const engine::Ref<engine::Button>& button, bool shown) {
-    if (button) button->gameObject().SetActive(shown);
-}
-
 bool IsShown(const engine::Ref<engine::Button>& button) { return button && button->gameObject().activeSelf(); }
 
 void OnPress(const engine::Ref<engine::Button>& button, std::function<void()> action) {
@@ -52,10 +48,10 @@ void SettingManager::Awake() {
     facade->settingManager = engine::Ref<SettingManager>(this);
 
     const PDConfig& config = facade->pdConfig;
-    SetShown(bSoundEffect, config.SoundEffect);
-    SetShown(bSoundMusic, config.SoundMusic);
-    SetShown(bVibration, config.Vibration);
-    SetShown(bLang, false);
+    engine::SetActive(bSoundEffect, config.SoundEffect);
+    engine::SetActive(bSoundMusic, config.SoundMusic);
+    engine::SetActive(bVibration, config.Vibration);
+    engine::SetActive(bLang, false);
 
     // The player's test group is the sample the statistics store keeps.
     const std::string group = facade->dataManager ? facade->dataManager->GetPlayerSample() : std::string();
@@ -95,7 +91,7 @@ void SettingManager::Start() {
     }
 
     if (facade->i18nManager && facade->i18nManager->LanguageCount() > 1) {
-        SetShown(bLang, true);
+        engine::SetActive(bLang, true);
         ShowFlag();
         OnPress(bLang, [self] {
             PDManager* pd = PDManager::Get();

@@ -77,6 +77,10 @@ public:
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
 
 private:
+    template <class U, class V>
+    friend Ref<U> RefAs(const Ref<V>& ref);
+    explicit Ref(std::shared_ptr<LifeBlock> life) : life_(std::move(life)) {}
+
     T* Checked() const {
         T* target = get();
         if (!target) detail::NoneDereferenced(typeid(T).name());
@@ -98,6 +102,14 @@ private:
 template <class U, class T>
 Ref<U> RefCast(const Ref<T>& ref) {
     return Ref<U>(dynamic_cast<U*>(ref.get()));
+}
+
+// The same target seen as a U (reads none when it is not one), where T need
+// not be complete: code that only activates a component's object can hold a
+// handle to a class it does not know.
+template <class U, class T>
+Ref<U> RefAs(const Ref<T>& ref) {
+    return Ref<U>(ref.life());
 }
 
 }  // namespace engine

@@ -290,4 +290,14 @@ template <class T> T* Component::GetComponentInParent(bool includeInactive) cons
     return gameObject().template GetComponentInParent<T>(includeInactive);
 }
 
+// Activates or deactivates a handle's object; nothing when it reads none.
+inline void SetActive(const Ref<SceneObject>& object, bool active) {
+    if (SceneObject* target = object.get()) target->SetActive(active);
+}
+template <class T>
+    requires std::is_base_of_v<Component, T>
+void SetActive(const Ref<T>& component, bool active) {
+    if (T* target = component.get()) target->gameObject().SetActive(active);
+}
+
 }  // namespace engine

@@ -11,8 +11,9 @@
 #include "core/character.h"
 #include "core/game.h"
 #include "core/map.h"
-#include "interface/menu_game.h"
+#include "core/match_events.h"
 #include "support/game_fixture.h"
+#include "support/match_log.h"
 #include "presentation/trap.h"
 
 namespace {
@@ -25,20 +26,6 @@ std::vector<std::string> Names(const std::vector<engine::Ref<Character>>& charac
     for (const auto& c : characters) names.push_back(c->characterName);
     return names;
 }
-
-// The HUD as the board sees it: every message with how long it shows.
-class RecordingMenuGame : public engine::ComponentT<RecordingMenuGame, MenuGame> {
-public:
-    struct Shown {
-        std::string text;
-        float duration;
-        bool withCallback;
-    };
-    void ShowMessage(const std::string& msg, std::function<void()> a, float delay) override {
-        shown.push_back({msg, delay, static_cast<bool>(a)});
-    }
-    std::vector<Shown> shown;
-};
 
 // Deals `board` and makes the character of trap `secretTrap` its secret.
 Character& DealWithSecret(Board& board, std::size_t secretTrap) {
@@ -71,7 +58,7 @@ TEST_F(BoardTest, DealsTheShuffledUnlockedCharactersInTrapOrder) {
         EXPECT_EQ(traps[i]->character->trap.get(), traps[i].get());
         // The copy carries its template's catalogue number and a built list.
         EXPECT_EQ(traps[i]->character->num, order[i]->GetComponent<Character>()->num);
-        ASSERT_NE(traps[i]->character->BuiltAttributes(), nullptr);
+        EXPECT_EQ(traps[i]->character->Attributes().size(), 32u);
     }
     ASSERT_TRUE(first.characterAnswer);
     const auto standing = Names(first.GetCharacters());
@@ -242,10 +229,11 @@ TEST_F(BoardTest, DestroyedCharacterNeverFalls) {
                              [](const auto& ev) { return ev["ev"] == "drop"; }));
 }
 
+// The player's board of a match with no screen: praise is what it announces.
 class PraiseTest : public BoardTest {
 protected:
     void SetUp() override {
-        fixture.BuildGame();
+        fixture.BuildMatchOnly();
         fixture.AddCast(6);
         fixture.AddMapTemplate(6);
         fixture.world().Step();
@@ -253,16 +241,15 @@ protected:
         board = PDBehaviour::GAME->map->boardPlayer.get();
         ASSERT_NE(board, nullptr);
         secret = &DealWithSecret(*board, 0);
-        hud = &PDBehaviour::GAME->gameObject().CreateChild("Hud").AddComponent<RecordingMenuGame>();
-        PDBehaviour::GAME->menuGame = engine::Ref<MenuGame>(static_cast<MenuGame&>(*hud));
+        log = &PDBehaviour::GAME->gameObject().CreateChild("Log").AddComponent<testing_support::MatchLog>();
+        log->Listen(*MatchEvents::Of(*PDBehaviour::GAME));
         fixture.world().ClearLogs();
     }
-    // The texts shown; each for 1 s and without a follow-up.
+    // The texts announced; each for 1 s.
     std::vector<std::string> Messages() const {
         std::vector<std::string> texts;
-        for (const auto& m : hud->shown) {
+        for (const auto& m : log->messages) {
             EXPECT_FLOAT_EQ(m.duration, 1.0f) << m.text;
-            EXPECT_FALSE(m.withCallback) << m.text;
             texts.push_back(m.text);
         }
         return texts;
@@ -281,7 +268,7 @@ protected:
     }
     Board* board = nullptr;
     Character* secret = nullptr;
-    RecordingMenuGame* hud = nullptr;
+    testing_support::MatchLog* log = nullptr;
 };
 
 TEST_F(PraiseTest, AllButOneDroppedOnAFullBoardIsPerfect) {
@@ -345,24 +332,32 @@ TEST_F(BoardTest, RemoveCharactersPicksExactlyTheNumberAsked) {
     EXPECT_TRUE(std::any_of(standing.begin(), standing.end(), [&](const auto& c) { return &*c == &secret; }));
 }
 
-TEST_F(BoardTest, RemoveCharactersWithoutActionEndsTheMatchStep) {
-    fixture.BuildGame();
+TEST_F(BoardTest, RemoveCharactersWithoutAnActionOnlyDropsAndLeavesTheMatchAlone) {
+    fixture.BuildMatchOnly();
     fixture.AddCast(4);
     fixture.AddMapTemplate(4);
     fixture.world().Step();
     Map& map = *PDBehaviour::GAME->map;
     Board& board = *map.boardPlayer;
     DealWithSecret(board, 0);
-    const float start = engine::Time().time();
+    const Map::States before = map.state();
     board.RemoveCharacters(1, nullptr, 1);
     fixture.world().StepSeconds(2.5f);
-    std::vector<float> endsAt;
-    for (const auto& ev : fixture.world().TraceEvents()) {
-        if (ev["ev"] == "map_state" && ev["to"] == "End") endsAt.push_back(ev["t"].get<float>() - start);
-    }
-    // One picked: 0.3 + 1.7 s.
-    ASSERT_EQ(endsAt.size(), 1u);
-    EXPECT_NEAR(endsAt.front(), 2.0f, 1.5f * FRAME);
+    // What follows a drop is the caller's: the board ends no match step.
+    EXPECT_EQ(board.GetCharacters().size(), 3u);
+    EXPECT_EQ(map.state(), before);
+    for (const auto& ev : fixture.world().TraceEvents()) EXPECT_NE(ev["ev"], "map_state") << ev.dump();
+}
+
+TEST_F(BoardTest, ABoardWithoutASecretDropsNobodyByAQuestionAndSaysWhy) {
+    fixture.AddCast(4);
+    Board& board = fixture.MakeBoard(4, nullptr, "Secretless");
+    board.Reset();
+    board.characterAnswer.Reset();
+    fixture.world().ClearLogs();
+    const auto rule = board.DeathRule("Hat?");
+    for (const auto& c : board.GetCharacters()) EXPECT_FALSE(rule(*c)) << c->characterName;
+    EXPECT_TRUE(fixture.world().HasError("Board Secretless: no secret character"));
 }
 
 // A board whose standing characters answer the first five questions so that
@@ -494,10 +489,10 @@ TEST_F(BoardTest, ChallengerFacingTwinsGetsNoQuestionAndTheLogNamesThem) {
     fixture.AddCharacterTemplate("Twin A", [](Character& c) { GameFixture::CastAppearance(c, 3); });
     fixture.AddCharacterTemplate("Twin B", [](Character& c) { GameFixture::CastAppearance(c, 3); });
     Board& board = fixture.MakeBoard(2);
-    Character& secret = DealWithSecret(board, 0);
+    DealWithSecret(board, 0);
     fixture.world().ClearLogs();
 
-    EXPECT_FALSE(board.GetRandomQuestion(0.5f, secret).has_value());
+    EXPECT_FALSE(board.GetRandomQuestion(0.5f).has_value());
     EXPECT_TRUE(fixture.world().HasError("Twin A"));
     EXPECT_TRUE(fixture.world().HasError("Twin B"));
     std::vector<int> empty;
@@ -507,7 +502,7 @@ TEST_F(BoardTest, ChallengerFacingTwinsGetsNoQuestionAndTheLogNamesThem) {
 TEST_F(OffersTest, ChallengerQuestionIsNearestToItsRatioInBuiltOrder) {
     Build(5);
     Character& secret = *board->characterAnswer;
-    const auto index = board->GetRandomQuestion(0.45f, secret);
+    const auto index = board->GetRandomQuestion(0.45f);
     ASSERT_TRUE(index.has_value());
     EXPECT_EQ(secret.Attributes()[*index].name, "Glasses?");
 }
@@ -518,10 +513,10 @@ TEST_F(BoardTest, SecretCharacterNeverDropsByAnyQuestion) {
     board.Reset();
     Character& secret = *board.characterAnswer;
     for (const auto& entry : secret.Attributes()) {
-        EXPECT_FALSE(secret.IsDeath(entry.name)) << entry.name;
+        EXPECT_FALSE(board.DeathRule(entry.name)(secret)) << entry.name;
         // Everyone else drops exactly when answering unlike the secret.
         for (const auto& c : board.GetCharacters()) {
-            EXPECT_EQ(c->IsDeath(entry.name), c->IsAttributeByName(entry.name) != entry.isGood);
+            EXPECT_EQ(board.DeathRule(entry.name)(*c), c->IsAttributeByName(entry.name) != entry.isGood);
         }
     }
 }

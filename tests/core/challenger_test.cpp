@@ -100,14 +100,13 @@ TEST_F(ChallengerTest, WithTwoStandingAndTheCardSecondANamingTurnIsRightAboutHal
 
 TEST_F(ChallengerTest, TheTargetShareLiesInTheRoundsRangeAndTheQuestionIsTheNearest) {
     Board& board = match.challengerBoard();
-    Character& enemi = *match.playerBoard().characterAnswer;
     for (int round = 0; round < 6; ++round) {
         match.game().round = round;
         const auto range = Challenger::TOURNAMENT_DIFFICULTY[static_cast<std::size_t>(round)];
         float lowest = 1.0f;
         float highest = 0.0f;
         for (int draw = 0; draw < 60; ++draw) {
-            ASSERT_TRUE(match.challenger().PickQuestion(enemi));
+            ASSERT_TRUE(match.challenger().PickQuestion());
             const float target = match.challenger().lastTarget;
             EXPECT_GE(target, range[0]) << "round " << round;
             EXPECT_LE(target, range[1]) << "round " << round;
@@ -115,7 +114,7 @@ TEST_F(ChallengerTest, TheTargetShareLiesInTheRoundsRangeAndTheQuestionIsTheNear
             highest = std::max(highest, target);
 
             // No valid question of the card lies nearer the target.
-            const auto& list = *board.characterAnswer->BuiltAttributes();
+            const auto& list = board.characterAnswer->Attributes();
             const float chosen = std::fabs(target - match.challenger().lastRatio);
             for (int i = 0; i < static_cast<int>(list.size()); ++i) {
                 if (!board.IsValidQuestion(i)) continue;
@@ -255,7 +254,7 @@ TEST_F(ChallengerTest, WhenNoQuestionTellsTheStandingApartItNamesOneAndTheLogSay
         twin->headdress = copy.headdress;
         twin->gender = copy.gender;
         twin->hairColor = copy.hairColor;
-        twin->Attributes(true);
+        twin->LoadAttributes();
     }
     ASSERT_EQ(board.GetCharacters().size(), 3u);
     match.world().ClearLogs();

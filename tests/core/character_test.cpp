@@ -61,6 +61,7 @@ protected:
         Character& c = fixture.world().ObjectWith<Character>("Sample");
         c.characterName = "Sample";
         setup(c);
+        c.LoadAttributes();
         return c;
     }
     GameFixture fixture;
@@ -115,7 +116,6 @@ TEST_F(CharacterTest, NoneValueAnswersNoForTheWholeBlock) {
 
 TEST_F(CharacterTest, LookupsByName) {
     Character& c = Make(Sample);
-    c.Attributes();
     EXPECT_FALSE(c.IsAttributeByName("Wings?"));
     EXPECT_FALSE(c.IsAttributeByName("man?"));  // names compare exactly
     EXPECT_EQ(c.GetAttributeByName("Wings?").name, "Hat?");
@@ -185,10 +185,33 @@ TEST(AttributeNamesTest, EveryValueNameReadsBack) {
     EXPECT_EQ(EnumName(static_cast<Gender>(7)), "");
 }
 
-TEST_F(CharacterTest, CharacterOutsideABoardNeverDropsAndSaysWhy) {
-    Character& c = Make(Sample);
-    EXPECT_FALSE(c.IsDeath("Man?"));
-    EXPECT_TRUE(fixture.world().HasError("Sample"));
+TEST_F(CharacterTest, TheDropRuleComparesWithTheSecretItIsGivenAndNeedsNoBoard) {
+    Character& secret = Make(Sample);
+    Character& other = Make([](Character& ch) {
+        Sample(ch);
+        ch.glasses = false;
+        ch.hair = Hair::Twintails;
+    });
+    const Character& constOther = other;
+    for (const auto& entry : secret.Attributes()) {
+        EXPECT_FALSE(secret.IsDeath(entry.name, secret)) << entry.name;
+        const bool differs = entry.name == "Glasses?" || entry.name == "Bald?" || entry.name == "Twintails?";
+        EXPECT_EQ(constOther.IsDeath(entry.name, secret), differs) << entry.name;
+    }
+    // A question the secret does not know reads as its first entry's answer.
+    EXPECT_EQ(other.IsDeath("Wings?", secret), false);
+    EXPECT_EQ(fixture.world().ErrorCount(), 0);
+}
+
+TEST_F(CharacterTest, TheListIsEmptyUntilBuiltAndTheLookupsThenAnswerNo) {
+    fixture.Catalogue();
+    Character& c = fixture.world().ObjectWith<Character>("Undealt");
+    Sample(c);
+    EXPECT_TRUE(c.Attributes().empty());
+    EXPECT_FALSE(c.IsAttributeByName("Glasses?"));
+    EXPECT_TRUE(c.GetAttributeByName("Glasses?").name.empty());
+    c.LoadAttributes();
+    EXPECT_TRUE(c.IsAttributeByName("Glasses?"));
 }
 
 TEST_F(CharacterTest, IsNormalOnlyWithoutCardKind) {

@@ -66,7 +66,7 @@ TEST_F(MatchTest, AQuestionDropsExactlyThoseWhoseAnswerDiffersAtTheirTimes) {
     const std::string question = QuestionAnswered(true);
     std::set<std::string> expected;
     for (const auto& c : board.GetCharacters()) {
-        if (c->IsDeath(question)) expected.insert(c->characterName);
+        if (c->IsDeath(question, *board.characterAnswer)) expected.insert(c->characterName);
     }
     ASSERT_FALSE(expected.empty());
 
@@ -124,7 +124,7 @@ TEST_F(MatchTest, TheChallengersTurnRefusesALieAndTakesTheTruth) {
     Character* card = board.characterAnswer.get();
     if (!challenger.askName) {
         for (const auto& c : board.GetCharacters()) {
-            if (c->IsDeath(challenger.questions.name)) expected.insert(c->characterName);
+            if (c->IsDeath(challenger.questions.name, *card)) expected.insert(c->characterName);
         }
     }
     EXPECT_TRUE(map().PickAnswer(truth));

@@ -115,7 +115,8 @@ inline CharacterAnswers ContentAnswers() {
             resources->LoadTemplate("Characters/" + entry.path().stem().string());
         Pendra::Character* character = characterTemplate ? characterTemplate->GetComponent<Pendra::Character>() : nullptr;
         if (!character) continue;
-        for (const auto& attribute : character->Attributes(true)) {
+        character->LoadAttributes();
+        for (const auto& attribute : character->Attributes()) {
             answers[character->characterName].emplace(attribute.name, attribute.isGood);
         }
     }

@@ -16,6 +16,8 @@
 namespace interface_test {
 namespace {
 
+using Pendra::AtributeInfo;
+using Pendra::Character;
 using Pendra::Map;
 using Pendra::UIQuestions;
 using Pendra::UIQuestionsButton;
@@ -66,7 +68,7 @@ TEST_F(UIQuestionsTest, FourOffersShowFourButtonsAndFewerShowTwo) {
     for (const Case& c : {Case{{0, 1, 2, 3}, 4}, Case{{4, 5, 6}, 2}, Case{{7, 8}, 2}, Case{{9, 10, 11, 12}, 4}}) {
         panel().SetQuestions(c.offers);
         EXPECT_EQ(ShownButtons(), c.shown) << c.offers.size();
-        const auto& attributes = match.playerBoard().characterAnswer->Attributes(false);
+        const auto& attributes = match.playerBoard().characterAnswer->Attributes();
         for (int i = 0; i < c.shown; ++i) {
             const UIQuestionsButton& b = *Buttons()[static_cast<std::size_t>(i)];
             EXPECT_EQ(b.attributeIndex(), c.offers[static_cast<std::size_t>(i)]);
@@ -77,7 +79,7 @@ TEST_F(UIQuestionsTest, FourOffersShowFourButtonsAndFewerShowTwo) {
 
 TEST_F(UIQuestionsTest, AButtonShowsItsQuestionWithAFirstCapitalAndItsPicture) {
     StartMatch(match);
-    auto& attributes = match.playerBoard().characterAnswer->Attributes(false);
+    const auto& attributes = match.playerBoard().characterAnswer->Attributes();
     panel().SetQuestions({0, 1});
     const UIQuestionsButton& b = *Buttons().front();
     std::string expected = attributes[0].name;
@@ -90,8 +92,12 @@ TEST_F(UIQuestionsTest, AButtonShowsItsQuestionWithAFirstCapitalAndItsPicture) {
 
 TEST_F(UIQuestionsTest, AQuestionWithoutAPictureShowsItsTextAlone) {
     StartMatch(match);
-    auto& attributes = match.playerBoard().characterAnswer->Attributes(false);
-    attributes[2].sprite = nullptr;
+    // The card's list built again without the beard's picture: in built
+    // order, question 2 is "Beard?".
+    Character& card = *match.playerBoard().characterAnswer;
+    match.fixture().Catalogue().questionSprites.erase("Beard");
+    card.LoadAttributes();
+    ASSERT_EQ(card.Attributes()[2].name, "Beard?");
     panel().SetQuestions({2, 3});
     const UIQuestionsButton& bare = *Buttons()[0];
     EXPECT_FALSE(Active(bare.image->gameObject()));
@@ -103,7 +109,9 @@ TEST_F(UIQuestionsTest, AQuestionWithoutAPictureShowsItsTextAlone) {
 
 TEST_F(UIQuestionsTest, ATextWithoutATranslationShowsItsEnglishKey) {
     StartMatch(match);
-    auto& attributes = match.playerBoard().characterAnswer->Attributes(false);
+    // A question no content has, as a lower-case key: the card's list is
+    // rigged here, since every built question is capitalised already.
+    auto& attributes = const_cast<std::vector<AtributeInfo>&>(match.playerBoard().characterAnswer->Attributes());
     attributes[1].name = "shiny boots?";
     panel().SetQuestions({1, 0});
     EXPECT_EQ(Buttons()[0]->text()->text, "Shiny boots?");

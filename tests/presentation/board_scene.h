@@ -27,6 +27,7 @@
 #include "progression/daily_popup.h"
 #include "progression/resources_manager.h"
 #include "scene/key_template.h"
+#include "scene/match_wiring.h"
 #include "scene/services_scene.h"
 #include "support/game_fixture.h"
 
@@ -54,7 +55,11 @@ public:
         world().Step();  // the game's first frame: Home
         // The first start's daily popup is closed, as the player would.
         if (game().dailyPopup) game().dailyPopup->Hide();
+        // A root of its own, so the boards stay up while the game object is
+        // hidden; it carries its own channel of match events, where the
+        // trace listens.
         mapObject_ = &world().Object("Map");
+        Pendra::BuildMatchEvents(*mapObject_);
         map_ = &mapObject_->AddComponent<Pendra::Map>();
         game().map = engine::Ref<Pendra::Map>(map_);
         world().ClearLogs();

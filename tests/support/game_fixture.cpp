@@ -1,9 +1,15 @@
 #include "game_fixture.h"
 
+#include "core/game.h"
 #include "core/map.h"
 #include "engine/data/sprite.h"
+#include "presentation/cam.h"
 #include "presentation/trap.h"
 #include "progression/a_data_manager.h"
+#include "progression/data_manager.h"
+#include "scene/camera_rig.h"
+#include "scene/key_template.h"
+#include "scene/match_wiring.h"
 #include "services/pd_extensions.h"
 
 namespace testing_support {
@@ -109,8 +115,14 @@ void GameFixture::AddCast(int count) {
     }
 }
 
+MatchEvents& GameFixture::BoardEvents() {
+    if (!boardRoot_) boardRoot_ = engine::Ref<engine::SceneObject>(world_.Object("Match"));
+    return BuildMatchEvents(*boardRoot_);
+}
+
 Board& GameFixture::MakeBoard(int traps, engine::SceneObject* parent, const std::string& name) {
-    engine::SceneObject& boardObject = parent ? parent->CreateChild(name) : world_.Object(name);
+    if (!parent) BoardEvents();
+    engine::SceneObject& boardObject = (parent ? *parent : *boardRoot_).CreateChild(name);
     Board& board = boardObject.AddComponent<Board>();
     FillBoard(boardObject, traps);
     return board;
@@ -128,6 +140,30 @@ engine::SceneObject& GameFixture::AddMapTemplate(int traps, const std::string& n
 
 GameScene& GameFixture::BuildGame() {
     scene_ = BuildGameScene(world_.world());
+    Catalogue();
+    return scene_;
+}
+
+GameScene& GameFixture::BuildMatchOnly() {
+    auto sleeping = [this](const char* name) -> engine::SceneObject& {
+        engine::SceneObject& root = world_->CreateObject(name);
+        root.SetActive(false);
+        return root;
+    };
+    engine::SceneObject& dataRoot = sleeping("DataManager");
+    engine::SceneObject& catalogueRoot = sleeping("ResourcesManager");
+    engine::SceneObject& camRoot = sleeping("CameraRig");
+    engine::SceneObject& gameRoot = sleeping("Game");
+    scene_.dataManager = engine::Ref<DataManager>(dataRoot.AddComponent<DataManager>());
+    scene_.resourcesManager = engine::Ref<ResourcesManager>(catalogueRoot.AddComponent<ResourcesManager>());
+    scene_.resourcesManager->key = BuildKeyTemplate(world_.world());
+    scene_.cam = BuildCameraRig(camRoot).cam;
+    Game& game = gameRoot.AddComponent<Game>();
+    game.trash = engine::Ref<engine::SceneObject>(gameRoot.CreateChild("Trash"));
+    scene_.game = engine::Ref<Game>(game);
+    MatchEvents& events = BuildMatchEvents(gameRoot);
+    if (scene_.cam) WireMatchCamera(events, *scene_.cam);
+    for (engine::SceneObject* root : {&dataRoot, &catalogueRoot, &camRoot, &gameRoot}) root->SetActive(true);
     Catalogue();
     return scene_;
 }
