@@ -3,7 +3,6 @@
 #include <string>
 
 #include "core/challenger.h"
-#include "core/game.h"
 #include "core/map.h"
 #include "core/table.h"
 #include "engine/core/engine.h"
@@ -16,7 +15,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
-#include "presentation/cam.h"
+#include "progression/content/challenger_format.h"
 #include "progression/resources_manager.h"
 
 namespace Pendra {
@@ -50,7 +49,6 @@ const vec3 BACKREST_SIZE{1.5f, 1.1f, 0.2f};
 constexpr float HELD_CARD_WIDTH = 1.0f;
 constexpr float CARD_BACK_MARGIN = 1.06f;
 constexpr float CARD_BACK_OFFSET = 0.02f;
-constexpr float BUBBLE_HEAD_ROOM = 0.0f;
 
 const vec4 WOOD{0.55f, 0.34f, 0.18f, 1.0f};
 const vec4 CHAIR_RED{0.7f, 0.16f, 0.14f, 1.0f};
@@ -243,114 +241,74 @@ void Hall::DressTemplates(ResourcesManager& catalogue, engine::Resources* resour
     for (int i = 0; i < ResourcesManager::CHALLENGER_MAX; ++i) {
         const ResourcesManager::Template appearance =
             catalogue.Load<engine::SceneObject>(ResourcesManager::PATH_CHALLENGERS + std::to_string(i));
-        if (appearance) DressChallenger(*appearance, resources, portrait);
+        if (!appearance) continue;
+        DressChallenger(*appearance, resources, portrait);
+        DressBubbles(*appearance, resources);
     }
 }
 
-engine::SceneObject& Hall::BuildBubbleOverlay(engine::SceneObject& parent, engine::Resources* resources) {
-    engine::SceneObject& root = parent.CreateChild(BUBBLES_NAME);
-    root.AddComponent<engine::RectTransform>();
-    engine::Canvas& canvas = root.AddComponent<engine::Canvas>();
+void Hall::DressBubbles(engine::SceneObject& challengerTemplate, engine::Resources* resources) {
+    engine::SceneObject* speech = challengerTemplate.FindDescendant(ChallengerFormat::CANVAS_NAME);
+    if (!speech || speech->GetComponent<engine::Canvas>()) return;
+    engine::Canvas& canvas = speech->AddComponent<engine::Canvas>();
+    canvas.renderMode = engine::Canvas::RenderMode::WorldAnchored;
     // Under the match's own screens, so its buttons stay on top.
     canvas.sortingOrder = -1;
-    ChallengerBubbles& bubbles = root.AddComponent<ChallengerBubbles>();
-    bubbles.canvas = engine::Ref<engine::Canvas>(canvas);
 
     const engine::SpritePtr art = resources ? resources->Load<engine::Sprite>("UI/speech_bubble") : nullptr;
     if (!art) engine::Log::Error("Hall: no picture UI/speech_bubble; the bubbles are plain");
-    auto panel = [&](const char* name, const vec2& size) -> engine::SceneObject& {
-        engine::SceneObject& object = root.CreateChild(name);
-        auto& rect = object.AddComponent<engine::RectTransform>();
-        rect.anchorMin = rect.anchorMax = {0.0f, 0.0f};
-        rect.pivot = {0.5f, 0.0f};
-        rect.SetSize(size);
-        auto& image = object.AddComponent<engine::ui::Image>();
-        image.sprite = art;
-        image.type = engine::ui::Image::Type::Sliced;
-        object.SetActive(false);
+    // A bubble stands on the canvas's point, its tail at the bottom middle.
+    auto panel = [&](const char* name, const vec2& size) -> engine::SceneObject* {
+        engine::SceneObject* object = speech->FindDescendant(name);
+        auto* rect = object ? object->GetComponent<engine::RectTransform>() : nullptr;
+        auto* image = object ? object->GetComponent<engine::ui::Image>() : nullptr;
+        if (!rect || !image) {
+            engine::Log::Error("Hall: " + challengerTemplate.name + " has no speech bubble " + name);
+            return nullptr;
+        }
+        rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
+        rect->pivot = {0.5f, 0.0f};
+        rect->SetSize(size);
+        rect->SetAnchoredPosition({0.0f, 0.0f});
+        image->sprite = art;
+        image->type = engine::ui::Image::Type::Sliced;
         return object;
     };
-    auto text = [](engine::SceneObject& parent, const vec2& position, const vec2& size) -> engine::ui::Text& {
-        engine::SceneObject& object = parent.CreateChild("Text");
-        auto& rect = object.AddComponent<engine::RectTransform>();
-        rect.anchorMin = rect.anchorMax = {0.5f, 0.5f};
-        rect.SetSize(size);
-        rect.SetAnchoredPosition(position);
-        auto& label = object.AddComponent<engine::ui::Text>();
-        label.fontSize = 44;
-        label.alignment = engine::TextAlign::MiddleCenter;
-        label.resizeTextForBestFit = true;
-        label.resizeTextMaxSize = 44;
-        label.resizeTextMinSize = 24;
-        return label;
+    auto text = [](engine::SceneObject& bubble, const vec2& position, const vec2& size) {
+        engine::SceneObject* object = bubble.FindDescendant(ChallengerFormat::TEXT_NAME);
+        auto* rect = object ? object->GetComponent<engine::RectTransform>() : nullptr;
+        auto* label = object ? object->GetComponent<engine::ui::Text>() : nullptr;
+        if (!rect || !label) return;
+        rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
+        rect->SetSize(size);
+        rect->SetAnchoredPosition(position);
+        label->fontSize = 44;
+        label->alignment = engine::TextAlign::MiddleCenter;
+        label->resizeTextForBestFit = true;
+        label->resizeTextMaxSize = 44;
+        label->resizeTextMinSize = 24;
     };
 
-    engine::SceneObject& question = panel("DialogueBubble", {420.0f, 300.0f});
-    engine::SceneObject& picture = question.CreateChild("Image");
-    auto& pictureRect = picture.AddComponent<engine::RectTransform>();
-    pictureRect.SetSize({120.0f, 120.0f});
-    pictureRect.SetAnchoredPosition({0.0f, 50.0f});
-    auto& pictureImage = picture.AddComponent<engine::ui::Image>();
-    pictureImage.preserveAspect = true;
-    bubbles.bubble = engine::Ref<engine::SceneObject>(question);
-    bubbles.bubbleImage = engine::Ref<engine::ui::Image>(pictureImage);
-    bubbles.bubbleText = engine::Ref<engine::ui::Text>(text(question, {0.0f, -40.0f}, {380.0f, 80.0f}));
-
-    engine::SceneObject& isIt = panel("DialogueBubbleIsIt", {460.0f, 200.0f});
-    bubbles.bubbleIsIt = engine::Ref<engine::SceneObject>(isIt);
-    bubbles.bubbleIsItText = engine::Ref<engine::ui::Text>(text(isIt, {0.0f, 15.0f}, {420.0f, 120.0f}));
-    return root;
+    if (engine::SceneObject* question = panel(ChallengerFormat::BUBBLE_NAME, {420.0f, 300.0f})) {
+        if (engine::SceneObject* picture = question->FindDescendant(ChallengerFormat::IMAGE_NAME)) {
+            if (auto* rect = picture->GetComponent<engine::RectTransform>()) {
+                rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
+                rect->SetSize({120.0f, 120.0f});
+                rect->SetAnchoredPosition({0.0f, 50.0f});
+            }
+            if (auto* image = picture->GetComponent<engine::ui::Image>()) image->preserveAspect = true;
+        }
+        text(*question, {0.0f, -40.0f}, {380.0f, 80.0f});
+    }
+    if (engine::SceneObject* isIt = panel(ChallengerFormat::BUBBLE_IS_IT_NAME, {460.0f, 200.0f})) {
+        text(*isIt, {0.0f, 15.0f}, {420.0f, 120.0f});
+    }
 }
 
 void Hall::Dress(engine::SceneObject& gameRoot, ResourcesManager& catalogue) {
     engine::Resources* resources = catalogue.GetResources();
     DressTemplates(catalogue, resources);
     Build(gameRoot, resources);
-    BuildBubbleOverlay(gameRoot, resources);
-}
-
-void ChallengerBubbles::LateUpdate() {
-    const Map* map = PDBehaviour::GAME ? PDBehaviour::GAME->map.get() : nullptr;
-    const Challenger* challenger = map ? map->challenger.get() : nullptr;
-    Cam* cam = PDBehaviour::CAM.get();
-    const engine::Camera* camera = cam ? cam->camera() : nullptr;
-    const bool playing = PDBehaviour::GAME && PDBehaviour::GAME->gameObject().activeInHierarchy();
-    if (!challenger || !camera || !canvas || !playing) {
-        if (bubble) bubble->SetActive(false);
-        if (bubbleIsIt) bubbleIsIt->SetActive(false);
-        return;
-    }
-    const engine::SceneObject* speech = challenger->canvas ? challenger->canvas.get() : &challenger->gameObject();
-    const vec3 screen = camera->WorldToScreenPoint(speech->transform().position() + vec3(0.0f, BUBBLE_HEAD_ROOM, 0.0f));
-    const float scale = canvas->scaleFactor();
-    const vec2 at = screen.z > 0.0f && scale > 0.0f ? vec2(screen) / scale : vec2(-10000.0f);
-
-    if (bubble) {
-        Follow(challenger->dialogueBubble.get(), *bubble, at);
-        const auto* sourceText = challenger->dialogueBubble
-                                     ? challenger->dialogueBubble->GetComponentInChildren<engine::ui::Text>(true)
-                                     : nullptr;
-        if (bubbleText && sourceText) bubbleText->text = sourceText->text;
-        const engine::SceneObject* sourcePicture = challenger->gameObject().FindDescendant(Challenger::BUBBLE_IMAGE_NAME);
-        const auto* sourceImage = sourcePicture ? sourcePicture->GetComponent<engine::ui::Image>() : nullptr;
-        if (bubbleImage && sourceImage) bubbleImage->sprite = sourceImage->sprite;
-    }
-    if (bubbleIsIt) {
-        Follow(challenger->dialogueBubbleIsIt.get(), *bubbleIsIt, at);
-        const auto* sourceText = challenger->dialogueBubbleIsIt
-                                     ? challenger->dialogueBubbleIsIt->GetComponentInChildren<engine::ui::Text>(true)
-                                     : nullptr;
-        if (bubbleIsItText && sourceText) bubbleIsItText->text = sourceText->text;
-    }
-}
-
-void ChallengerBubbles::Follow(const engine::SceneObject* source, engine::SceneObject& shown, const vec2& at) const {
-    const float size = source ? source->transform().localScale().x : 0.0f;
-    const bool visible = source && source->activeInHierarchy() && size > 0.01f;
-    shown.SetActive(visible);
-    if (!visible) return;
-    shown.transform().SetLocalScale(vec3(size, size, 1.0f));
-    if (auto* rect = shown.GetComponent<engine::RectTransform>()) rect->SetAnchoredPosition(at);
 }
 
 }  // namespace Pendra

@@ -4,25 +4,14 @@
 // and the dressing of the catalogue's map and challenger templates, so every
 // table the game builds stands on legs with its wood top and its chairs, the
 // spectators look like little cartoon people, the reward stand has its
-// pedestal, and each challenger's card shows its back to the player.
-//
-// The challenger's speech bubbles live under the challenger in the 3D scene;
-// the interface has only screen canvases, so a screen overlay shows them,
-// placed each frame at the screen point above the map's challenger's head.
+// pedestal, each challenger's card shows its back to the player, and each
+// challenger's speech bubbles are drawn by a canvas anchored above its head.
 
 #include <glm/glm.hpp>
 
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 #include "engine/data/resources.h"
-
-namespace engine {
-class Canvas;
-namespace ui {
-class Image;
-class Text;
-}  // namespace ui
-}  // namespace engine
 
 namespace Pendra {
 
@@ -34,7 +23,6 @@ struct Hall {
     static constexpr float FLOOR_Y = -1.6f;
     static constexpr const char* ROOT_NAME = "Hall";
     static constexpr const char* CARD_BACK_NAME = "CardBack";
-    static constexpr const char* BUBBLES_NAME = "ChallengerBubbles";
 
     // Floor, walls, banner, stands and lights, under `parent` (the game
     // object, so the hall hides with it). Missing pictures are logged and
@@ -46,28 +34,11 @@ struct Hall {
     // `portraitSize`: a character portrait's size in its own units.
     static void DressChallenger(engine::SceneObject& challengerTemplate, engine::Resources* resources,
                                 const glm::vec2& portraitSize);
-    // The screen overlay that shows the map's challenger's bubbles.
-    static engine::SceneObject& BuildBubbleOverlay(engine::SceneObject& parent, engine::Resources* resources);
+    // The challenger's speech canvas draws its bubbles over the view, anchored
+    // to the canvas's place above the challenger's head (once per template).
+    static void DressBubbles(engine::SceneObject& challengerTemplate, engine::Resources* resources);
     // All of the above for a built game scene, reading the catalogue's folders.
     static void Dress(engine::SceneObject& gameRoot, ResourcesManager& catalogue);
-};
-
-// Shows the bubbles of the map's challenger on the screen: each frame it
-// copies their text, picture, scale and shown state, and places them at the
-// screen point of the challenger's speech canvas.
-class ChallengerBubbles : public engine::ComponentT<ChallengerBubbles> {
-public:
-    engine::Ref<engine::Canvas> canvas;
-    engine::Ref<engine::SceneObject> bubble;
-    engine::Ref<engine::ui::Image> bubbleImage;
-    engine::Ref<engine::ui::Text> bubbleText;
-    engine::Ref<engine::SceneObject> bubbleIsIt;
-    engine::Ref<engine::ui::Text> bubbleIsItText;
-
-    void LateUpdate() override;
-
-private:
-    void Follow(const engine::SceneObject* source, engine::SceneObject& shown, const glm::vec2& at) const;
 };
 
 }  // namespace Pendra

@@ -5,6 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/scene3d/camera.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui_render.h"
 
@@ -42,11 +43,26 @@ Rect Canvas::CanvasRect(const ScreenSize& screen) const {
     return Rect{-w * 0.5f, -h * 0.5f, w, h};
 }
 
+std::optional<glm::vec2> Canvas::Origin(const ScreenSize& screen) const {
+    if (renderMode == RenderMode::ScreenSpaceOverlay) {
+        return glm::vec2(static_cast<float>(screen.width) * 0.5f, static_cast<float>(screen.height) * 0.5f);
+    }
+    const Camera* camera = worldCamera ? worldCamera.get() : (attached() ? Camera::main(gameObject().world()) : nullptr);
+    if (!camera) return std::nullopt;
+    const glm::vec3 point = camera->WorldToScreenPoint(transform().position());
+    if (!(point.z > 0.0f)) return std::nullopt;
+    // Camera screen points count y from the top; the UI's from the bottom.
+    return glm::vec2(point.x, static_cast<float>(screen.height) - point.y);
+}
+
 glm::mat4 Canvas::ScreenMatrix(const ScreenSize& screen) const {
     const float scale = ScaleFactor(screen);
-    const glm::mat4 centre = glm::translate(
-        glm::mat4(1.0f), glm::vec3(static_cast<float>(screen.width) * 0.5f, static_cast<float>(screen.height) * 0.5f, 0.0f));
-    return glm::scale(centre, glm::vec3(scale, scale, 1.0f));
+    // A canvas with no point on the screen is laid out where it would sit
+    // at the centre; it is not drawn.
+    const glm::vec2 origin = Origin(screen).value_or(
+        glm::vec2(static_cast<float>(screen.width) * 0.5f, static_cast<float>(screen.height) * 0.5f));
+    const glm::mat4 placed = glm::translate(glm::mat4(1.0f), glm::vec3(origin, 0.0f));
+    return glm::scale(placed, glm::vec3(scale, scale, 1.0f));
 }
 
 void Canvas::ApplyScreen(const ScreenSize& screen) {

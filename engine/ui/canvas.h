@@ -10,6 +10,16 @@
 // units high). `MatchWidthOrHeight` blends the two ratios logarithmically by
 // `matchWidthOrHeight` (0 = follow the width, 1 = the height); `Shrink` uses
 // the larger ratio.
+//
+// Render modes. `ScreenSpaceOverlay` lays the canvas over the whole screen,
+// its origin at the screen's centre. `WorldAnchored` draws the same way, at
+// the same scale, but puts the canvas's origin at the screen point of its own
+// object's world position as `worldCamera` sees it (the main camera when
+// none): a label or a speech bubble that stays above a thing of the 3D scene.
+// Such a canvas draws nothing, and takes no pointer, while its point is
+// behind the camera or no camera sees it.
+
+#include <optional>
 
 #include <glm/glm.hpp>
 
@@ -20,9 +30,11 @@
 
 namespace engine {
 
+class Camera;
+
 class Canvas : public ComponentT<Canvas> {
 public:
-    enum class RenderMode { ScreenSpaceOverlay };
+    enum class RenderMode { ScreenSpaceOverlay, WorldAnchored };
     enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
 
     static constexpr float REFERENCE_WIDTH = 1080.0f;
@@ -33,6 +45,8 @@ public:
     glm::vec2 referenceResolution{REFERENCE_WIDTH, REFERENCE_HEIGHT};
     ScreenMatchMode screenMatchMode = ScreenMatchMode::Expand;
     float matchWidthOrHeight = 1.0f;
+    // The camera a world-anchored canvas follows; none: the main camera.
+    Ref<Camera> worldCamera;
 
     void Awake() override;
     // Keeps the canvas's elements laid out every frame, so their positions
@@ -46,6 +60,12 @@ public:
     Rect CanvasRect(const ScreenSize& screen) const;
     // Canvas units to UI world space (screen pixels, origin bottom-left, y up).
     glm::mat4 ScreenMatrix(const ScreenSize& screen) const;
+    // Where the canvas's origin is on the screen: the screen's centre, or a
+    // world-anchored canvas's point; none while that point is not in front
+    // of its camera.
+    std::optional<glm::vec2> Origin(const ScreenSize& screen) const;
+    // The canvas draws and takes pointers now.
+    bool IsShown(const ScreenSize& screen) const { return Origin(screen).has_value(); }
     // Puts the canvas object's own transform on the screen (a root canvas that
     // is a root of the scene), so `position()` of its elements reads pixels.
     void ApplyScreen(const ScreenSize& screen);

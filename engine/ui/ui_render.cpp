@@ -54,7 +54,9 @@ private:
 void CollectUi(World& world, const ScreenSize& screen, std::vector<UiElement>& out) {
     out.clear();
     std::vector<Canvas*> canvases = world.FindObjectsOfType<Canvas>();
-    std::erase_if(canvases, [](const Canvas* c) { return !c->isActiveAndEnabled() || !c->isRootCanvas(); });
+    std::erase_if(canvases, [&screen](const Canvas* c) {
+        return !c->isActiveAndEnabled() || !c->isRootCanvas() || !c->IsShown(screen);
+    });
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     UiCollector collector(screen, out);

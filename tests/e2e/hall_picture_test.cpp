@@ -19,6 +19,7 @@
 #include "engine/scene3d/camera.h"
 #include "engine/scene3d/mesh.h"
 #include "engine/scene3d/renderer.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/screen.h"
 #include "platform/gl/gl_renderer.h"
@@ -26,8 +27,8 @@
 #include "presentation/cam.h"
 #include "presentation/trap.h"
 #include "progression/a_resources_manager.h"
-#include "progression/daily_popup.h"
 #include "progression/content/content_factories.h"
+#include "progression/daily_popup.h"
 #include "scene/game_boot.h"
 #include "scene/hall.h"
 #include "support/picture_window.h"
@@ -171,13 +172,24 @@ TEST_F(HallPicture, TheChallengersQuestionShowsInItsBubbleAboveIt) {
     ASSERT_TRUE(StepUntil(challengerSpoke, 25.0f));
     world_.StepSeconds(Challenger::BUBBLE_IN_TIME + 0.1f);
     Shoot("hall_challenger_bubble");
-    const engine::SceneObject* overlay = scene_.game->gameObject().FindDescendant(Hall::BUBBLES_NAME);
-    ASSERT_NE(overlay, nullptr);
     const Challenger& challenger = *map().challenger;
+    // The challenger's own bubble, drawn by its speech canvas.
     const engine::SceneObject* shown =
-        overlay->FindDescendant(challenger.askName ? "DialogueBubbleIsIt" : "DialogueBubble");
+        challenger.askName ? challenger.dialogueBubbleIsIt.get() : challenger.dialogueBubble.get();
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(shown->activeInHierarchy());
+    const auto* speech = challenger.canvas ? challenger.canvas->GetComponent<engine::Canvas>() : nullptr;
+    ASSERT_NE(speech, nullptr);
+    EXPECT_EQ(speech->renderMode, engine::Canvas::RenderMode::WorldAnchored);
+    ASSERT_TRUE(speech->IsShown(engine::Screen::size()));
+    // Its tail stands on the canvas's point, above the challenger's head
+    // (screen pixels, y down).
+    const glm::vec4 tail = engine::CanvasWorldMatrix(*shown) * glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    const glm::vec2 drawn{tail.x, static_cast<float>(HEIGHT) - tail.y};
+    const glm::vec2 anchor = OnScreen(challenger.canvas->transform().position());
+    EXPECT_NEAR(drawn.x, anchor.x, 1.0f);
+    EXPECT_NEAR(drawn.y, anchor.y, 1.0f);
+    EXPECT_LT(drawn.y, OnScreen(challenger.transform().position() + glm::vec3(0.0f, 2.0f, 0.0f)).y);
     const auto* text = shown->GetComponentInChildren<engine::ui::Text>(true);
     ASSERT_NE(text, nullptr);
     EXPECT_FALSE(text->text.empty());

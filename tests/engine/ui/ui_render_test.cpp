@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "ui_fixture.h"
+#include "engine/scene3d/camera.h"
 #include "support/ui_input.h"
+#include "ui_fixture.h"
 
 namespace {
 
@@ -229,6 +230,69 @@ TEST_F(UiTest, TintTransitionFadesToTheStateColour) {
     testing_support::PointerUp(world, {540, 960});
     world.StepSeconds(0.1f);
     EXPECT_EQ(image->tint(), button.colors.normalColor);
+}
+
+// A speech bubble on a canvas anchored to a point of the 3D scene: its tail
+// (the bottom middle) stands on the point's screen position, y up is up on
+// the screen, and it follows the point as it moves.
+class WorldAnchoredCanvasTest : public UiTest {
+protected:
+    WorldAnchoredCanvasTest() {
+        engine::SceneObject& eye = world.Object("Eye");
+        camera = &eye.AddComponent<engine::Camera>();
+        camera->isMainCamera = true;
+        anchor = &world.Object("Anchor");
+        anchor->transform().SetPosition({1.0f, 2.0f, 10.0f});
+        engine::SceneObject& speech = world.Object("Speech", anchor);
+        canvas = &speech.AddComponent<engine::Canvas>();
+        canvas->renderMode = engine::Canvas::RenderMode::WorldAnchored;
+        engine::SceneObject& bubble = Element("Bubble", speech, {0.0f, 0.0f}, {100.0f, 50.0f});
+        bubble.GetComponent<engine::RectTransform>()->pivot = {0.5f, 0.0f};
+        bubble.AddComponent<engine::ui::Image>();
+    }
+    glm::vec2 Point() const { return glm::vec2(camera->WorldToScreenPoint(anchor->transform().position())); }
+
+    engine::Camera* camera = nullptr;
+    engine::SceneObject* anchor = nullptr;
+    engine::Canvas* canvas = nullptr;
+};
+
+TEST_F(WorldAnchoredCanvasTest, TheBubbleStandsOnItsPointAndFollowsIt) {
+    for (const glm::vec3& place : {glm::vec3(1.0f, 2.0f, 10.0f), glm::vec3(-3.0f, -1.0f, 12.0f)}) {
+        anchor->transform().SetPosition(place);
+        const glm::vec2 point = Point();
+        const engine::RenderList list = Render();
+        ASSERT_EQ(list.ui.size(), 1u);
+        const engine::UiQuad& q = QuadAt(list, 0);
+        // Screen pixels, y down: the bubble rises from its point.
+        ExpectNear(q.corners[3], point + glm::vec2(-50.0f, 0.0f), "bottom-left");
+        ExpectNear(q.corners[0], point + glm::vec2(-50.0f, -50.0f), "top-left");
+        EXPECT_TRUE(engine::EventSystem::IsPointerOverUI(world.world(), point + glm::vec2(0.0f, -10.0f)));
+        EXPECT_FALSE(engine::EventSystem::IsPointerOverUI(world.world(), point + glm::vec2(0.0f, 10.0f)));
+    }
+}
+
+TEST_F(WorldAnchoredCanvasTest, NothingIsDrawnOrHitWhileItsPointIsBehindTheCameraOrNoCameraSeesIt) {
+    const glm::vec2 before = Point();
+    anchor->transform().SetPosition({1.0f, 2.0f, -10.0f});
+    EXPECT_TRUE(Render().ui.empty());
+    EXPECT_FALSE(engine::EventSystem::IsPointerOverUI(world.world(), before + glm::vec2(0.0f, -10.0f)));
+
+    anchor->transform().SetPosition({1.0f, 2.0f, 10.0f});
+    camera->SetEnabled(false);
+    EXPECT_TRUE(Render().ui.empty());
+}
+
+TEST_F(WorldAnchoredCanvasTest, AGivenCameraIsFollowedRatherThanTheMainOne) {
+    engine::SceneObject& side = world.Object("Side");
+    side.transform().SetPosition({4.0f, 0.0f, 0.0f});
+    engine::Camera& other = side.AddComponent<engine::Camera>();
+    canvas->worldCamera = engine::Ref<engine::Camera>(other);
+    const glm::vec2 point(other.WorldToScreenPoint(anchor->transform().position()));
+    ASSERT_GT(glm::distance(point, Point()), 10.0f);
+    const engine::RenderList list = Render();
+    ASSERT_EQ(list.ui.size(), 1u);
+    ExpectNear(QuadAt(list, 0).corners[3], point + glm::vec2(-50.0f, 0.0f), "bottom-left");
 }
 
 }  // namespace
