@@ -22,10 +22,13 @@ namespace app {
 
 namespace {
 
+// The player's folder under the data home ($XDG_DATA_HOME/trapdoor).
+constexpr const char* kProfileFolderName = "trapdoor";
+
 std::filesystem::path PrepareProfile(const Options& options) {
     const std::optional<std::string> argument =
         options.profileDir ? std::optional<std::string>(options.profileDir->string()) : std::nullopt;
-    const auto folder = engine::PrepareProfileFolder(argument);
+    const auto folder = engine::PrepareProfileFolder(argument, kProfileFolderName);
     return folder ? *folder : std::filesystem::path();
 }
 

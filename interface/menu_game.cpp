@@ -9,7 +9,6 @@
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
 #include "engine/tween/tween.h"
-#include "interface/ads_calls.h"
 #include "interface/my_card.h"
 #include "interface/ui_bonuses.h"
 #include "interface/ui_bonuses_bonus.h"
@@ -18,6 +17,7 @@
 #include "interface/ui_rescue.h"
 #include "interface/ui_steps.h"
 #include "progression/data_manager.h"
+#include "services/ads_calls.h"
 
 namespace Pendra {
 

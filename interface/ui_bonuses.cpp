@@ -4,9 +4,9 @@
 #include "core/game_services.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "interface/ads_calls.h"
 #include "interface/ui_bonuses_bonus.h"
 #include "interface/ui_bonuses_data_manager.h"
+#include "services/ads_calls.h"
 
 namespace Pendra {
 

@@ -6,7 +6,7 @@
 
 #include "core/utils.h"
 #include "engine/core/time.h"
-#include "interface/ads_calls.h"
+#include "services/ads_calls.h"
 
 namespace Pendra {
 

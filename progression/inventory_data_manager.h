@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/scene_object.h"
-#include "progression/a_data_manager.h"
+#include "services/a_data_manager.h"
 
 namespace Pendra {
 

@@ -5,9 +5,9 @@
 #include "core/game.h"
 #include "core/utils.h"
 #include "engine/core/engine.h"
-#include "interface/ads_calls.h"
 #include "progression/data_manager.h"
 #include "progression/inventory.h"
+#include "services/ads_calls.h"
 #include "services/pd_manager.h"
 #include "services/setting_manager.h"
 

@@ -3,9 +3,9 @@
 #include "core/game.h"
 #include "core/game_services.h"
 #include "engine/core/engine.h"
-#include "interface/ads_calls.h"
 #include "progression/data_manager.h"
 #include "progression/inventory.h"
+#include "services/ads_calls.h"
 
 namespace Pendra {
 

@@ -3,7 +3,7 @@
 #include "core/game.h"
 #include "core/game_services.h"
 #include "core/utils.h"
-#include "interface/ads_calls.h"
+#include "services/ads_calls.h"
 
 namespace Pendra {
 

@@ -7,11 +7,11 @@
 #include "core/map.h"
 #include "core/utils.h"
 #include "engine/core/engine.h"
-#include "interface/ads_calls.h"
 #include "progression/data_manager.h"
 #include "progression/particles_controller.h"
 #include "progression/pop_up.h"
 #include "progression/unlock_map.h"
+#include "services/ads_calls.h"
 #include "services/pd_extensions.h"
 
 namespace Pendra {

@@ -7,9 +7,9 @@
 #include "engine/core/log.h"
 #include "engine/scene3d/camera.h"
 #include "engine/ui/rect_transform.h"
-#include "interface/ads_calls.h"
 #include "presentation/cam.h"
 #include "progression/gift_element.h"
+#include "services/ads_calls.h"
 
 namespace Pendra {
 

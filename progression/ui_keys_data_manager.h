@@ -3,7 +3,7 @@
 // trap, one less per gift box opened, back to three after a watched ad.
 
 #include "engine/core/scene_object.h"
-#include "progression/a_data_manager.h"
+#include "services/a_data_manager.h"
 
 namespace Pendra {
 

@@ -1,9 +1,9 @@
 #include "scene/game_boot.h"
 
 #include "core/game.h"
-#include "progression/a_data_manager.h"
 #include "progression/resources_manager.h"
 #include "scene/hall.h"
+#include "services/a_data_manager.h"
 
 namespace Pendra {
 

@@ -1,6 +1,6 @@
-#include "progression/a_data_manager.h"
+#include "services/a_data_manager.h"
 
-namespace Pendra {
+namespace Pendra::GameUtils {
 
 namespace {
 
@@ -71,4 +71,4 @@ bool ADataManager::SetString(const std::string& key, const std::string& value) {
     return settingsStore().SetString(GetKey(key), value);
 }
 
-}  // namespace Pendra
+}  // namespace Pendra::GameUtils

@@ -16,9 +16,10 @@
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
 #include "engine/data/settings_store.h"
-#include "progression/json_utility_array.h"
+#include "services/json_utility_array.h"
 
 namespace Pendra {
+namespace GameUtils {
 
 class ADataManager : public PDBehaviour {
 public:
@@ -109,5 +110,10 @@ private:
     std::int32_t _version = 1;
     std::string _prefix;
 };
+
+}  // namespace GameUtils
+
+// Every store of the game derives from it by its short name.
+using GameUtils::ADataManager;
 
 }  // namespace Pendra

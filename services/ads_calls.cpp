@@ -1,24 +1,24 @@
-#include "interface/ads_calls.h"
+#include "services/ads_calls.h"
 
 #include "services/ads_manager.h"
 #include "services/pd_manager.h"
 
-namespace Pendra {
+namespace Pendra::GameUtils {
 
 namespace {
-GameUtils::AdsManager* Ads() {
-    GameUtils::PDManager* pd = GameUtils::PDManager::Get();
+AdsManager* Ads() {
+    PDManager* pd = PDManager::Get();
     return pd ? pd->adsManager.get() : nullptr;
 }
 }  // namespace
 
 bool AdsCalls::IsRewardBasedVideo() {
-    const GameUtils::AdsManager* ads = Ads();
+    const AdsManager* ads = Ads();
     return ads && ads->IsRewardBasedVideo();
 }
 
 void AdsCalls::ShowRewarded(std::function<void(bool)> action) {
-    if (GameUtils::AdsManager* ads = Ads()) {
+    if (AdsManager* ads = Ads()) {
         ads->ShowRewarded(std::move(action));
     } else if (action) {
         action(false);
@@ -26,11 +26,11 @@ void AdsCalls::ShowRewarded(std::function<void(bool)> action) {
 }
 
 void AdsCalls::ShowInterstitial(std::function<void()> action) {
-    if (GameUtils::AdsManager* ads = Ads()) {
+    if (AdsManager* ads = Ads()) {
         ads->ShowInterstitial(std::move(action), -1.0f, false);
     } else if (action) {
         action();
     }
 }
 
-}  // namespace Pendra
+}  // namespace Pendra::GameUtils

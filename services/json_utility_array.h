@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 
 namespace Pendra {
+namespace GameUtils {
 
 class JsonUtilityArray {
 public:
@@ -70,5 +71,9 @@ private:
         return text.size() <= kMax ? text : text.substr(0, kMax) + "...";
     }
 };
+
+}  // namespace GameUtils
+
+using GameUtils::JsonUtilityArray;
 
 }  // namespace Pendra

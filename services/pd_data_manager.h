@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/scene_object.h"
-#include "progression/a_data_manager.h"
+#include "services/a_data_manager.h"
 
 namespace Pendra::GameUtils {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/ui/canvas.h"
-#include "progression/a_data_manager.h"
+#include "services/a_data_manager.h"
 #include "services/i18n_manager.h"
 #include "services/pd_manager.h"
 #include "services/services_ui.h"

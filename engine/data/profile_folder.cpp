@@ -14,8 +14,6 @@
 namespace engine {
 namespace {
 
-constexpr const char* GAME_FOLDER = "trapdoor";
-
 // The home folder from $HOME, or from the password database when unset.
 std::optional<std::filesystem::path> HomeFolder(const EnvironmentLookup& environment) {
     if (const auto home = environment("HOME"); home && !home->empty()) return std::filesystem::path(*home);
@@ -38,6 +36,7 @@ std::optional<std::string> ProcessEnvironment(const std::string& name) {
 }
 
 std::optional<std::filesystem::path> ResolveProfileFolder(const std::optional<std::string>& profileArgument,
+                                                          const std::string& folderName,
                                                           const EnvironmentLookup& environment) {
     if (profileArgument) {
         if (profileArgument->empty() || profileArgument->find('\0') != std::string::npos) {
@@ -49,9 +48,9 @@ std::optional<std::filesystem::path> ResolveProfileFolder(const std::optional<st
     // A relative $XDG_DATA_HOME is invalid and ignored, as the base-directory rules say.
     if (const auto dataHome = environment("XDG_DATA_HOME");
         dataHome && !dataHome->empty() && std::filesystem::path(*dataHome).is_absolute()) {
-        return std::filesystem::path(*dataHome) / GAME_FOLDER;
+        return std::filesystem::path(*dataHome) / folderName;
     }
-    if (const auto home = HomeFolder(environment)) return *home / ".local" / "share" / GAME_FOLDER;
+    if (const auto home = HomeFolder(environment)) return *home / ".local" / "share" / folderName;
     Log::Error("Profile folder: neither XDG_DATA_HOME nor a home folder is known; pass --profile DIR");
     return std::nullopt;
 }
@@ -74,8 +73,9 @@ bool EnsureProfileFolder(const std::filesystem::path& folder) {
 }
 
 std::optional<std::filesystem::path> PrepareProfileFolder(const std::optional<std::string>& profileArgument,
+                                                          const std::string& folderName,
                                                           const EnvironmentLookup& environment) {
-    auto folder = ResolveProfileFolder(profileArgument, environment);
+    auto folder = ResolveProfileFolder(profileArgument, folderName, environment);
     if (!folder || !EnsureProfileFolder(*folder)) return std::nullopt;
     return folder;
 }

@@ -4,14 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "../services/services_fixture.h"
 #include "core/board.h"
 #include "core/game.h"
 #include "core/game_services.h"
 #include "core/utils.h"
 #include "engine/ui/button.h"
-#include "progression/a_data_manager.h"
+#include "services/a_data_manager.h"
 #include "support/game_fixture.h"
-#include "../services/services_fixture.h"
 
 namespace {
 

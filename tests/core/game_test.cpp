@@ -14,7 +14,6 @@
 #include "interface/my_card.h"
 #include "interface/ui_bonuses.h"
 #include "presentation/cam.h"
-#include "progression/a_data_manager.h"
 #include "progression/daily_popup.h"
 #include "progression/data_manager.h"
 #include "progression/gift_element.h"
@@ -24,6 +23,7 @@
 #include "progression/menu_money.h"
 #include "progression/menu_win.h"
 #include "progression/ui_keys.h"
+#include "services/a_data_manager.h"
 #include "support/game_fixture.h"
 
 namespace {

@@ -63,6 +63,9 @@ struct MatchLayout {
     std::optional<std::string> firstRoundName;
     // A camera left in the template from editing it.
     bool editingCamera = false;
+    // The game's screens; without them only the match, its channel of
+    // events (the trace and the camera listening) and the camera rig exist.
+    bool screens = true;
 };
 
 // A layout changed from the default by `change`.
@@ -77,7 +80,11 @@ class MatchFixture {
 public:
     explicit MatchFixture(const MatchLayout& layout = {}) : layout_(layout) {
         engine::Random::SetSeed(seed_);
-        fixture_.BuildGame();
+        if (layout.screens) {
+            fixture_.BuildGame();
+        } else {
+            fixture_.BuildMatchOnly();
+        }
         fixture_.AddCast(layout.cast);
         GivePortraits();
         ServeChallengers();

@@ -9,18 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "e2e/match_fixture.h"
 #include "engine/core/engine.h"
 #include "engine/data/resources.h"
 #include "engine/data/settings_store.h"
-#include "progression/a_data_manager.h"
 #include "interface/menu_game.h"
+#include "progression/daily_popup.h"
 #include "scene/services_scene.h"
 #include "scene/ui_match.h"
+#include "services/a_data_manager.h"
 #include "services/ads_manager.h"
 #include "services/local_ad_network.h"
 #include "services/pd_manager.h"
-#include "e2e/match_fixture.h"
-#include "progression/daily_popup.h"
 #include "support/test_world.h"
 #include "support/ui_input.h"
 #include "tests/services/services_fixture.h"

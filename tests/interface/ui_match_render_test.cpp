@@ -22,8 +22,8 @@
 #include "interface/ui_rescue.h"
 #include "platform/gl/gl_renderer.h"
 #include "platform/sdl/sdl_window.h"
-#include "progression/a_data_manager.h"
 #include "scene/ui_match.h"
+#include "services/a_data_manager.h"
 #include "support/test_world.h"
 
 namespace interface_test {

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "progression/data_manager.h"
+#include "services/a_data_manager.h"
+#include "services/json_utility_array.h"
 #include "support/flaky_settings_file.h"
 #include "support/game_fixture.h"
-#include "progression/a_data_manager.h"
-#include "progression/data_manager.h"
-#include "progression/json_utility_array.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "core/game.h"
 #include "core/map.h"
+#include "engine/data/resources.h"
 #include "interface/menu_game.h"
 #include "interface/my_card.h"
 #include "interface/ui_bonuses.h"
@@ -22,10 +23,9 @@
 #include "progression/menu_win.h"
 #include "progression/resources_manager.h"
 #include "progression/ui_keys.h"
-#include "engine/data/resources.h"
-#include "progression/a_data_manager.h"
 #include "scene/game_boot.h"
 #include "scene/game_scene.h"
+#include "services/a_data_manager.h"
 #include "services/pd_manager.h"
 #include "support/game_fixture.h"
 

@@ -21,8 +21,8 @@
 #include "engine/data/resources.h"
 #include "engine/data/settings_store.h"
 #include "engine/device/null_devices.h"
-#include "progression/a_data_manager.h"
 #include "scene/services_scene.h"
+#include "services/a_data_manager.h"
 #include "services/pd_manager.h"
 #include "support/test_world.h"
 

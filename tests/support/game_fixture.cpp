@@ -5,11 +5,11 @@
 #include "engine/data/sprite.h"
 #include "presentation/cam.h"
 #include "presentation/trap.h"
-#include "progression/a_data_manager.h"
 #include "progression/data_manager.h"
 #include "scene/camera_rig.h"
 #include "scene/key_template.h"
 #include "scene/match_wiring.h"
+#include "services/a_data_manager.h"
 #include "services/pd_extensions.h"
 
 namespace testing_support {

@@ -26,13 +26,14 @@ struct ResolveCase {
     std::optional<std::string> profile;
     std::map<std::string, std::string> environment;
     std::string expected;
+    std::string folderName = "trapdoor";
 };
 
 class ResolveProfileFolderTest : public ::testing::TestWithParam<ResolveCase> {};
 
 TEST_P(ResolveProfileFolderTest, PicksTheFirstPlaceThatIsGiven) {
     const ResolveCase& c = GetParam();
-    const auto folder = ResolveProfileFolder(c.profile, Environment(c.environment));
+    const auto folder = ResolveProfileFolder(c.profile, c.folderName, Environment(c.environment));
     ASSERT_TRUE(folder.has_value());
     EXPECT_EQ(folder->string(), c.expected);
 }
@@ -46,12 +47,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "/h/.local/share/trapdoor"},
         ResolveCase{"RelativeDataHomeIsIgnored", std::nullopt, {{"XDG_DATA_HOME", "rel"}, {"HOME", "/h"}},
                     "/h/.local/share/trapdoor"},
-        ResolveCase{"HomeOnly", std::nullopt, {{"HOME", "/home/ann"}}, "/home/ann/.local/share/trapdoor"}),
+        ResolveCase{"HomeOnly", std::nullopt, {{"HOME", "/home/ann"}}, "/home/ann/.local/share/trapdoor"},
+        ResolveCase{"TheAppNamesItsFolder", std::nullopt, {{"XDG_DATA_HOME", "/x"}}, "/x/other", "other"},
+        ResolveCase{"TheAppsNameUnderHome", std::nullopt, {{"HOME", "/h"}}, "/h/.local/share/other", "other"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProfileFolderTest, EmptyProfileArgumentIsAnErrorNamingTheArgument) {
     LogCapture log;
-    EXPECT_FALSE(ResolveProfileFolder(std::string(), Environment({{"HOME", "/h"}})).has_value());
+    EXPECT_FALSE(ResolveProfileFolder(std::string(), "trapdoor", Environment({{"HOME", "/h"}})).has_value());
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_NE(log.lines[0].find("--profile"), std::string::npos);
 }
@@ -71,7 +74,8 @@ TEST(ProfileFolderTest, CreatesMissingParentsPrivately) {
 
 TEST(ProfileFolderTest, PrepareUsesDataHome) {
     TempFolder temp;
-    const auto folder = PrepareProfileFolder(std::nullopt, Environment({{"XDG_DATA_HOME", temp.path().string()}}));
+    const auto folder =
+        PrepareProfileFolder(std::nullopt, "trapdoor", Environment({{"XDG_DATA_HOME", temp.path().string()}}));
     ASSERT_TRUE(folder.has_value());
     EXPECT_EQ(*folder, temp.path() / "trapdoor");
     EXPECT_TRUE(std::filesystem::is_directory(*folder));
