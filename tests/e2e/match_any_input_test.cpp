@@ -35,7 +35,7 @@ CharacterAnswers DealtAnswers(Map& map) {
     for (Board* board : {map.boardPlayer.get(), map.challenger ? map.challenger->boardChallenger.get() : nullptr}) {
         if (!board) continue;
         for (const auto& character : board->GetCharacters()) {
-            for (const auto& attribute : character->Attributes(true)) {
+            for (const auto& attribute : character->Attributes()) {
                 answers[character->characterName].emplace(attribute.name, attribute.isGood);
             }
         }
