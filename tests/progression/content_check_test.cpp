@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/broken_files.h"
+#include "core/difficulty.h"
 #include "progression/content/content_check.h"
 #include "progression/content/content_rules.h"
 #include "progression/resources_manager.h"
@@ -92,7 +93,8 @@ TEST(ContentCheck, TheShippedContentPassesAndTheCheckSaysWhatItLookedAt) {
         std::to_string(SeriesLength(CONTENT / "AnimationsPlayer" / "Idles", "Idle")) + " idle clips, " +
         std::to_string(ContentRules::SoundEffects().size() + ContentRules::Musics().size()) + " sounds, " +
         std::to_string(ContentRules::QuestionSprites().size()) + " question pictures, " +
-        std::to_string(ContentRules::ShownTexts().size()) + " shown texts in English\n";
+        std::to_string(ContentRules::ShownTexts().size()) + " shown texts in English, " +
+        std::to_string(Pendra::DifficultyTable::ROUNDS) + " difficulty rounds\n";
     std::ostringstream out;
     EXPECT_EQ(Pendra::RunContentCheck(CONTENT, out), 0);
     EXPECT_EQ(out.str(), summary);
