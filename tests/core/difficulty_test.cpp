@@ -9,6 +9,8 @@
 #include <string>
 
 #include "core/difficulty.h"
+#include "engine/data/resources.h"
+#include "engine/data/data_test_support.h"
 
 namespace {
 
@@ -70,6 +72,34 @@ TEST(DifficultyTable, ADesignersTableIsReadAsWritten) {
         << reason;
     EXPECT_EQ(table.Row(0), (DifficultyTable::Range{0.44f, 0.64f}));
     EXPECT_EQ(table.Row(5), (DifficultyTable::Range{0.0f, 1.0f}));
+}
+
+// The game never stops for a missing or wrong file: the log names it and the
+// challengers play the shipped table.
+TEST(DifficultyTable, TheContentsTableOrTheShippedOneWithTheFileNamed) {
+    const engine::testing::TempFolder folder;
+    const struct {
+        const char* text;  // nullptr: no file
+        const char* logged;
+    } cases[] = {
+        {nullptr, "Difficulty.json: missing"},
+        {"{\"TOURNAMENT_DIFFICULTY\": 3}", "Difficulty.json: \"TOURNAMENT_DIFFICULTY\" needs 6 rows"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(folder.path() / "Difficulty.json");
+        if (c.text) folder.Write("Difficulty.json", c.text);
+        engine::Resources fresh(folder.path());
+        engine::testing::LogCapture log;
+        EXPECT_EQ(DifficultyTable::Load(fresh), DifficultyTable{});
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find(c.logged), std::string::npos) << log.lines[0];
+    }
+    folder.Write("Difficulty.json", R"({"TOURNAMENT_DIFFICULTY": [[0,0],[0,0],[0,0],[0,0],[0,0],[1,1]]})");
+    engine::Resources fresh(folder.path());
+    engine::testing::LogCapture log;
+    const DifficultyTable read = DifficultyTable::Load(fresh);
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_EQ(read.Row(5), (DifficultyTable::Range{1.0f, 1.0f}));
 }
 
 }  // namespace

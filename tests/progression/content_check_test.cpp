@@ -133,6 +133,8 @@ TEST(ContentCheck, OneNamedLinePerFaultOfEachKind) {
     fs::remove(content.root() / "Sounds/Effects/coin.wav");
     fs::remove(content.root() / "QuestionSprites/Hat/hat.png");
     content.Edit("I18nBase/EN.json", [](nlohmann::json& j) { j.erase("Perfect"); });
+    // A difficulty row the wrong way round.
+    content.Edit("Difficulty.json", [](nlohmann::json& j) { j["TOURNAMENT_DIFFICULTY"][4] = {0.8, 0.3}; });
 
     int exitCode = -1;
     const std::vector<std::string> lines = Lines(RunExe("--check-content " + content.root().string(), exitCode));
@@ -149,6 +151,7 @@ TEST(ContentCheck, OneNamedLinePerFaultOfEachKind) {
         {"Sounds/Effects/coin: ", "missing"},
         {"QuestionSprites/Hat/hat.png: ", "missing"},
         {"I18n/EN.json: ", "\"Perfect\""},
+        {"Difficulty.json: ", "row 4 needs 0 <= min <= max <= 1, got [0.8, 0.3]"},
     };
     EXPECT_EQ(lines.size(), expected.size());
     for (const auto& [file, problem] : expected) {

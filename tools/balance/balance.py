@@ -85,7 +85,7 @@ def add_up(reports):
     totals = {}
     for report in reports:
         bot = report["bot"]
-        rows = totals.setdefault(bot, [dict(wins=0, losses=0, rescued=0, turns=0.0, seeds=0) for _ in ROUNDS])
+        rows = totals.setdefault(bot, [dict(wins=0, losses=0, rescued=0, turns=0.0) for _ in ROUNDS])
         for entry in report["rounds"]:
             r = entry.get("round")
             if not isinstance(r, int) or not 0 <= r < len(ROUNDS):
@@ -96,8 +96,6 @@ def add_up(reports):
             row["losses"] += int(entry.get("losses", 0))
             row["rescued"] += int(entry.get("rescued", 0))
             row["turns"] += float(entry.get("turnsPerWin", 0.0)) * wins
-        for row in rows:
-            row["seeds"] += 1
     return totals
 
 
