@@ -201,13 +201,15 @@ def draw_chart(rows, path, title):
     for row in rows:
         if row["bot"] not in bots:
             bots.append(row["bot"])
+    shown = {bot: [row for row in rows if row["bot"] == bot and row["win_rate"] is not None] for bot in bots}
+    # Every band first, so that no band covers another bot's line.
     for bot in bots:
-        points = [row for row in rows if row["bot"] == bot and row["win_rate"] is not None]
+        points = shown[bot]
         if not points:
             continue
         red, green, blue = COLOURS.get(bot, (0.2, 0.2, 0.2))
-        # The band: the low edge left to right, the high edge back.
-        cr.set_source_rgba(red, green, blue, 0.18)
+        # The low edge left to right, the high edge back.
+        cr.set_source_rgba(red, green, blue, 0.16)
         cr.move_to(x_of(points[0]["round"]), y_of(points[0]["low"]))
         for row in points[1:]:
             cr.line_to(x_of(row["round"]), y_of(row["low"]))
@@ -215,6 +217,11 @@ def draw_chart(rows, path, title):
             cr.line_to(x_of(row["round"]), y_of(row["high"]))
         cr.close_path()
         cr.fill()
+    for bot in bots:
+        points = shown[bot]
+        if not points:
+            continue
+        red, green, blue = COLOURS.get(bot, (0.2, 0.2, 0.2))
         cr.set_source_rgb(red, green, blue)
         cr.set_line_width(1.5)
         for row in points:
@@ -233,13 +240,18 @@ def draw_chart(rows, path, title):
     cr.set_font_size(20)
     for i, bot in enumerate(bots):
         red, green, blue = COLOURS.get(bot, (0.2, 0.2, 0.2))
-        y = top + 20 + 40 * i
+        y = top + 20 + 52 * i
         cr.set_source_rgb(red, green, blue)
         cr.rectangle(width - right + 30, y - 12, 34, 14)
         cr.fill()
         cr.set_source_rgb(0.15, 0.15, 0.18)
         cr.move_to(width - right + 74, y + 2)
         cr.show_text(bot)
+        cr.set_font_size(14)
+        cr.set_source_rgb(0.4, 0.4, 0.43)
+        cr.move_to(width - right + 74, y + 20)
+        cr.show_text(f"{sum(row['matches'] for row in shown[bot])} matches")
+        cr.set_font_size(20)
     surface.write_to_png(str(path))
 
 
