@@ -316,6 +316,23 @@ std::optional<Autoplay::Tap> Autoplay::AnswerChallenger(Pendra::Game& game) {
     return Press(truth ? panel->answerPlayerYes.get() : panel->answerPlayerNo.get(), truth ? "answer yes" : "answer no");
 }
 
+namespace {
+
+// The challenger's side of the race, as the table shows it.
+RaceView RaceOf(const Pendra::Game& game) {
+    RaceView race;
+    const Pendra::Map* map = game.map.get();
+    const Pendra::Challenger* challenger = map ? map->challenger.get() : nullptr;
+    if (!challenger || !challenger->boardChallenger) return race;
+    race.challengerStanding = static_cast<int>(challenger->boardChallenger->GetCharacters().size());
+    const auto& range = Pendra::Challenger::GetDifficultyTournament().Row(game.round);
+    race.low = range[0];
+    race.high = range[1];
+    return race;
+}
+
+}  // namespace
+
 std::optional<Autoplay::Tap> Autoplay::PlayerTurn(Pendra::Game& game) {
     Pendra::Map& map = *game.map;
     if (map.state() != Pendra::Map::States::Answering || !map.boardPlayer) {
@@ -335,6 +352,7 @@ std::optional<Autoplay::Tap> Autoplay::PlayerTurn(Pendra::Game& game) {
     }
     if (!_move) {
         MoveView view;
+        view.race = RaceOf(game);
         for (const auto* button : offered) view.questions.push_back(button->attribute().name);
         for (const auto& character : standing) {
             std::vector<bool> answers;

@@ -27,6 +27,13 @@ double Quantile(const std::vector<double>& sorted, double q) {
 
 double Rounded(double value) { return std::round(value * 1000.0) / 1000.0; }
 
+double Rate(int part, int whole) { return whole > 0 ? Rounded(static_cast<double>(part) / whole) : 0.0; }
+
+double Mean(const std::vector<int>& values) {
+    if (values.empty()) return 0.0;
+    return static_cast<double>(std::accumulate(values.begin(), values.end(), 0LL)) / static_cast<double>(values.size());
+}
+
 std::string Percent(int part, int whole) {
     if (whole <= 0) return "-";
     char text[16];
@@ -89,7 +96,10 @@ void AutoplayReport::EndMatch(double t, int round, Ending ending) {
     _inMatch = false;
     RoundCount& count = _rounds[static_cast<std::size_t>(std::clamp(round, 0, ROUNDS - 1))];
     switch (ending) {
-        case Ending::Won: ++count.wins; break;
+        case Ending::Won:
+            ++count.wins;
+            count.winTurns.push_back(_matchTurns);
+            break;
         case Ending::Lost: ++count.losses; break;
         case Ending::Rescued: ++count.rescued; break;
         case Ending::Quit: ++count.quits; break;
@@ -141,7 +151,6 @@ nlohmann::ordered_json AutoplayReport::ToJson(const std::string& bot, long long 
     nlohmann::ordered_json rounds = nlohmann::ordered_json::array();
     for (int r = 0; r < ROUNDS; ++r) {
         const RoundCount& c = _rounds[static_cast<std::size_t>(r)];
-        const int decided = c.wins + c.losses;
         rounds.push_back({{"round", r},
                           {"name", kRoundNames[r]},
                           {"matches", c.wins + c.losses + c.rescued + c.quits},
@@ -149,7 +158,10 @@ nlohmann::ordered_json AutoplayReport::ToJson(const std::string& bot, long long 
                           {"losses", c.losses},
                           {"rescued", c.rescued},
                           {"quits", c.quits},
-                          {"winRate", decided > 0 ? Rounded(static_cast<double>(c.wins) / decided) : 0.0}});
+                          // Rescued matches count as lost; beside it, the rate without them.
+                          {"winRate", Rate(c.wins, c.Decided())},
+                          {"winRateWithoutRescued", Rate(c.wins, c.wins + c.losses)},
+                          {"turnsPerWin", Rounded(Mean(c.winTurns))}});
     }
     nlohmann::ordered_json turnsHistogram = nlohmann::ordered_json::object();
     std::map<int, int> counts;
@@ -197,12 +209,15 @@ std::string AutoplayReport::Table(const std::string& bot) const {
     std::snprintf(line, sizeof line, "autoplay: %d matches with the %s bot, %d won, %d lost, %d quit\n",
                   finishedMatches(), bot.c_str(), wins(), losses(), quits());
     out << line;
-    out << "  round          played  won  lost  rescued  quit  win rate\n";
+    out << "  win rate: rescued matches counted as lost; beside it, without them\n";
+    out << "  round          played  won  lost  rescued  quit  win rate  w/o rescued  turns/win\n";
     for (int r = 0; r < ROUNDS; ++r) {
         const RoundCount& c = _rounds[static_cast<std::size_t>(r)];
-        std::snprintf(line, sizeof line, "  %-13s  %6d  %3d  %4d  %7d  %4d  %8s\n", kRoundNames[r],
+        char turns[16] = "-";
+        if (!c.winTurns.empty()) std::snprintf(turns, sizeof turns, "%.2f", Mean(c.winTurns));
+        std::snprintf(line, sizeof line, "  %-13s  %6d  %3d  %4d  %7d  %4d  %8s  %11s  %9s\n", kRoundNames[r],
                       c.wins + c.losses + c.rescued + c.quits, c.wins, c.losses, c.rescued, c.quits,
-                      Percent(c.wins, c.wins + c.losses).c_str());
+                      Percent(c.wins, c.Decided()).c_str(), Percent(c.wins, c.wins + c.losses).c_str(), turns);
         out << line;
     }
     const nlohmann::ordered_json turns = Distribution(std::vector<double>(_turns.begin(), _turns.end()));

@@ -24,6 +24,11 @@ public:
         int losses = 0;
         int rescued = 0;
         int quits = 0;
+        // Player's turns (questions and names) of each won match.
+        std::vector<int> winTurns;
+
+        // A rescued match counts as lost: the challenger had named the card.
+        int Decided() const { return wins + losses + rescued; }
     };
 
     // One trace line (with its `t`, `frame` and `ev`).

@@ -32,6 +32,31 @@ std::optional<Move> ObviousMove(const MoveView& view, BotRandom& random) {
     return std::nullopt;
 }
 
+// The move with the best chance of winning the race; between moves as good,
+// the one that needs fewer turns, then the first question.
+Move BestForTheRace(const MoveView& view, BotRandom& random) {
+    constexpr double SAME = 1e-9;
+    const int n = view.standing();
+    RaceOdds odds(view.race.low, view.race.high);
+    const int theirs = view.race.challengerStanding;
+    std::optional<std::size_t> chosen;
+    double bestOdds = -1.0, bestTurns = std::numeric_limits<double>::infinity();
+    for (std::size_t q = 0; q < view.questions.size(); ++q) {
+        const double chance = odds.Asking(n, view.YesCount(q), theirs);
+        const double turns = ExpectedTurnsAsking(view, q);
+        if (chance > bestOdds + SAME || (chance > bestOdds - SAME && turns < bestTurns - SAME)) {
+            bestOdds = chance;
+            bestTurns = turns;
+            chosen = q;
+        }
+    }
+    const double naming = odds.Naming(n, theirs);
+    if (!chosen || naming > bestOdds + SAME || (naming > bestOdds - SAME && ExpectedTurnsGuessing(n) < bestTurns - SAME)) {
+        return GuessAny(view, random);
+    }
+    return Move{Move::Kind::Ask, static_cast<int>(*chosen)};
+}
+
 }  // namespace
 
 const char* BotKindName(BotKind kind) {
@@ -88,6 +113,63 @@ double ExpectedTurnsGuessing(int standing) {
     return 1.0 + (standing - 1.0) / standing * ExpectedTurns(standing - 1);
 }
 
+double RaceOdds::PlayerToMove(int mine, int theirs) {
+    if (mine <= 1) return 1.0;
+    const auto key = std::make_pair(mine, theirs);
+    if (const auto found = _player.find(key); found != _player.end()) return found->second;
+    double best = Naming(mine, theirs);
+    // Fewer than three standing cards leave only a name to give.
+    if (mine >= 3) best = std::max(best, Asking(mine, (mine + 1) / 2, theirs));
+    _player.emplace(key, best);
+    return best;
+}
+
+double RaceOdds::Naming(int mine, int theirs) {
+    if (mine <= 1) return 1.0;
+    return 1.0 / mine + (mine - 1.0) / mine * ChallengerToMove(mine - 1, theirs);
+}
+
+double RaceOdds::Asking(int mine, int yes, int theirs) {
+    if (mine <= 0) return 0.0;
+    // A question every standing card answers alike drops nobody.
+    if (yes <= 0 || yes >= mine) return ChallengerToMove(mine, theirs);
+    const int no = mine - yes;
+    return static_cast<double>(yes) / mine * ChallengerToMove(yes, theirs) +
+           static_cast<double>(no) / mine * ChallengerToMove(no, theirs);
+}
+
+double RaceOdds::ChallengerLeaves(int theirs, int left) const {
+    if (theirs < 3 || left < 1 || left > theirs - 1) return 0.0;
+    // Its question keeps the share nearest the target: `left` cards when the
+    // target lies within half a card of left / theirs (the ends take the rest).
+    const double from = left == 1 ? -1.0 : (left - 0.5) / theirs;
+    const double to = left == theirs - 1 ? 2.0 : (left + 0.5) / theirs;
+    const double low = _low, high = _high;
+    if (high <= low) return low >= from && low < to ? 1.0 : 0.0;
+    return std::max(0.0, std::min(to, high) - std::max(from, low)) / (high - low);
+}
+
+double RaceOdds::ChallengerToMove(int mine, int theirs) {
+    // With one card standing the challenger names it.
+    if (theirs <= 1) return 0.0;
+    const auto key = std::make_pair(mine, theirs);
+    if (const auto found = _challenger.find(key); found != _challenger.end()) return found->second;
+    double odds = 0.0;
+    if (theirs == 2) {
+        // Half its turns it names: the card itself, or the first standing card,
+        // which is the card half the time; otherwise one card is left.
+        constexpr double NAMES_ITS_CARD = 0.5 * (0.5 + 0.5 * 0.5);
+        odds = (1.0 - NAMES_ITS_CARD) * PlayerToMove(mine, 1);
+    } else {
+        for (int left = 1; left < theirs; ++left) {
+            const double chance = ChallengerLeaves(theirs, left);
+            if (chance > 0.0) odds += chance * PlayerToMove(mine, left);
+        }
+    }
+    _challenger.emplace(key, odds);
+    return odds;
+}
+
 std::optional<Move> ChooseMove(BotKind kind, const MoveView& view, BotRandom& random) {
     if (view.standing() == 0) return std::nullopt;
     if (auto obvious = ObviousMove(view, random)) return obvious;
@@ -110,6 +192,7 @@ std::optional<Move> ChooseMove(BotKind kind, const MoveView& view, BotRandom& ra
             return Move{Move::Kind::Ask, static_cast<int>(chosen)};
         }
         case BotKind::Best: {
+            if (view.race.challengerStanding > 0) return BestForTheRace(view, random);
             std::size_t chosen = 0;
             double bestTurns = std::numeric_limits<double>::infinity();
             for (std::size_t q = 0; q < view.questions.size(); ++q) {

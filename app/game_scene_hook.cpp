@@ -13,6 +13,7 @@
 #include "engine/scene3d/mesh.h"
 #include "progression/a_resources_manager.h"
 #include "progression/content/content_factories.h"
+#include "core/game.h"
 #include "scene/game_boot.h"
 #include "services/i18n_manager.h"
 #include "services/pd_manager.h"
@@ -33,7 +34,8 @@ SceneHooks BuildScene(engine::World& world, const AppContext& context) {
     Pendra::GameUtils::ServicesSetup services;
     services.resources = resources;
     services.profileFolder = context.profileFolder;
-    Pendra::BootGame(world, settings, services);
+    const Pendra::GameScene scene = Pendra::BootGame(world, settings, services);
+    if (context.difficulty && scene.game) scene.game->difficulty = *context.difficulty;
     // --lang is the player's choice, made as in the settings panel: it wins over
     // the language the profile remembers, and is remembered in its turn.
     if (!context.options.lang.empty()) {

@@ -147,6 +147,13 @@ std::vector<OptionSpec> BuildTable() {
                          o.report = v;
                          return std::string();
                      }});
+    table.push_back({"--difficulty", ArgumentKind::Required, "FILE",
+                     "the challengers play by this difficulty table (the format of content/Difficulty.json)",
+                     [](Options& o, const std::string& v) {
+                         if (v.empty()) return std::string("--difficulty needs a file");
+                         o.difficulty = std::filesystem::path(v);
+                         return std::string();
+                     }});
     return table;
 }
 

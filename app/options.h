@@ -46,6 +46,8 @@ struct Options {
     std::optional<int> autoplay;
     std::string bot = "random";  // --bot random|greedy|best|monkey
     std::string report;          // --report FILE: the autoplay's summary as JSON
+    // --difficulty FILE: the challengers play by this table instead of the content's.
+    std::optional<std::filesystem::path> difficulty;
 };
 
 enum class ArgumentKind { None, Required, Optional };

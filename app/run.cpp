@@ -8,6 +8,7 @@
 #include "app/autoplay_run.h"
 #include "app/backends.h"
 #include "app/content_root.h"
+#include "app/difficulty_file.h"
 #include "app/game_loop.h"
 #include "app/game_languages.h"
 #include "app/options.h"
@@ -76,6 +77,16 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& execu
         }
     }
 
+    std::optional<Pendra::DifficultyTable> difficulty;
+    if (options.difficulty) {
+        Pendra::DifficultyTable table;
+        if (!ReadDifficultyFile(*options.difficulty, table, error)) {
+            std::cerr << error << "\n";
+            return kExitUsage;
+        }
+        difficulty = table;
+    }
+
     const std::filesystem::path profileFolder = PrepareProfile(options);
     std::shared_ptr<engine::ISettingsStore> settings = OpenProfileStore(profileFolder);
     Backends backends;
@@ -97,7 +108,7 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& execu
         return kExitFailure;
     }
 
-    SceneHooks scene = BuildScene(world, AppContext{options, *contentRoot, settings, profileFolder});
+    SceneHooks scene = BuildScene(world, AppContext{options, *contentRoot, settings, profileFolder, difficulty});
     std::string autoplayError;
     const std::unique_ptr<Autoplay> autoplay = StartAutoplay(options, world, scene, autoplayError);
     if (!autoplayError.empty()) {

@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <glm/glm.hpp>
 
 #include "app/options.h"
+#include "core/difficulty.h"
 #include "engine/core/world.h"
 #include "engine/data/settings_store.h"
 #include "engine/device/input.h"
@@ -21,6 +23,7 @@ struct AppContext {
     std::filesystem::path contentRoot;
     std::shared_ptr<engine::ISettingsStore> settings;  // the player's profile store; none when it cannot be opened
     std::filesystem::path profileFolder;               // empty when it cannot be prepared
+    std::optional<Pendra::DifficultyTable> difficulty = std::nullopt;  // --difficulty: played instead of the content's
 };
 
 struct SceneHooks {

@@ -164,10 +164,14 @@ void Challenger::PlayTurn() {
     PlayGetAnswer();
 }
 
+const DifficultyTable& Challenger::GetDifficultyTournament() {
+    static const DifficultyTable shipped;
+    return GAME ? GAME->difficulty : shipped;
+}
+
 bool Challenger::PickQuestion() {
     if (!boardChallenger || !boardChallenger->characterAnswer) return false;
-    const int r = std::clamp(GAME ? GAME->round : 0, 0, static_cast<int>(TOURNAMENT_DIFFICULTY.size()) - 1);
-    const auto& range = TOURNAMENT_DIFFICULTY[static_cast<std::size_t>(r)];
+    const auto& range = GetDifficultyTournament().Row(GAME ? GAME->round : 0);
     const float ratio = engine::Random::Range(range[0], range[1]);
     lastTarget = ratio;
     const Character& card = *boardChallenger->characterAnswer;

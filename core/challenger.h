@@ -1,7 +1,8 @@
 #pragma once
 // An AI opponent seated at a table. It plays on one board whose secret
 // character is the card it must find: each turn it asks the question whose
-// share of survivors lies nearest a target drawn from the round's difficulty,
+// share of survivors lies nearest a target drawn from the round's difficulty
+// (core/difficulty.h),
 // or names a character. It speaks through two speech bubbles (only the map's
 // own challenger shows them) and acts out its reactions; each reaction
 // returns a wait handle that completes once its clip has played. It judges no
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "core/character.h"
+#include "core/difficulty.h"
 #include "core/pd_behaviour.h"
 #include "engine/core/scene_object.h"
 #include "engine/tween/tween.h"
@@ -35,7 +37,6 @@ class Trap;
 class Challenger : public engine::ComponentT<Challenger, PDBehaviour> {
 public:
     using SpritePtr = std::shared_ptr<const engine::Sprite>;
-    using Difficulty = std::array<std::array<float, 2>, 6>;
 
     static const int ID_YES;
     static const int ID_NO;
@@ -43,16 +44,6 @@ public:
     static const int ID_BEFORE_ANSWER;
     static const int ID_WIN;
     static const int ID_LOSE;
-
-    // Per round, the closed range of the share of standing characters the
-    // challenger's question aims to keep: low early (it clears its board
-    // fast), high in the final.
-    static constexpr Difficulty TOURNAMENT_DIFFICULTY{{{0.25f, 0.6f},
-                                                       {0.3f, 0.65f},
-                                                       {0.35f, 0.75f},
-                                                       {0.4f, 0.85f},
-                                                       {0.45f, 0.85f},
-                                                       {0.55f, 0.9f}}};
 
     // The pause before a turn starts.
     static constexpr float TURN_DELAY = 0.1f;
@@ -121,7 +112,8 @@ public:
     // Puts a copy of the card on the first standing trap and turns the board
     // to face up.
     void ShowBoard();
-    static const Difficulty& GetDifficultyTournament() { return TOURNAMENT_DIFFICULTY; }
+    // The table the challengers play by: the game's, the shipped one without a game.
+    static const DifficultyTable& GetDifficultyTournament();
 
     // The seconds the first clip named `clipName` lasts; 0 without one.
     float ClipLength(const char* clipName) const;

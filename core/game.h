@@ -6,6 +6,7 @@
 #include <deque>
 #include <string>
 
+#include "core/difficulty.h"
 #include "core/pd_behaviour.h"
 #include "engine/core/scene_object.h"
 
@@ -50,6 +51,8 @@ public:
     int numMap = 0;
     // Round within the map: 0 ("32th Final") to 5 ("Final").
     int round = 0;
+    // How hard the challengers play in each round; the content's table once booted.
+    DifficultyTable difficulty;
 
     States state() const { return _state; }
     // Runs the transition; assigning the current state changes nothing.

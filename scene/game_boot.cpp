@@ -12,6 +12,7 @@ GameScene BootGame(engine::World& world, std::shared_ptr<engine::ISettingsStore>
     ADataManager::SetSettingsStore(std::move(settings));
     GameUtils::PDBootstrapper::ExecutePDManager(world, services);
     GameScene scene = BuildGameScene(world);
+    if (scene.game && services.resources) scene.game->difficulty = DifficultyTable::Load(*services.resources);
     // The hall and the dressing of the catalogue's tables and challengers,
     // before the game's first frame builds the first map.
     if (scene.game && scene.resourcesManager) Hall::Dress(scene.game->gameObject(), *scene.resourcesManager);

@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "core/character.h"
+#include "core/difficulty.h"
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/animator_controller.h"
 #include "engine/data/content_folder.h"
@@ -63,6 +64,7 @@ public:
         CheckSounds();
         CheckQuestionSprites();
         CheckTranslations();
+        CheckDifficulty();
         CheckEveryFile("");
         return _problems;
     }
@@ -77,7 +79,8 @@ public:
                count(_challengers, "challenger", "challengers") + ", " + count(_idles, "idle clip", "idle clips") +
                ", " + count(_sounds, "sound", "sounds") + ", " +
                count(_questionSprites, "question picture", "question pictures") + ", " +
-               count(_shownTexts, "shown text", "shown texts") + " in English";
+               count(_shownTexts, "shown text", "shown texts") + " in English, " +
+               count(_difficultyRounds, "difficulty round", "difficulty rounds");
     }
 
 private:
@@ -325,6 +328,23 @@ private:
 
     // Every picture and sound of the folder, decoded in full as the game
     // would, and every symbolic link, which the game refuses.
+    void CheckDifficulty() {
+        const std::string file = std::string(DifficultyTable::RESOURCE_PATH) + ".json";
+        if (!Exists(file)) {
+            Report(file, "missing: the challengers need their difficulty by round");
+            return;
+        }
+        const auto json = ReadJson(file);
+        if (!json) return;
+        DifficultyTable table;
+        std::string reason;
+        if (!DifficultyTable::FromJson(*json, table, reason)) {
+            Report(file, reason);
+            return;
+        }
+        _difficultyRounds = table.rows.size();
+    }
+
     void CheckEveryFile(const std::string& folder) {
         std::vector<engine::ContentFolder::Entry> entries;
         std::string reason;
@@ -372,6 +392,7 @@ private:
     std::vector<ContentProblem> _problems;
     std::vector<CharacterEntry> _characters;
     std::size_t _maps = 0, _challengers = 0, _idles = 0, _sounds = 0, _questionSprites = 0, _shownTexts = 0;
+    std::size_t _difficultyRounds = 0;
     std::size_t _largestBoard = 0;
     std::string _largestBoardFile;
 };

@@ -123,6 +123,57 @@ TEST(AutoplayRun, MonkeyWithTheSameSeedWritesTheSameTrace) {
     EXPECT_NE(one.find(R"("ev":"input","hand":"sensible")"), std::string::npos);
 }
 
+void WriteFile(const std::filesystem::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+
+// A designer's table reaches the challenger: with a single target for the
+// first round, every question it asks there aims at that share.
+TEST(AutoplayRun, TheChallengerPlaysByTheGivenDifficulty) {
+    const auto folder = std::filesystem::path(TRAPDOOR_BINARY_DIR) / "app_test" / "difficulty";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const auto table = folder / "flat.json";
+    WriteFile(table, R"({"TOURNAMENT_DIFFICULTY": [[0.7,0.7],[0.3,0.65],[0.35,0.75],[0.4,0.85],[0.45,0.85],[0.55,0.9]]})");
+    const auto trace = folder / "t.jsonl";
+    const Outcome run = RunProgram("--headless --fast --seed 3 --autoplay 1 --bot greedy --difficulty '" +
+                                   table.string() + "' --profile '" + (folder / "profile").string() + "' --trace '" +
+                                   trace.string() + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::ifstream in(trace);
+    int asked = 0;
+    for (std::string line; std::getline(in, line);) {
+        const nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
+        if (!event.is_object() || event.value("ev", "") != "ask" || event.value("side", "") != "challenger") continue;
+        ++asked;
+        EXPECT_FLOAT_EQ(event["target"].get<float>(), 0.7f) << line;
+    }
+    EXPECT_GT(asked, 0) << "the challenger asked nothing in the match";
+}
+
+TEST(AutoplayRun, AWrongDifficultyFileIsNamedBeforeAnythingRuns) {
+    const auto folder = std::filesystem::path(TRAPDOOR_BINARY_DIR) / "app_test" / "difficulty-bad";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    WriteFile(folder / "short.json", R"({"TOURNAMENT_DIFFICULTY": [[0.2, 0.3]]})");
+    WriteFile(folder / "broken.json", "{ not json");
+    const struct {
+        std::string file;
+        std::string said;
+    } cases[] = {
+        {(folder / "short.json").string(), "short.json: \"TOURNAMENT_DIFFICULTY\" needs 6 rows"},
+        {(folder / "broken.json").string(), "broken.json: not valid JSON"},
+        {(folder / "absent.json").string(), "absent.json: no such file"},
+        {folder.string(), ": not a regular file"},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = RunProgram("--headless --fast --autoplay 1 --difficulty '" + c.file + "' --profile '" +
+                                       (folder / "profile").string() + "'");
+        EXPECT_EQ(run.exitCode, 2) << run.output;
+        EXPECT_NE(run.output.find("trapdoor: --difficulty " + c.file), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(c.said), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("autoplay: "), std::string::npos) << run.output;
+    }
+}
+
 TEST(AutoplayRun, UnwritableReportIsNamed) {
     // Said before any match is played.
     const Outcome run =

@@ -78,6 +78,34 @@ TEST(AutoplayReport, MatchesWonLostAndRescuedPerRound) {
     EXPECT_NE(table.find("3 matches with the greedy bot, 1 won, 1 lost"), std::string::npos) << table;
 }
 
+// The challenger had named the card in a rescued match: the win rate counts it
+// as lost, and the rate without rescued matches stands beside it.
+TEST(AutoplayReport, ARescuedMatchCountsAsLostBesideTheRateWithoutIt) {
+    app::AutoplayReport report;
+    Feed(report, {
+                     Line(1.0, "round", {{"round", 3}}),
+                     Line(2.0, "ask", {{"side", "player"}}),
+                     Screen(3.0, "UIRescue", true),
+                     Ad(4.0, "rewarded", "reward"),
+                     Screen(5.0, "UIRescue", false),
+                     Line(6.0, "round", {{"round", 3}}),
+                     Line(7.0, "ask", {{"side", "player"}}),
+                     Line(8.0, "ask", {{"side", "player"}}),
+                     Line(9.0, "ask", {{"side", "player"}}),
+                     Line(10.0, "guess", {{"side", "player"}}),
+                     Line(11.0, "match_end", {{"won", true}, {"round", 3}}),
+                 });
+    const Json json = report.ToJson("best", 1);
+    EXPECT_DOUBLE_EQ(json["rounds"][3]["winRate"].get<double>(), 0.5);
+    EXPECT_DOUBLE_EQ(json["rounds"][3]["winRateWithoutRescued"].get<double>(), 1.0);
+    EXPECT_DOUBLE_EQ(json["rounds"][3]["turnsPerWin"].get<double>(), 4.0);
+    const std::string table = report.Table("best");
+    EXPECT_NE(table.find("rescued matches counted as lost"), std::string::npos) << table;
+    EXPECT_NE(table.find("Quarterfinal        2    1     0        1     0       50%         100%       4.00"),
+              std::string::npos)
+        << table;
+}
+
 // Leaving a match for the home screen ends it as a quit: neither a loss nor
 // the rescue that a new deal after an open match would otherwise mean.
 TEST(AutoplayReport, AQuitMatchIsCountedAsQuit) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
+
 #include "app/autoplay_strategy.h"
 
 namespace {
@@ -80,6 +84,112 @@ TEST(AutoplayStrategy, BestGuessesOnlyWhenAGuessIsTheBetterBet) {
     ASSERT_TRUE(many);
     EXPECT_EQ(many->kind, Move::Kind::Ask);
     EXPECT_EQ(many->index, 1);
+}
+
+MoveView Racing(MoveView view, int challengerStanding, float low, float high) {
+    view.race = app::RaceView{challengerStanding, low, high};
+    return view;
+}
+
+TEST(RaceOdds, SmallRacesByHand) {
+    app::RaceOdds odds(0.25f, 0.6f);
+    // The challenger with one card names it; a player with one card names it first.
+    EXPECT_DOUBLE_EQ(odds.ChallengerToMove(5, 1), 0.0);
+    EXPECT_DOUBLE_EQ(odds.PlayerToMove(1, 1), 1.0);
+    // Two against one: a coin flip, and a miss loses.
+    EXPECT_DOUBLE_EQ(odds.PlayerToMove(2, 1), 0.5);
+    // Against two, the challenger hits its card at once 3/8 of the time.
+    EXPECT_DOUBLE_EQ(odds.ChallengerToMove(1, 2), 0.625);
+    EXPECT_DOUBLE_EQ(odds.PlayerToMove(2, 2), 0.5 + 0.5 * 0.625);
+    // Questions that split nobody leave the race to the challenger.
+    EXPECT_DOUBLE_EQ(odds.Asking(6, 0, 4), odds.ChallengerToMove(6, 4));
+}
+
+TEST(RaceOdds, TheChallengersQuestionFollowsTheRoundsRange) {
+    const struct {
+        float low, high;
+        int theirs;
+    } cases[] = {{0.25f, 0.6f, 20}, {0.55f, 0.9f, 24}, {0.0f, 1.0f, 3}, {0.5f, 0.5f, 10}, {0.9f, 1.0f, 4}};
+    for (const auto& c : cases) {
+        const app::RaceOdds odds(c.low, c.high);
+        double total = 0.0, kept = 0.0;
+        for (int left = 0; left <= c.theirs; ++left) {
+            total += odds.ChallengerLeaves(c.theirs, left);
+            kept += left * odds.ChallengerLeaves(c.theirs, left);
+        }
+        EXPECT_NEAR(total, 1.0, 1e-12) << c.theirs;
+        EXPECT_DOUBLE_EQ(odds.ChallengerLeaves(c.theirs, 0), 0.0);
+        EXPECT_DOUBLE_EQ(odds.ChallengerLeaves(c.theirs, c.theirs), 0.0);
+        // The kept share lies in the range, give or take the rounding to a
+        // card; a question always keeps one card and drops one.
+        const double most = (c.theirs - 1.0) / c.theirs, least = 1.0 / c.theirs;
+        EXPECT_GE(kept / c.theirs, std::min<double>(c.low, most) - 0.5 / c.theirs - 1e-9) << c.theirs;
+        EXPECT_LE(kept / c.theirs, std::max<double>(c.high, least) + 0.5 / c.theirs + 1e-9) << c.theirs;
+    }
+    EXPECT_DOUBLE_EQ(app::RaceOdds(0.5f, 0.5f).ChallengerLeaves(10, 5), 1.0);
+}
+
+// Plays the race the odds describe, the player following the odds' own
+// choices, and counts how often it wins.
+double PlayedOdds(app::RaceOdds& odds, float low, float high, int mine, int theirs, int races) {
+    std::mt19937 random(17);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    int won = 0;
+    for (int race = 0; race < races; ++race) {
+        int p = mine, c = theirs;
+        for (;;) {
+            const bool name = p < 3 || odds.Naming(p, c) >= odds.Asking(p, (p + 1) / 2, c);
+            if (name) {
+                if (unit(random) < 1.0 / p) {
+                    ++won;
+                    break;
+                }
+                --p;
+            } else {
+                const int yes = (p + 1) / 2;
+                p = unit(random) < static_cast<double>(yes) / p ? yes : p - yes;
+            }
+            if (c == 1) break;
+            if (c == 2) {
+                if (unit(random) < 0.5 && unit(random) < 0.75) break;
+                c = 1;
+                continue;
+            }
+            const double target = low + (high - low) * unit(random);
+            c = std::clamp(static_cast<int>(std::lround(target * c)), 1, c - 1);
+        }
+    }
+    return static_cast<double>(won) / races;
+}
+
+TEST(RaceOdds, AgreeWithTheRacePlayedOut) {
+    const struct {
+        float low, high;
+        int mine, theirs;
+    } cases[] = {{0.25f, 0.6f, 20, 20}, {0.55f, 0.9f, 24, 24}, {0.4f, 0.85f, 9, 5}, {0.3f, 0.65f, 6, 2}};
+    for (const auto& c : cases) {
+        app::RaceOdds odds(c.low, c.high);
+        EXPECT_NEAR(odds.PlayerToMove(c.mine, c.theirs), PlayedOdds(odds, c.low, c.high, c.mine, c.theirs, 200000), 0.006)
+            << c.mine << " against " << c.theirs;
+    }
+}
+
+TEST(AutoplayStrategy, BestPlaysToWinTheRace) {
+    app::BotRandom random(3);
+    // The challenger names its card next turn: only naming now can win.
+    const auto lastChance = ChooseMove(BotKind::Best, Racing(View(8, {4, 3}), 1, 0.25f, 0.6f), random);
+    ASSERT_TRUE(lastChance);
+    EXPECT_EQ(lastChance->kind, Move::Kind::Guess);
+    // Six cards against two: fewest turns says split 3/3, the race says name.
+    const auto close = ChooseMove(BotKind::Best, Racing(View(6, {3}), 2, 0.25f, 0.6f), random);
+    ASSERT_TRUE(close);
+    EXPECT_EQ(close->kind, Move::Kind::Guess);
+    EXPECT_EQ(ChooseMove(BotKind::Best, View(6, {3}), random)->kind, Move::Kind::Ask);
+    // A long race: the even split, as for the fewest turns.
+    const auto far = ChooseMove(BotKind::Best, Racing(View(20, {2, 10, 17}), 24, 0.55f, 0.9f), random);
+    ASSERT_TRUE(far);
+    EXPECT_EQ(far->kind, Move::Kind::Ask);
+    EXPECT_EQ(far->index, 1);
 }
 
 TEST(AutoplayStrategy, EveryBotNamesALoneCardAndGuessesWithoutQuestions) {

@@ -102,7 +102,7 @@ TEST_F(ChallengerTest, TheTargetShareLiesInTheRoundsRangeAndTheQuestionIsTheNear
     Board& board = match.challengerBoard();
     for (int round = 0; round < 6; ++round) {
         match.game().round = round;
-        const auto range = Challenger::TOURNAMENT_DIFFICULTY[static_cast<std::size_t>(round)];
+        const auto range = Challenger::GetDifficultyTournament().Row(round);
         float lowest = 1.0f;
         float highest = 0.0f;
         for (int draw = 0; draw < 60; ++draw) {
@@ -302,7 +302,7 @@ TEST_F(ChallengerTest, RevertingTheBubbleMirrorsTheCanvasToTheOtherSide) {
 TEST_F(ChallengerTest, TheOperationsOutsideTheMatchWork) {
     Challenger& challenger = match.challenger();
     Board& board = match.challengerBoard();
-    EXPECT_EQ(&Challenger::GetDifficultyTournament(), &Challenger::TOURNAMENT_DIFFICULTY);
+    EXPECT_EQ(&Challenger::GetDifficultyTournament(), &match.game().difficulty);
     EXPECT_EQ(challenger.GetTrapsChallenger().size(), board.GetTraps().size());
 
     const auto someone = board.GetCharacters().back();

@@ -144,7 +144,7 @@ TEST_F(MatchTest, TheChallengersTurnRefusesALieAndTakesTheTruth) {
     const auto& last = challengerAsks.back();
     if (!challenger.askName) {
         EXPECT_EQ(last["side"], "challenger");
-        const auto range = Challenger::TOURNAMENT_DIFFICULTY[0];
+        const auto range = Challenger::GetDifficultyTournament().Row(0);
         EXPECT_GE(last["target"].get<float>(), range[0]);
         EXPECT_LE(last["target"].get<float>(), range[1]);
         EXPECT_TRUE(last.contains("ratio"));

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/broken_files.h"
+#include "core/difficulty.h"
 #include "progression/content/content_check.h"
 #include "progression/content/content_rules.h"
 #include "progression/resources_manager.h"
@@ -92,7 +93,8 @@ TEST(ContentCheck, TheShippedContentPassesAndTheCheckSaysWhatItLookedAt) {
         std::to_string(SeriesLength(CONTENT / "AnimationsPlayer" / "Idles", "Idle")) + " idle clips, " +
         std::to_string(ContentRules::SoundEffects().size() + ContentRules::Musics().size()) + " sounds, " +
         std::to_string(ContentRules::QuestionSprites().size()) + " question pictures, " +
-        std::to_string(ContentRules::ShownTexts().size()) + " shown texts in English\n";
+        std::to_string(ContentRules::ShownTexts().size()) + " shown texts in English, " +
+        std::to_string(Pendra::DifficultyTable::ROUNDS) + " difficulty rounds\n";
     std::ostringstream out;
     EXPECT_EQ(Pendra::RunContentCheck(CONTENT, out), 0);
     EXPECT_EQ(out.str(), summary);
@@ -131,6 +133,8 @@ TEST(ContentCheck, OneNamedLinePerFaultOfEachKind) {
     fs::remove(content.root() / "Sounds/Effects/coin.wav");
     fs::remove(content.root() / "QuestionSprites/Hat/hat.png");
     content.Edit("I18nBase/EN.json", [](nlohmann::json& j) { j.erase("Perfect"); });
+    // A difficulty row the wrong way round.
+    content.Edit("Difficulty.json", [](nlohmann::json& j) { j["TOURNAMENT_DIFFICULTY"][4] = {0.8, 0.3}; });
 
     int exitCode = -1;
     const std::vector<std::string> lines = Lines(RunExe("--check-content " + content.root().string(), exitCode));
@@ -147,6 +151,7 @@ TEST(ContentCheck, OneNamedLinePerFaultOfEachKind) {
         {"Sounds/Effects/coin: ", "missing"},
         {"QuestionSprites/Hat/hat.png: ", "missing"},
         {"I18n/EN.json: ", "\"Perfect\""},
+        {"Difficulty.json: ", "row 4 needs 0 <= min <= max <= 1, got [0.8, 0.3]"},
     };
     EXPECT_EQ(lines.size(), expected.size());
     for (const auto& [file, problem] : expected) {
