@@ -229,6 +229,12 @@ void BM_View(benchmark::State& state, const char* name) {
     } else {
         TimeFrames(state, name, [&] { DrawFrame(game); });
     }
+    // What the last frame drew, to read beside its time.
+    const platform::gl::FrameStats& drawn = game.run->backends.renderer->lastFrame();
+    state.counters["draws"] = drawn.drawCalls;
+    state.counters["meshes"] = drawn.meshesDrawn;
+    state.counters["culled"] = drawn.meshesCulled;
+    state.counters["sentKB"] = static_cast<double>(drawn.instanceBytesSent) / 1024.0;
 }
 
 void BM_Home(benchmark::State& state) { BM_View<View::Home>(state, "home"); }

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <unordered_map>
 #include <tuple>
 #include <variant>
 
@@ -30,6 +31,8 @@ namespace platform::gl {
 namespace {
 
 constexpr std::uint64_t kDropIdleEvery = 60;
+// Camera indices from here on name the instance buffers of still pictures.
+constexpr std::size_t kStillBuffers = 1u << 20;
 
 struct Instance {
     glm::mat4 model;
@@ -90,6 +93,61 @@ bool CoversScreen(const std::array<glm::vec2, 4>& c, int width, int height) {
     return left <= kSlack && top <= kSlack && right >= static_cast<float>(width) - kSlack &&
            bottom >= static_cast<float>(height) - kSlack;
 }
+
+// A 64-bit fingerprint of plain bytes, eight at a time: equal draws and cameras give equal ones.
+class Fingerprint {
+public:
+    template <class T>
+    Fingerprint& Add(const T& value) {
+        unsigned char bytes[(sizeof(T) + 7) / 8 * 8] = {};
+        std::memcpy(bytes, &value, sizeof(T));
+        for (std::size_t i = 0; i < sizeof bytes; i += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes + i, 8);
+            _hash = (_hash ^ word) * 1099511628211ull;
+            _hash ^= _hash >> 29;
+        }
+        return *this;
+    }
+    std::uint64_t value() const { return _hash; }
+
+private:
+    std::uint64_t _hash = 14695981039346656037ull;
+};
+
+std::uint64_t DrawFingerprint(const engine::DrawMesh& draw) {
+    Fingerprint f;
+    f.Add(draw.mesh->id).Add(draw.subMesh).Add(draw.texture ? draw.texture->id : 0).Add(draw.lit);
+    return f.Add(draw.model).Add(draw.color).value();
+}
+
+std::uint64_t CameraFingerprint(const engine::CameraView& camera, int width, int height) {
+    Fingerprint f;
+    f.Add(camera.view).Add(camera.projection).Add(camera.viewport).Add(camera.clearColor).Add(camera.ambient);
+    f.Add(width).Add(height).Add(camera.lights.size());
+    for (const engine::DrawLight& light : camera.lights) {
+        f.Add(light.kind).Add(light.position).Add(light.direction).Add(light.color).Add(light.intensity);
+    }
+    return f.value();
+}
+
+// What a still camera drew of the things that did not move, kept as a
+// picture with its depth. While the camera stands still, a frame copies it
+// and draws only what moved since; it is drawn again when a thing in it moves
+// or goes, or when enough things have come to rest outside it.
+struct StillPicture {
+    static constexpr std::uint64_t kRestFrames = 10;  // unchanged this long = at rest
+    FramebufferHandle fbo;
+    RenderbufferHandle color, depth;
+    int width = 0, height = 0;
+    bool broken = false;  // the driver cannot copy it onto the screen: never used again
+    bool valid = false;
+    std::uint64_t cameraKey = 0;                       // of the picture held
+    std::vector<std::uint64_t> held;  // fingerprints drawn into it, sorted
+    std::uint64_t lastCameraKey = 0;
+    // Fingerprint and the first frame it was seen unchanged, sorted by fingerprint.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> restingSince;
+};
 
 std::array<glm::vec3, 4> SpriteCorners(const engine::DrawSprite& sprite) {
     const glm::vec2 lo = -sprite.pivot * sprite.size;
@@ -154,6 +212,13 @@ struct GlRenderer::Impl {
     bool warnedNoScreen = false;
     std::map<std::pair<std::size_t, MeshKey>, InstanceBuffer> instanceBuffers;  // by camera and group
     std::size_t cameraIndex = 0;
+    StillPicture still;
+    bool stillPictures = true;
+    // Per frame: the fingerprint of each opaque draw that shows, and which are left for this pass.
+    std::vector<std::pair<std::uint64_t, std::size_t>> shown;  // fingerprint, draw index; sorted
+    std::vector<std::uint64_t> restingFrom;                     // by draw index
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> resting;
+    std::vector<char> pass;
     // Per frame, kept for their capacity.
     std::map<MeshKey, std::size_t> groupOf;
     std::vector<MeshGroup> groups;
@@ -344,15 +409,27 @@ struct GlRenderer::Impl {
         glBindVertexArray(0);
     }
 
-    void DrawOpaque(const engine::CameraView& camera, const glm::mat4& viewProjection, const Frustum& frustum) {
+    // Marks the opaque draws that show in `pass`, counting the others as culled.
+    void SelectOpaque(const engine::CameraView& camera, const Frustum& frustum) {
+        pass.assign(camera.meshes.size(), 0);
+        for (std::size_t i = 0; i < camera.meshes.size(); ++i) {
+            const engine::DrawMesh& draw = camera.meshes[i];
+            if (!draw.mesh || draw.transparent) continue;
+            if (MeshShows(draw, frustum)) {
+                pass[i] = 1;
+            } else {
+                ++counts.meshesCulled;
+            }
+        }
+    }
+
+    // Draws the opaque meshes marked in `pass`.
+    void DrawOpaque(const engine::CameraView& camera, const glm::mat4& viewProjection) {
         groupOf.clear();
         std::size_t used = 0;
-        for (const engine::DrawMesh& draw : camera.meshes) {
-            if (!draw.mesh || draw.transparent) continue;
-            if (!MeshShows(draw, frustum)) {
-                ++counts.meshesCulled;
-                continue;
-            }
+        for (std::size_t i = 0; i < camera.meshes.size(); ++i) {
+            if (!pass[i]) continue;
+            const engine::DrawMesh& draw = camera.meshes[i];
             const auto [it, added] = groupOf.emplace(KeyOf(draw), used);
             if (added) {
                 if (used == groups.size()) groups.emplace_back();
@@ -452,20 +529,164 @@ struct GlRenderer::Impl {
         glViewport(x, y, w, h);
         glScissor(x, y, w, h);
         glEnable(GL_SCISSOR_TEST);
+        const glm::mat4 viewProjection = camera.projection * camera.view;
+        const Frustum frustum(viewProjection);
+        SelectOpaque(camera, frustum);
+        const bool fromStill = stillCamera && DrawStillPart(camera, viewProjection);
+        if (!fromStill) Clear(camera);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        DrawOpaque(camera, viewProjection);
+        DrawTransparent(camera, viewProjection, frustum);
+        glDisable(GL_SCISSOR_TEST);
+    }
+
+    static void Clear(const engine::CameraView& camera) {
         if (camera.clear == engine::ClearMode::Color) {
             glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, camera.clearColor.a);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         } else if (camera.clear == engine::ClearMode::DepthOnly) {
             glClear(GL_DEPTH_BUFFER_BIT);
         }
+    }
+
+    // The first screen camera that clears all of the screen may keep a still picture.
+    bool stillCamera = false;
+
+    bool PrepareStillBuffer() {
+        if (still.fbo && still.width == screenWidth && still.height == screenHeight) return true;
+        still.valid = false;
+        still.color = MakeRenderbuffer();
+        glBindRenderbuffer(GL_RENDERBUFFER, still.color.get());
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, screenWidth, screenHeight);
+        still.depth = MakeRenderbuffer();
+        glBindRenderbuffer(GL_RENDERBUFFER, still.depth.get());
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, screenWidth, screenHeight);
+        still.fbo = MakeFramebuffer();
+        glBindFramebuffer(GL_FRAMEBUFFER, still.fbo.get());
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, still.color.get());
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, still.depth.get());
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, ScreenFramebuffer());
+        still.width = screenWidth;
+        still.height = screenHeight;
+        if (!complete) still.broken = true;
+        return complete;
+    }
+
+    // Copies the still picture (colour and depth) onto the screen; false when the driver refuses.
+    bool CopyStillToScreen() {
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, still.fbo.get());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, ScreenFramebuffer());
+        glBlitFramebuffer(0, 0, screenWidth, screenHeight, 0, 0, screenWidth, screenHeight,
+                          GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, ScreenFramebuffer());
+        glEnable(GL_SCISSOR_TEST);
+        if (glGetError() == GL_NO_ERROR) return true;
+        LogWarning("the screen's depth cannot be copied on this driver; every frame is drawn whole");
+        still.broken = true;
+        still.valid = false;
+        return false;
+    }
+
+    // For the still camera: brings the picture of what rests up to date when
+    // it must, copies it onto the screen and leaves in `pass` only what moved.
+    // False when this frame is drawn whole.
+    bool DrawStillPart(const engine::CameraView& camera, const glm::mat4& viewProjection) {
+        const std::uint64_t cameraKey = CameraFingerprint(camera, screenWidth, screenHeight);
+        const bool cameraStill = cameraKey == still.lastCameraKey;
+        still.lastCameraKey = cameraKey;
+        NoteResting(camera, cameraStill);
+        if (!cameraStill) {
+            still.valid = false;
+            return false;
+        }
+        // The picture holds while every draw in it is still there and not too much has come to rest outside it.
+        bool holds = still.valid && still.cameraKey == cameraKey;
+        if (holds) {
+            const std::size_t matched = MatchHeld();
+            std::size_t restingOutside = 0;
+            for (const auto& [fingerprint, index] : shown) restingOutside += pass[index] && AtRest(index);
+            holds = matched == still.held.size() && restingOutside <= std::max<std::size_t>(16, matched / 8);
+            std::fill(pass.begin(), pass.end(), 0);
+            for (const auto& [fingerprint, index] : shown) pass[index] = 1;
+        }
+        if (!holds) {
+            const bool anyResting = std::any_of(shown.begin(), shown.end(), [&](const auto& e) { return AtRest(e.second); });
+            if (!anyResting || !PrepareStillBuffer()) return false;
+            DrawRestingIntoStill(camera, viewProjection);
+            still.cameraKey = cameraKey;
+        }
+        if (!CopyStillToScreen()) return false;
+        MatchHeld();  // left in `pass`: what the picture does not hold
+        return true;
+    }
+
+    // The fingerprints of the draws that show, sorted, and since when each has rested where it is.
+    void NoteResting(const engine::CameraView& camera, bool cameraStill) {
+        shown.clear();
+        for (std::size_t i = 0; i < camera.meshes.size(); ++i) {
+            if (pass[i]) shown.emplace_back(DrawFingerprint(camera.meshes[i]), i);
+        }
+        std::sort(shown.begin(), shown.end());
+        restingFrom.assign(camera.meshes.size(), frame);
+        resting.clear();
+        std::size_t before = 0;
+        for (const auto& [fingerprint, index] : shown) {
+            while (cameraStill && before < still.restingSince.size() && still.restingSince[before].first < fingerprint) {
+                ++before;
+            }
+            const engine::DrawMesh& draw = camera.meshes[index];
+            // A mesh showing a render texture changes with it: it never rests.
+            const bool live = draw.texture && draw.texture->isRenderTarget;
+            const bool known = cameraStill && before < still.restingSince.size() &&
+                               still.restingSince[before].first == fingerprint;
+            restingFrom[index] = known && !live ? still.restingSince[before].second : frame;
+            if (resting.empty() || resting.back().first != fingerprint) resting.emplace_back(fingerprint, restingFrom[index]);
+        }
+        still.restingSince.swap(resting);
+    }
+
+    bool AtRest(std::size_t index) const { return frame >= restingFrom[index] + StillPicture::kRestFrames; }
+
+    // Clears in `pass` the draws the picture holds (sorted multiset match); returns how many matched.
+    std::size_t MatchHeld() {
+        std::size_t h = 0, matched = 0;
+        for (const auto& [fingerprint, index] : shown) {
+            while (h < still.held.size() && still.held[h] < fingerprint) ++h;
+            if (h < still.held.size() && still.held[h] == fingerprint) {
+                pass[index] = 0;
+                ++matched;
+                ++h;
+            }
+        }
+        return matched;
+    }
+
+    void DrawRestingIntoStill(const engine::CameraView& camera, const glm::mat4& viewProjection) {
+        still.held.clear();
+        for (const auto& [fingerprint, index] : shown) {
+            pass[index] = AtRest(index) ? 1 : 0;
+            if (pass[index]) still.held.push_back(fingerprint);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, still.fbo.get());
+        Clear(camera);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_TRUE);
-        const glm::mat4 viewProjection = camera.projection * camera.view;
-        const Frustum frustum(viewProjection);
-        DrawOpaque(camera, viewProjection, frustum);
-        DrawTransparent(camera, viewProjection, frustum);
-        glDisable(GL_SCISSOR_TEST);
+        // The picture's instances keep buffers of their own, apart from the moving ones'.
+        const std::size_t index = cameraIndex;
+        cameraIndex = index + kStillBuffers;
+        DrawOpaque(camera, viewProjection);
+        cameraIndex = index;
+        ++counts.stillRedraws;
+        still.valid = true;
+        for (const auto& [fingerprint, i] : shown) pass[i] = 1;
+        glBindFramebuffer(GL_FRAMEBUFFER, ScreenFramebuffer());
     }
 
     // The last UI image that hides everything under it: opaque, whole and over the full screen.
@@ -529,6 +750,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const RendererOptions& options, s
     auto impl = std::make_unique<Impl>(options);
     if (!impl->Build(error)) return nullptr;
     impl->ChooseSamples(options.msaaSamples);
+    impl->stillPictures = options.stillPictures;
     return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(impl)));
 }
 
@@ -567,6 +789,10 @@ void GlRenderer::Render(const engine::RenderList& list) {
             continue;
         }
         r.cameraIndex = i;
+        // One camera keeps a still picture: the first that clears the whole screen, on a screen without
+        // antialiasing (its copy would need one of its own).
+        r.stillCamera = r.stillPictures && !r.still.broken && r.samples == 0 && !camera.target && !screenCleared &&
+                        camera.clear == engine::ClearMode::Color && camera.viewport == glm::vec4(0, 0, 1, 1);
         r.DrawCamera(camera);
         screenCleared = screenCleared || !camera.target;
     }

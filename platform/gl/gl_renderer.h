@@ -23,6 +23,9 @@ struct RendererOptions {
     // 0, 2 or 4 samples of the screen's antialiasing, or kAutoMsaa; quietly
     // fewer when the driver has less.
     int msaaSamples = kAutoMsaa;
+    // While the camera stands still, what rests is drawn once into a picture
+    // of its own and copied; off draws every frame whole.
+    bool stillPictures = true;
 };
 
 struct FrameStats {
@@ -37,6 +40,7 @@ struct FrameStats {
     int uiSkipped = 0;        // UI draws that could not show
     int camerasCovered = 0;   // screen cameras under an opaque full-screen panel
     std::size_t instanceBytesSent = 0;  // per-instance data uploaded this frame
+    int stillRedraws = 0;     // the still camera's picture of what rests was drawn again
 };
 
 class GlRenderer : public engine::IRenderer {

@@ -565,5 +565,50 @@ TEST_F(GlFixture, AntialiasedScreenSoftensEdgesAndReadsBack) {
     EXPECT_GT(between, 10) << "the edge is blended across its pixels";
 }
 
+TEST_F(GlFixture, AStillCameraKeepsWhatRestsAndDrawsOnlyWhatMoves) {
+    engine::RenderList list = EmptyList();
+    engine::CameraView camera = LookingAtOrigin(1.0f);
+    const auto box = [](glm::vec3 where, glm::vec4 color) {
+        engine::DrawMesh mesh;
+        mesh.mesh = UnitCube();
+        mesh.color = color;
+        mesh.lit = false;
+        mesh.model = glm::translate(glm::mat4(1.0f), where) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+        return mesh;
+    };
+    camera.meshes.push_back(box({-0.8f, 0, 0}, {1, 0, 0, 1}));  // rests
+    camera.meshes.push_back(box({0.8f, 0, 0}, {0, 1, 0, 1}));   // moves every frame
+    list.cameras.push_back(camera);
+    const glm::vec4 viewport{0, 0, list.screenWidth, list.screenHeight};
+    const auto at = [&](glm::vec3 p) {
+        const glm::vec3 s = glm::project(p, camera.view, camera.projection, viewport);
+        return glm::ivec2(static_cast<int>(s.x), list.screenHeight - 1 - static_cast<int>(s.y));
+    };
+    int redraws = 0;
+    engine::Image image;
+    for (int frame = 0; frame < 40; ++frame) {
+        list.cameras[0].meshes[1].model = glm::translate(glm::mat4(1.0f), glm::vec3(0.8f, 0.02f * frame - 0.4f, 0)) *
+                                          glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+        image = RenderAndRead(list, "still_camera");
+        redraws += renderer->lastFrame().stillRedraws;
+    }
+    EXPECT_EQ(redraws, 1) << "the resting box is drawn into the picture once";
+    EXPECT_EQ(renderer->lastFrame().meshesDrawn, 1) << "only the moving box is drawn";
+    const glm::ivec2 red = at({-0.8f, 0, 0}), green = at({0.8f, 0.02f * 39 - 0.4f, 0}), gone = at({0.8f, -0.4f, 0});
+    EXPECT_TRUE(IsRed(Pixel(image, red.x, red.y)));
+    EXPECT_TRUE(IsGreen(Pixel(image, green.x, green.y)));
+    EXPECT_TRUE(IsBlack(Pixel(image, gone.x, gone.y))) << "no trail where the moving box was";
+
+    // The resting box goes: the picture is drawn again without it.
+    list.cameras[0].meshes.erase(list.cameras[0].meshes.begin());
+    image = RenderAndRead(list, "still_camera_removed");
+    EXPECT_TRUE(IsBlack(Pixel(image, red.x, red.y)));
+    // The camera moves: nothing is kept, everything is drawn.
+    list.cameras[0].view = glm::translate(list.cameras[0].view, glm::vec3(0.01f, 0, 0));
+    renderer->Render(list);
+    EXPECT_EQ(renderer->lastFrame().stillRedraws, 0);
+    EXPECT_EQ(renderer->lastFrame().meshesDrawn, 1);
+}
+
 }  // namespace
 }  // namespace platform::testing
