@@ -149,6 +149,19 @@ struct StillPicture {
     std::vector<std::pair<std::uint64_t, std::uint64_t>> restingSince;
 };
 
+// A flat picture seen this close to edge-on (the sine of the angle between
+// its plane and the eye) shows only as a sliver of its edge: a stray line
+// across the view, as the reward turning on its stand right under the board
+// camera would draw over the board and the buttons.
+constexpr float kEdgeOnSine = 0.139f;  // eight degrees
+
+bool SeenEdgeOn(const engine::DrawSprite& sprite, const glm::vec3& eye) {
+    const glm::vec3 normal = glm::cross(glm::vec3(sprite.model[0]), glm::vec3(sprite.model[1]));
+    const glm::vec3 toEye = eye - glm::vec3(sprite.model[3]);
+    const float lengths = glm::length(normal) * glm::length(toEye);
+    return lengths > 0.0f && std::abs(glm::dot(normal, toEye)) < kEdgeOnSine * lengths;
+}
+
 std::array<glm::vec3, 4> SpriteCorners(const engine::DrawSprite& sprite) {
     const glm::vec2 lo = -sprite.pivot * sprite.size;
     const glm::vec2 hi = (glm::vec2(1.0f) - sprite.pivot) * sprite.size;
@@ -304,9 +317,9 @@ struct GlRenderer::Impl {
         return frustum.Touches(gpu.boundsMin, gpu.boundsMax, draw.model);
     }
 
-    bool SpriteShows(const engine::DrawSprite& sprite, const Frustum& frustum) const {
+    bool SpriteShows(const engine::DrawSprite& sprite, const Frustum& frustum, const glm::vec3& eye) const {
         if (Invisible(sprite.color) || !(sprite.size.x != 0.0f && sprite.size.y != 0.0f)) return false;
-        return frustum.Touches(SpriteCorners(sprite));
+        return !SeenEdgeOn(sprite, eye) && frustum.Touches(SpriteCorners(sprite));
     }
 
     bool Build(std::string& error) {
@@ -464,7 +477,7 @@ struct GlRenderer::Impl {
         }
         for (std::size_t i = 0; i < camera.sprites.size(); ++i) {
             const engine::DrawSprite& sprite = camera.sprites[i];
-            if (!SpriteShows(sprite, frustum)) {
+            if (!SpriteShows(sprite, frustum, camera.position)) {
                 ++counts.spritesCulled;
                 continue;
             }

@@ -437,9 +437,17 @@ TEST_F(GlFixture, SpritesThatCannotShowAreLeftOut) {
     camera.sprites.push_back(sprite({40, 0, 0}, {1, 1}, 1.0f));  // off screen
     camera.sprites.push_back(sprite({0, 1, 0}, {1, 1}, 0.0f));   // see-through
     camera.sprites.push_back(sprite({0, -1, 0}, {0, 1}, 1.0f));  // no width
+    // Turned so that its plane passes by the eye: only a sliver of its edge would show.
+    engine::DrawSprite edgeOn = sprite({0, 0, 1}, {3, 3}, 1.0f);
+    edgeOn.model = glm::rotate(edgeOn.model, glm::radians(89.7f), glm::vec3(0, 1, 0));
+    camera.sprites.push_back(edgeOn);
+    // Turned well away from edge-on, it shows.
+    engine::DrawSprite turned = sprite({-0.6f, 0.6f, 0}, {0.4f, 0.4f}, 1.0f);
+    turned.model = glm::rotate(turned.model, glm::radians(70.0f), glm::vec3(0, 1, 0));
+    camera.sprites.push_back(turned);
     list.cameras.push_back(camera);
     const engine::Image image = RenderAndRead(list, "culled_sprites");
-    EXPECT_EQ(renderer->lastFrame().spritesCulled, 3);
+    EXPECT_EQ(renderer->lastFrame().spritesCulled, 4);
     EXPECT_TRUE(IsRed(Pixel(image, list.screenWidth / 2, list.screenHeight / 2)));
 }
 
