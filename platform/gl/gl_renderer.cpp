@@ -37,7 +37,12 @@ constexpr std::size_t kStillBuffers = 1u << 20;
 struct Instance {
     glm::mat4 model;
     glm::vec4 color;
+    glm::mat3 normal;  // turns the mesh's normals: the model's inverse transpose, worked out once here
 };
+
+Instance InstanceOf(const engine::DrawMesh& draw) {
+    return {draw.model, draw.color, glm::transpose(glm::inverse(glm::mat3(draw.model)))};
+}
 
 // Meshes drawn together in one instanced call share all of these.
 struct MeshKey {
@@ -414,6 +419,12 @@ struct GlRenderer::Impl {
         glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                               reinterpret_cast<const void*>(offsetof(Instance, color)));
         glVertexAttribDivisor(7, 1);
+        for (GLuint column = 0; column < 3; ++column) {
+            glEnableVertexAttribArray(8 + column);
+            glVertexAttribPointer(8 + column, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  reinterpret_cast<const void*>(offsetof(Instance, normal) + column * sizeof(glm::vec3)));
+            glVertexAttribDivisor(8 + column, 1);
+        }
         glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT,
                                 reinterpret_cast<const void*>(static_cast<std::size_t>(first) * sizeof(std::uint32_t)),
                                 static_cast<GLsizei>(group.instances.size()));
@@ -450,7 +461,7 @@ struct GlRenderer::Impl {
                 groups[used].instances.clear();
                 ++used;
             }
-            groups[it->second].instances.push_back({draw.model, draw.color});
+            groups[it->second].instances.push_back(InstanceOf(draw));
         }
         if (used == 0) return;
         BeginMeshes(camera, viewProjection);
@@ -517,7 +528,7 @@ struct GlRenderer::Impl {
             // Neighbours in the sorted order that share everything still go out as one call.
             if (meshes.first != nullptr && !(KeyOf(*meshes.first) == KeyOf(draw))) flushMeshes();
             if (meshes.first == nullptr) meshes.first = &draw;
-            meshes.instances.push_back({draw.model, draw.color});
+            meshes.instances.push_back(InstanceOf(draw));
         }
         flushSprites();
         flushMeshes();
