@@ -624,11 +624,13 @@ struct GlRenderer::Impl {
         const std::uint64_t cameraKey = CameraFingerprint(camera, screenWidth, screenHeight);
         const bool cameraStill = cameraKey == still.lastCameraKey;
         still.lastCameraKey = cameraKey;
-        NoteResting(camera, cameraStill);
         if (!cameraStill) {
+            // A moving camera sees everything anew: nothing rests until it stops.
+            still.restingSince.clear();
             still.valid = false;
             return false;
         }
+        NoteResting(camera, cameraStill);
         // The picture holds while every draw in it is still there and not too much has come to rest outside it.
         bool holds = still.valid && still.cameraKey == cameraKey;
         if (holds) {
