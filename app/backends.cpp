@@ -59,6 +59,8 @@ int CreateWindowAndRenderer(const Options& options, const std::filesystem::path&
     windowOptions.minimumSize = platform::sdl::kMinimumWindowSize;
     // A fast run races ahead of the screen; waiting for each refresh would undo that.
     windowOptions.vsync = !options.fast;
+    // The renderer antialiases in a buffer of its own, so the window itself has no samples.
+    windowOptions.msaaSamples = 0;
     platform::sdl::WindowError kind = platform::sdl::WindowError::None;
     out.window = platform::sdl::SdlWindow::Create(windowOptions, kind, error);
     if (!out.window) {
@@ -69,6 +71,7 @@ int CreateWindowAndRenderer(const Options& options, const std::filesystem::path&
     }
     platform::gl::RendererOptions rendererOptions;
     rendererOptions.fonts.contentRoot = contentRoot;
+    rendererOptions.msaaSamples = options.msaa.value_or(platform::gl::kAutoMsaa);
     UseSystemFonts(rendererOptions.fonts);
     std::shared_ptr<platform::gl::GlRenderer> renderer = platform::gl::GlRenderer::Create(rendererOptions, error);
     if (!renderer) {

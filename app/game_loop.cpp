@@ -42,10 +42,16 @@ LoopResult RunLoop(engine::World& world, Backends& backends, const SceneHooks& s
             }
             backends.renderer->Render(lastList);
         });
+        // What the scene holds at load goes to the GPU now, before the first frame is shown.
+        const glm::ivec2 size = backends.window->DrawableSize();
+        engine::BuildRenderList(world, engine::ScreenSize{size.x, size.y}, lastList);
+        backends.renderer->Preload(lastList);
     }
 
     auto last = SteadyClock::now();
+    const auto runStart = last;
     while (true) {
+        const auto frameStart = SteadyClock::now();
         engine::InputFrame input;
         if (backends.pump) {
             platform::sdl::PumpResult pumped = backends.pump->Poll(world.applicationPaused());
@@ -76,7 +82,14 @@ LoopResult RunLoop(engine::World& world, Backends& backends, const SceneHooks& s
 
         const bool over = RunIsOver(options, result.frames, result.gameSeconds) || (scene.finished && scene.finished());
         if (over) break;
-        if (drawing) backends.window->Swap();
+        if (drawing) {
+            backends.window->Swap();
+            if (options.stats) {
+                const auto now = SteadyClock::now();
+                result.frameTimes.frameSeconds.push_back(std::chrono::duration<double>(now - frameStart).count());
+                result.frameTimes.wallSeconds = std::chrono::duration<double>(now - runStart).count();
+            }
+        }
         if (world.applicationPaused()) {
             // The pump waits for the window's next event instead.
             last = SteadyClock::now();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/backends.h"
+#include "app/frame_times.h"
 #include "app/options.h"
 #include "app/scene_hook.h"
 #include "engine/core/world.h"
@@ -19,6 +20,7 @@ struct LoopResult {
     long long frames = 0;
     double gameSeconds = 0.0;  // unscaled game time
     bool screenshotSaved = false;
+    FrameTimes frameTimes;  // of the frames drawn, for --stats
 };
 
 // True when the run has done what --frames / --seconds asked.

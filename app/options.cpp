@@ -116,7 +116,18 @@ std::vector<OptionSpec> BuildTable() {
                          o.trace = v;
                          return std::string();
                      }});
-    table.push_back({"--stats", ArgumentKind::None, "", "print the frame count and game time on exit",
+    table.push_back({"--msaa", ArgumentKind::Required, "N",
+                     "antialias the screen with N samples: 0, 2 or 4 (kept for later runs)",
+                     [](Options& o, const std::string& v) {
+                         int samples = 0;
+                         if (!ParseInteger(v, samples) || (samples != 0 && samples != 2 && samples != 4)) {
+                             return "--msaa needs 0, 2 or 4, got " + Quote(v);
+                         }
+                         o.msaa = samples;
+                         return std::string();
+                     }});
+    table.push_back({"--stats", ArgumentKind::None, "",
+                     "print the frame count, game time, frames per second and frame-time median and 95th percentile on exit",
                      [](Options& o, const std::string&) { o.stats = true; return std::string(); }});
     table.push_back({"--check-content", ArgumentKind::Optional, "DIR",
                      "check every content file (of DIR, else the game's) and exit: 1 when any is wrong",

@@ -38,7 +38,10 @@ struct Options {
     std::optional<double> seconds;
     std::string screenshot;
     std::string trace;
-    bool stats = false;  // prints the frame count and game time on exit
+    bool stats = false;  // prints the frame count, game time and frame times on exit
+    // --msaa 0|2|4: the screen's antialiasing samples, kept for later runs;
+    // none = as last kept, else what suits the renderer found.
+    std::optional<int> msaa;
     // --check-content [DIR]: validate a content folder (the game's own without DIR) and exit.
     bool checkContent = false;
     std::optional<std::filesystem::path> checkContentDir;

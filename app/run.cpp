@@ -90,7 +90,8 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& execu
     const std::filesystem::path profileFolder = PrepareProfile(options);
     std::shared_ptr<engine::ISettingsStore> settings = OpenProfileStore(profileFolder);
     Backends backends;
-    if (const int code = CreateBackends(WithRememberedWindow(options, settings.get()), *contentRoot, backends, error);
+    if (const int code = CreateBackends(WithKeptMsaa(WithRememberedWindow(options, settings.get()), settings.get()),
+                                        *contentRoot, backends, error);
         code != kExitOk) {
         std::cerr << error << "\n";
         return code;
@@ -120,7 +121,8 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& execu
     world.trace().Close();
     const int autoplayCode = autoplay ? FinishAutoplay(options, *autoplay, std::cout, std::cerr) : kExitOk;
     if (options.stats) {
-        std::printf("frames: %lld\ngame seconds: %.3f\n", result.frames, result.gameSeconds);
+        std::printf("frames: %lld\ngame seconds: %.3f\n%s", result.frames, result.gameSeconds,
+                    FrameTimeLines(result.frameTimes).c_str());
     }
     if (!options.screenshot.empty() && !result.screenshotSaved) return kExitFailure;
     return autoplayCode;

@@ -1,5 +1,9 @@
 #include "app/window_memory.h"
 
+#include <string>
+
+#include "engine/core/log.h"
+
 namespace app {
 
 Options WithRememberedWindow(Options options, const engine::ISettingsStore* settings) {
@@ -8,6 +12,23 @@ Options WithRememberedWindow(Options options, const engine::ISettingsStore* sett
     if (width >= 200 && height >= 200 && width <= 16384 && height <= 16384) options.windowed = WindowSize{width, height};
     // The windowed size stays with it: leaving fullscreen goes back to it.
     options.fullscreen = settings->GetInt(kWindowFullscreenKey, 0) == 1;
+    return options;
+}
+
+Options WithKeptMsaa(Options options, engine::ISettingsStore* settings) {
+    if (settings == nullptr) return options;
+    if (options.msaa) {
+        settings->SetInt(kMsaaKey, *options.msaa);
+        return options;
+    }
+    if (!settings->HasKey(kMsaaKey)) return options;
+    const int kept = settings->GetInt(kMsaaKey, 0);
+    if (kept == 0 || kept == 2 || kept == 4) {
+        options.msaa = kept;
+    } else {
+        engine::Log::Warning(std::string("setting ") + kMsaaKey + " is " + std::to_string(kept) +
+                             ", not 0, 2 or 4 antialiasing samples; the renderer picks its own");
+    }
     return options;
 }
 

@@ -12,9 +12,20 @@
 
 namespace platform::gl {
 
+// Antialiasing samples when none are asked for: a software rasterizer pays
+// for every sample on the CPU and goes without; a GPU takes 4.
+inline constexpr int kAutoMsaa = -1;
+int DefaultMsaaSamples(const std::string& glRendererName);
+
 struct RendererOptions {
     FontFiles fonts;
     std::uint64_t maxIdleFrames = 600;  // GPU copies unused this long are dropped
+    // 0, 2 or 4 samples of the screen's antialiasing, or kAutoMsaa; quietly
+    // fewer when the driver has less.
+    int msaaSamples = kAutoMsaa;
+    // While the camera stands still, what rests is drawn once into a picture
+    // of its own and copied; off draws every frame whole.
+    bool stillPictures = true;
 };
 
 struct FrameStats {
@@ -23,6 +34,13 @@ struct FrameStats {
     std::size_t meshes = 0;
     std::size_t renderTargets = 0;
     std::size_t atlasPages = 0;
+    int meshesDrawn = 0;      // mesh instances inside a camera's view
+    int meshesCulled = 0;     // left out: outside the view, or invisible
+    int spritesCulled = 0;
+    int uiSkipped = 0;        // UI draws that could not show
+    int camerasCovered = 0;   // screen cameras under an opaque full-screen panel
+    std::size_t instanceBytesSent = 0;  // per-instance data uploaded this frame
+    int stillRedraws = 0;     // the still camera's picture of what rests was drawn again
 };
 
 class GlRenderer : public engine::IRenderer {
@@ -40,6 +58,11 @@ public:
     engine::Image ReadScreen() const;
 
     const FrameStats& lastFrame() const { return _stats; }
+    // Samples of the screen's antialiasing in use (0 = none).
+    int msaaSamples() const;
+    // Uploads every texture, mesh and render target `list` uses, so the first
+    // frame shown does not wait for them.
+    void Preload(const engine::RenderList& list);
 
 private:
     struct Impl;

@@ -54,7 +54,9 @@ GLuint GpuCache::Upload(const engine::Texture& texture) {
         LogError("texture " + std::to_string(texture.id) + " has no usable pixels; drawn white");
         return 0;
     }
-    GpuTexture entry{MakeTexture(), _frame};
+    bool opaque = true;
+    for (std::size_t i = 3; i < image->rgba.size() && opaque; i += 4) opaque = image->rgba[i] == 255;
+    GpuTexture entry{MakeTexture(), _frame, opaque};
     glBindTexture(GL_TEXTURE_2D, entry.texture.get());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -88,8 +90,16 @@ GLuint GpuCache::Texture(const engine::TexturePtr& texture) {
     const GLuint id = Upload(*texture);
     if (id != 0) return id;
     // Remembered as unusable, so the reason is logged once and not every frame.
-    _textures.emplace(texture->id, GpuTexture{TextureHandle(), _frame});
+    _textures.emplace(texture->id, GpuTexture{TextureHandle(), _frame, true});
     return White();
+}
+
+bool GpuCache::IsOpaque(const engine::TexturePtr& texture) {
+    if (!texture) return true;
+    if (texture->isRenderTarget) return false;
+    Texture(texture);
+    const auto found = _textures.find(texture->id);
+    return found != _textures.end() && found->second.opaque;
 }
 
 GpuMesh& GpuCache::Mesh(const engine::MeshData& mesh) {
@@ -118,6 +128,13 @@ GpuMesh& GpuCache::Mesh(const engine::MeshData& mesh) {
             indices.insert(indices.end(), {mesh.indices[i], mesh.indices[i + 1], mesh.indices[i + 2]});
         } else {
             indices.insert(indices.end(), {0u, 0u, 0u});
+        }
+    }
+    if (!mesh.positions.empty()) {
+        gpu.boundsMin = gpu.boundsMax = mesh.positions.front();
+        for (const glm::vec3& p : mesh.positions) {
+            gpu.boundsMin = glm::min(gpu.boundsMin, p);
+            gpu.boundsMax = glm::max(gpu.boundsMax, p);
         }
     }
     gpu.indices = MakeBuffer();

@@ -17,6 +17,8 @@ struct GpuMesh {
     VertexArrayHandle vao;
     BufferHandle positions, normals, uvs, indices;
     GLsizei indexCount = 0;
+    // The box around the vertices the indices use, for culling.
+    glm::vec3 boundsMin{0.0f}, boundsMax{0.0f};
     std::uint64_t lastUsed = 0;
 };
 
@@ -36,6 +38,8 @@ public:
     // The texture to sample: the picture, a render target's colour, or white for none.
     GLuint Texture(const engine::TexturePtr& texture);
     GLuint White();
+    // The picture has no pixel that lets anything through (none = white, opaque).
+    bool IsOpaque(const engine::TexturePtr& texture);
     GpuMesh& Mesh(const engine::MeshData& mesh);
     GpuTarget& Target(const engine::RenderTexture& target);
     void DropIdle();
@@ -48,6 +52,7 @@ private:
     struct GpuTexture {
         TextureHandle texture;
         std::uint64_t lastUsed = 0;
+        bool opaque = false;
     };
     GLuint Upload(const engine::Texture& texture);
 

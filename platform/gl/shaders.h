@@ -10,12 +10,14 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 iModel;
 layout(location = 7) in vec4 iColor;
+layout(location = 8) in mat3 iNormal;
 uniform mat4 uViewProjection;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
-    vNormal = transpose(inverse(mat3(iModel))) * aNormal;
+    // The normal matrix comes with the instance: inverting per vertex costs a software rasterizer dearly.
+    vNormal = iNormal * aNormal;
     vUv = aUv;
     vColor = iColor;
     gl_Position = uViewProjection * (iModel * vec4(aPosition, 1.0));

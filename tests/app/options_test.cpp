@@ -9,7 +9,7 @@ namespace {
 TEST(Options, GoodCommandLinesFillTheSettings) {
     const ParseResult r = ParseOptions({"--profile", "/tmp/p", "--content=/tmp/c", "--lang", "pt-BR", "--windowed",
                                         "720x1280", "--fast", "--seed", "42", "--frames", "10", "--seconds", "2.5",
-                                        "--screenshot", "shot.png", "--trace", "t.jsonl", "--stats"});
+                                        "--screenshot", "shot.png", "--trace", "t.jsonl", "--stats", "--msaa", "2"});
     ASSERT_EQ(r.error, "");
     EXPECT_EQ(r.exitCode, kExitOk);
     const Options& o = r.options;
@@ -26,6 +26,7 @@ TEST(Options, GoodCommandLinesFillTheSettings) {
     EXPECT_EQ(o.screenshot, "shot.png");
     EXPECT_EQ(o.trace, "t.jsonl");
     EXPECT_TRUE(o.stats);
+    EXPECT_EQ(o.msaa, 2);
     EXPECT_FALSE(o.headless);
 }
 
@@ -60,6 +61,10 @@ TEST(Options, EachBadOptionIsOneLineNamingItWithExitCodeTwo) {
         {{"--lang", "../../etc"}, "trapdoor: --lang needs a language code like fr or pt-BR, got '../../etc'"},
         {{"--lang", "f"}, "trapdoor: --lang needs a language code like fr or pt-BR, got 'f'"},
         {{"--profile="}, "trapdoor: --profile needs a value (DIR)"},
+        {{"--msaa", "3"}, "trapdoor: --msaa needs 0, 2 or 4, got '3'"},
+        {{"--msaa", "8"}, "trapdoor: --msaa needs 0, 2 or 4, got '8'"},
+        {{"--msaa", "x4"}, "trapdoor: --msaa needs 0, 2 or 4, got 'x4'"},
+        {{"--msaa"}, "trapdoor: --msaa needs a value (N)"},
         {{"--fast=yes"}, "trapdoor: --fast takes no value"},
         {{"--windowed", "540x960", "--fullscreen"}, "trapdoor: --windowed and --fullscreen cannot be used together"},
         {{"--headless", "--screenshot", "a.png"},

@@ -55,6 +55,25 @@ TEST(WindowMemoryTest, TheWindowOpensAsThePlayerLeftItUnlessTheCommandLineSays) 
     EXPECT_FALSE(WithRememberedWindow(Options{}, nullptr).fullscreen);
 }
 
+TEST(WindowMemoryTest, TheAntialiasingAskedForIsKeptAndUsedByLaterRuns) {
+    engine::MemorySettingsStore store;
+    Options asked;
+    asked.msaa = 2;
+    EXPECT_EQ(WithKeptMsaa(asked, &store).msaa, 2);
+    EXPECT_EQ(store.GetInt(kMsaaKey, -1), 2);
+    EXPECT_EQ(WithKeptMsaa(Options{}, &store).msaa, 2) << "a later run without --msaa";
+    asked.msaa = 0;
+    EXPECT_EQ(WithKeptMsaa(asked, &store).msaa, 0) << "the command line wins and is kept";
+    EXPECT_EQ(WithKeptMsaa(Options{}, &store).msaa, 0);
+
+    engine::MemorySettingsStore fresh;
+    EXPECT_FALSE(WithKeptMsaa(Options{}, &fresh).msaa) << "nothing kept: the renderer picks";
+    engine::MemorySettingsStore broken;
+    broken.SetInt(kMsaaKey, 16);
+    EXPECT_FALSE(WithKeptMsaa(Options{}, &broken).msaa) << "a kept value out of reason is left out";
+    EXPECT_EQ(WithKeptMsaa(asked, nullptr).msaa, 0);
+}
+
 TEST(WindowMemoryTest, FullscreenAndTheWindowedSizeAreStoredAsThePlayerChangesThem) {
     platform::sdl::WindowOptions options;
     options.width = 400;

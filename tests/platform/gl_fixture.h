@@ -40,6 +40,7 @@ protected:
         if (!window) GTEST_SKIP() << "no OpenGL 3.3 window here: " << message;
         gl::RendererOptions rendererOptions;
         rendererOptions.fonts.contentRoot = ContentRoot();
+        rendererOptions.msaaSamples = 0;
         renderer = gl::GlRenderer::Create(rendererOptions, message);
         ASSERT_TRUE(renderer) << message;
     }

@@ -398,5 +398,225 @@ TEST_F(GlFixture, FontPathsNeverLeaveTheContentFolder) {
     EXPECT_EQ(gl::ResolveContentPath("/content", "Fonts/./A.ttf"), std::filesystem::path("/content/Fonts/A.ttf"));
 }
 
+TEST_F(GlFixture, MeshesOutsideTheViewAreLeftOutAndThoseReachingIntoItShow) {
+    engine::RenderList list = EmptyList();
+    engine::CameraView camera = LookingAtOrigin(1.0f);
+    const auto box = [](glm::vec3 where, float size, glm::vec4 color) {
+        engine::DrawMesh mesh;
+        mesh.mesh = UnitCube();
+        mesh.color = color;
+        mesh.lit = false;
+        mesh.model = glm::translate(glm::mat4(1.0f), where) * glm::scale(glm::mat4(1.0f), glm::vec3(size));
+        return mesh;
+    };
+    camera.meshes.push_back(box({0, 0, 0}, 0.5f, {1, 0, 0, 1}));
+    camera.meshes.push_back(box({-30, 0, 0}, 1.0f, {0, 1, 0, 1}));  // far off to the left
+    camera.meshes.push_back(box({0, 0, 20}, 1.0f, {0, 1, 0, 1}));   // behind the camera
+    // Its centre is off screen to the right, its left part is not.
+    camera.meshes.push_back(box({2.5f, 0, 0}, 2.0f, {0, 1, 0, 1}));
+    list.cameras.push_back(camera);
+    const engine::Image image = RenderAndRead(list, "culled_meshes");
+    EXPECT_EQ(renderer->lastFrame().meshesCulled, 2);
+    EXPECT_EQ(renderer->lastFrame().meshesDrawn, 2);
+    EXPECT_TRUE(IsRed(Pixel(image, list.screenWidth / 2, list.screenHeight / 2)));
+    EXPECT_TRUE(IsGreen(Pixel(image, list.screenWidth - 3, list.screenHeight / 2))) << "the box reaching in";
+}
+
+TEST_F(GlFixture, SpritesThatCannotShowAreLeftOut) {
+    engine::RenderList list = EmptyList();
+    engine::CameraView camera = LookingAtOrigin(1.0f);
+    const auto sprite = [](glm::vec3 where, glm::vec2 size, float alpha) {
+        engine::DrawSprite s;
+        s.texture = SolidTexture({255, 0, 0, 255});
+        s.size = size;
+        s.color = {1, 1, 1, alpha};
+        s.model = glm::translate(glm::mat4(1.0f), where);
+        return s;
+    };
+    camera.sprites.push_back(sprite({0, 0, 0}, {1, 1}, 1.0f));
+    camera.sprites.push_back(sprite({40, 0, 0}, {1, 1}, 1.0f));  // off screen
+    camera.sprites.push_back(sprite({0, 1, 0}, {1, 1}, 0.0f));   // see-through
+    camera.sprites.push_back(sprite({0, -1, 0}, {0, 1}, 1.0f));  // no width
+    // Turned so that its plane passes by the eye: only a sliver of its edge would show.
+    engine::DrawSprite edgeOn = sprite({0, 0, 1}, {3, 3}, 1.0f);
+    edgeOn.model = glm::rotate(edgeOn.model, glm::radians(89.7f), glm::vec3(0, 1, 0));
+    camera.sprites.push_back(edgeOn);
+    // Turned well away from edge-on, it shows.
+    engine::DrawSprite turned = sprite({-0.6f, 0.6f, 0}, {0.4f, 0.4f}, 1.0f);
+    turned.model = glm::rotate(turned.model, glm::radians(70.0f), glm::vec3(0, 1, 0));
+    camera.sprites.push_back(turned);
+    list.cameras.push_back(camera);
+    const engine::Image image = RenderAndRead(list, "culled_sprites");
+    EXPECT_EQ(renderer->lastFrame().spritesCulled, 4);
+    EXPECT_TRUE(IsRed(Pixel(image, list.screenWidth / 2, list.screenHeight / 2)));
+}
+
+TEST_F(GlFixture, InstancesThatStayStillAreNotSentAgain) {
+    engine::RenderList list = EmptyList();
+    engine::CameraView camera = LookingAtOrigin(1.0f);
+    const auto card = UnitCube();
+    for (int i = 0; i < 3; ++i) {
+        engine::DrawMesh mesh;
+        mesh.mesh = card;
+        mesh.color = {1, 0, 0, 1};
+        mesh.lit = false;
+        mesh.model = glm::translate(glm::mat4(1.0f), glm::vec3(i * 0.8f - 0.8f, 0, 0)) *
+                     glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+        camera.meshes.push_back(mesh);
+    }
+    list.cameras.push_back(camera);
+    renderer->Render(list);
+    EXPECT_GT(renderer->lastFrame().instanceBytesSent, 0u);
+    renderer->Render(list);
+    EXPECT_EQ(renderer->lastFrame().instanceBytesSent, 0u) << "nothing moved";
+    // One card goes up: the group is sent again, and the picture shows the move.
+    list.cameras[0].meshes[0].model = glm::translate(glm::mat4(1.0f), glm::vec3(-0.8f, 1.0f, 0)) *
+                                      glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+    const engine::Image image = RenderAndRead(list, "instances_moved");
+    EXPECT_GT(renderer->lastFrame().instanceBytesSent, 0u);
+    const glm::vec4 viewport{0, 0, list.screenWidth, list.screenHeight};
+    const auto screenAt = [&](glm::vec3 p) {
+        const glm::vec3 s = glm::project(p, camera.view, camera.projection, viewport);
+        return glm::ivec2(static_cast<int>(s.x), list.screenHeight - 1 - static_cast<int>(s.y));
+    };
+    const glm::ivec2 moved = screenAt({-0.8f, 1.0f, 0}), left = screenAt({-0.8f, 0, 0});
+    EXPECT_TRUE(IsRed(Pixel(image, moved.x, moved.y)));
+    EXPECT_TRUE(IsBlack(Pixel(image, left.x, left.y)));
+}
+
+TEST_F(GlFixture, UiThatCannotShowIsSkipped) {
+    engine::RenderList list = EmptyList();
+    engine::UiQuad clear;  // a full-screen quad of alpha 0, as a catcher of taps is
+    clear.corners = Rect(0, 0, static_cast<float>(list.screenWidth), static_cast<float>(list.screenHeight));
+    clear.color = {1, 1, 1, 0};
+    list.ui.push_back(clear);
+    engine::UiQuad flat;
+    flat.corners = Rect(10, 10, 0, 40);
+    list.ui.push_back(flat);
+    engine::UiText silent;
+    silent.utf8 = "hidden";
+    silent.corners = Rect(0, 0, 100, 40);
+    silent.color = {0, 0, 0, 0};
+    list.ui.push_back(silent);
+    engine::UiQuad shown;
+    shown.corners = Rect(50, 50, 20, 20);
+    shown.color = {0, 1, 0, 1};
+    list.ui.push_back(shown);
+    const engine::Image image = RenderAndRead(list, "ui_skipped");
+    EXPECT_EQ(renderer->lastFrame().uiSkipped, 3);
+    EXPECT_EQ(renderer->lastFrame().drawCalls, 1);
+    EXPECT_TRUE(IsGreen(Pixel(image, 60, 60)));
+}
+
+TEST_F(GlFixture, AnOpaqueFullScreenPanelHidesTheScreenCamerasUnderIt) {
+    const auto build = [&](glm::u8vec4 panelColor) {
+        engine::RenderList list = EmptyList();
+        engine::CameraView world = LookingAtOrigin(1.0f);
+        engine::DrawMesh box;
+        box.mesh = UnitCube();
+        box.color = {1, 0, 0, 1};
+        box.lit = false;
+        world.meshes.push_back(box);
+        list.cameras.push_back(world);
+        // A camera into a texture still draws: the panel shows its picture.
+        auto target = std::make_shared<engine::RenderTexture>(32, 32);
+        engine::CameraView portrait;
+        portrait.target = target;
+        portrait.clearColor = {0, 0, 1, 1};
+        list.cameras.push_back(portrait);
+        engine::UiQuad panel;
+        panel.corners = Rect(0, 0, static_cast<float>(list.screenWidth), static_cast<float>(list.screenHeight));
+        panel.texture = SolidTexture(panelColor);
+        list.ui.push_back(panel);
+        engine::UiQuad raw;
+        raw.corners = Rect(10, 10, 32, 32);
+        raw.texture = target;
+        list.ui.push_back(raw);
+        return list;
+    };
+    const engine::Image covered = RenderAndRead(build({0, 255, 0, 255}), "covered_by_panel");
+    EXPECT_EQ(renderer->lastFrame().camerasCovered, 1);
+    EXPECT_TRUE(IsGreen(Pixel(covered, covered.width / 2, covered.height / 2)));
+    const glm::u8vec4 portrait = Pixel(covered, 20, 20);
+    EXPECT_TRUE(portrait.b > 200 && portrait.r < 60 && portrait.g < 60) << "the render texture was drawn";
+
+    // A panel that lets light through hides nothing.
+    const engine::Image seeThrough = RenderAndRead(build({0, 255, 0, 128}), "see_through_panel");
+    EXPECT_EQ(renderer->lastFrame().camerasCovered, 0);
+    EXPECT_GT(Pixel(seeThrough, seeThrough.width / 2, seeThrough.height / 2).r, 60);
+}
+
+TEST_F(GlFixture, AntialiasedScreenSoftensEdgesAndReadsBack) {
+    gl::RendererOptions options;
+    options.fonts.contentRoot = ContentRoot();
+    options.msaaSamples = 4;
+    std::string error;
+    auto smooth = gl::GlRenderer::Create(options, error);
+    ASSERT_TRUE(smooth) << error;
+    if (smooth->msaaSamples() == 0) GTEST_SKIP() << "this driver has no multisampling";
+    engine::RenderList list = EmptyList();
+    engine::UiQuad slanted;  // a square turned so its edges cross pixels
+    const glm::vec2 c(128, 128);
+    slanted.corners = {c + glm::vec2(0, -80), c + glm::vec2(80, 0), c + glm::vec2(0, 80), c + glm::vec2(-80, 0)};
+    slanted.color = {1, 1, 1, 1};
+    list.ui.push_back(slanted);
+    smooth->Render(list);
+    const engine::Image image = smooth->ReadScreen();
+    EXPECT_EQ(Pixel(image, 128, 128), glm::u8vec4(255, 255, 255, 255));
+    EXPECT_TRUE(IsBlack(Pixel(image, 5, 5)));
+    int between = 0;
+    for (int x = 128; x < 128 + 80; ++x) {
+        const int y = 128 - (80 - (x - 128));  // along the upper-right edge
+        const glm::u8vec4 p = Pixel(image, x, y);
+        if (p.r > 20 && p.r < 235) ++between;
+    }
+    EXPECT_GT(between, 10) << "the edge is blended across its pixels";
+}
+
+TEST_F(GlFixture, AStillCameraKeepsWhatRestsAndDrawsOnlyWhatMoves) {
+    engine::RenderList list = EmptyList();
+    engine::CameraView camera = LookingAtOrigin(1.0f);
+    const auto box = [](glm::vec3 where, glm::vec4 color) {
+        engine::DrawMesh mesh;
+        mesh.mesh = UnitCube();
+        mesh.color = color;
+        mesh.lit = false;
+        mesh.model = glm::translate(glm::mat4(1.0f), where) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+        return mesh;
+    };
+    camera.meshes.push_back(box({-0.8f, 0, 0}, {1, 0, 0, 1}));  // rests
+    camera.meshes.push_back(box({0.8f, 0, 0}, {0, 1, 0, 1}));   // moves every frame
+    list.cameras.push_back(camera);
+    const glm::vec4 viewport{0, 0, list.screenWidth, list.screenHeight};
+    const auto at = [&](glm::vec3 p) {
+        const glm::vec3 s = glm::project(p, camera.view, camera.projection, viewport);
+        return glm::ivec2(static_cast<int>(s.x), list.screenHeight - 1 - static_cast<int>(s.y));
+    };
+    int redraws = 0;
+    engine::Image image;
+    for (int frame = 0; frame < 40; ++frame) {
+        list.cameras[0].meshes[1].model = glm::translate(glm::mat4(1.0f), glm::vec3(0.8f, 0.02f * frame - 0.4f, 0)) *
+                                          glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+        image = RenderAndRead(list, "still_camera");
+        redraws += renderer->lastFrame().stillRedraws;
+    }
+    EXPECT_EQ(redraws, 1) << "the resting box is drawn into the picture once";
+    EXPECT_EQ(renderer->lastFrame().meshesDrawn, 1) << "only the moving box is drawn";
+    const glm::ivec2 red = at({-0.8f, 0, 0}), green = at({0.8f, 0.02f * 39 - 0.4f, 0}), gone = at({0.8f, -0.4f, 0});
+    EXPECT_TRUE(IsRed(Pixel(image, red.x, red.y)));
+    EXPECT_TRUE(IsGreen(Pixel(image, green.x, green.y)));
+    EXPECT_TRUE(IsBlack(Pixel(image, gone.x, gone.y))) << "no trail where the moving box was";
+
+    // The resting box goes: the picture is drawn again without it.
+    list.cameras[0].meshes.erase(list.cameras[0].meshes.begin());
+    image = RenderAndRead(list, "still_camera_removed");
+    EXPECT_TRUE(IsBlack(Pixel(image, red.x, red.y)));
+    // The camera moves: nothing is kept, everything is drawn.
+    list.cameras[0].view = glm::translate(list.cameras[0].view, glm::vec3(0.01f, 0, 0));
+    renderer->Render(list);
+    EXPECT_EQ(renderer->lastFrame().stillRedraws, 0);
+    EXPECT_EQ(renderer->lastFrame().meshesDrawn, 1);
+}
+
 }  // namespace
 }  // namespace platform::testing
