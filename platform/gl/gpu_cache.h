@@ -36,6 +36,8 @@ public:
     // The texture to sample: the picture, a render target's colour, or white for none.
     GLuint Texture(const engine::TexturePtr& texture);
     GLuint White();
+    // Clear: what a picture shows while its pixels are being decoded.
+    GLuint Blank();
     GpuMesh& Mesh(const engine::MeshData& mesh);
     GpuTarget& Target(const engine::RenderTexture& target);
     void DropIdle();
@@ -54,6 +56,7 @@ private:
     const std::uint64_t _maxIdleFrames;
     std::uint64_t _frame = 0;
     TextureHandle _white;
+    TextureHandle _blank;
     std::unordered_map<std::uint64_t, GpuTexture> _textures;
     std::unordered_map<std::uint64_t, GpuMesh> _meshes;
     std::unordered_map<std::uint64_t, GpuTarget> _targets;
