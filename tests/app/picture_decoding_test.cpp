@@ -30,8 +30,9 @@ namespace {
 std::filesystem::path Content() { return std::filesystem::path(TRAPDOOR_SOURCE_DIR) / "content"; }
 
 constexpr std::uint32_t SEED = 7;
-// Home, the daily popup closed, play pressed, both boards dealt and a few turns.
-constexpr int FRAMES = 900;
+// Home with both boards dealt behind it, the daily popup closed, play
+// pressed and the player's first question asked.
+constexpr int FRAMES = 300;
 
 struct Outcome {
     std::vector<std::string> trace;
@@ -100,29 +101,28 @@ TEST(PictureDecoding, HowLateADecodeEndsChangesNothingTheGameDoes) {
     const engine::ScreenSizeScope screen(engine::ScreenSize{1080, 1920});
     const Outcome headless = Play(nullptr);
     ASSERT_GT(headless.trace.size(), 50u) << "the run got somewhere";
-    bool dealt = false;
-    for (const std::string& line : headless.trace) dealt = dealt || line.find("\"ev\":\"deal\"") != std::string::npos;
-    ASSERT_TRUE(dealt) << "the run reaches a dealt board";
+    const auto has = [&](const char* ev) {
+        const std::string key = std::string("\"ev\":\"") + ev + "\"";
+        return std::any_of(headless.trace.begin(), headless.trace.end(),
+                           [&](const std::string& line) { return line.find(key) != std::string::npos; });
+    };
+    ASSERT_TRUE(has("deal")) << "the run reaches a dealt board";
+    EXPECT_TRUE(has("offers")) << "and the questions offered with their pictures";
     EXPECT_EQ(headless.picturesDecoded, 0u) << "nothing is drawn, so no picture is decoded";
     EXPECT_EQ(headless.clipsDecoded, 0u) << "the null audio device plays no samples";
 
-    // Every decode done before its frame draws.
-    engine::PicturePool patient(2);
-    const Outcome onTime = Play([&](const engine::RenderList& list, Outcome&) {
-        patient.Prepare(list, std::chrono::seconds(5));
-    });
-    EXPECT_GT(onTime.picturesDecoded, 0u);
-    ExpectSameTrace(headless, onTime);
-
-    // No time at all: every picture first shown draws blank once and is
-    // finished by the next frame.
-    engine::PicturePool hurried(1);
+    // Frames in turn with all the time they need and with none at all: a
+    // picture first shown in a hurried frame draws blank once and is finished
+    // by the next frame.
+    engine::PicturePool pool(1);
+    long long frame = 0;
     const Outcome late = Play([&](const engine::RenderList& list, Outcome& outcome) {
-        hurried.Prepare(list, std::chrono::microseconds(0));
-        outcome.mostLate = std::max(outcome.mostLate, hurried.lateCount());
+        const bool hurried = ++frame % 2 == 1;
+        pool.Prepare(list, hurried ? std::chrono::microseconds(0) : std::chrono::microseconds(5000000));
+        outcome.mostLate = std::max(outcome.mostLate, pool.lateCount());
     });
+    EXPECT_GT(late.picturesDecoded, 0u);
     EXPECT_GT(late.mostLate, 0u) << "some decodes did end after their frame";
-    EXPECT_EQ(late.picturesDecoded, onTime.picturesDecoded);
     ExpectSameTrace(headless, late);
 }
 

@@ -652,6 +652,32 @@ TEST_F(ResourcesTest, WavLongerThanTheCeilingIsRefused) {
     EXPECT_EQ(static_cast<std::int64_t>(PcmOf(*longest).size()), MAX_CLIP_SAMPLES);
 }
 
+TEST_F(ResourcesTest, ASoundIsDecodedOnlyWhenFirstAskedForItsSamples) {
+    Put("Sounds/Effects/click.wav", MonoWav({5, 6, 7}));
+    const auto fixture = std::filesystem::path(TRAPDOOR_SOURCE_DIR) / "tests/engine/data/fixtures/tone_stereo_22050.ogg";
+    Put("Sounds/Musics/tone.ogg", testing::ReadBytes(fixture));
+    Resources resources(content);
+    const auto click = resources.Load<AudioClipData>("Sounds/Effects/click");
+    ASSERT_NE(click, nullptr);
+    ASSERT_NE(click->encoded, nullptr);
+    EXPECT_TRUE(click->samples.empty());
+    EXPECT_FALSE(click->encoded->decoded());
+    EXPECT_EQ(click->frameCount(), 3) << "its length is read with its format";
+    EXPECT_EQ(PcmOf(*click), (std::vector<std::int16_t>{5, 6, 7}));
+    EXPECT_TRUE(click->encoded->decoded());
+    EXPECT_FALSE(resources.Load<AudioClipData>("Sounds/Musics/tone")->streamed) << "a quarter second is held whole";
+}
+
+TEST_F(ResourcesTest, ASoundFileThatFailsWhenDecodedNamesItselfOnce) {
+    // The header was whole when read; the bytes the decoder gets are not.
+    EncodedClip clip("content/Sounds/Effects/cut.wav", EncodedClip::Format::Wav,
+                     std::make_shared<const std::vector<std::uint8_t>>(4, std::uint8_t{0}), false);
+    EXPECT_TRUE(clip.Pcm().empty());
+    EXPECT_TRUE(clip.Pcm().empty());
+    ExpectOneErrorNaming(log, "Sounds/Effects/cut.wav");
+    EXPECT_NE(log.lines[0].find("not a RIFF WAVE file"), std::string::npos) << log.lines[0];
+}
+
 // ---- folders and sharing ----
 
 TEST_F(ResourcesTest, LoadAllKeysByNameInOrderAndSkipsOtherFiles) {
