@@ -62,6 +62,11 @@ bool PictureSource::MarkQueued() {
     return true;
 }
 
+void PictureSource::Unqueue() {
+    const std::lock_guard lock(_mutex);
+    if (_state == State::Queued) _state = State::Waiting;
+}
+
 void PictureSource::Finish(std::shared_ptr<const Image> image, std::string reason) {
     {
         const std::lock_guard lock(_mutex);
@@ -137,6 +142,8 @@ PicturePool::~PicturePool() {
     for (std::jthread& worker : _workers) worker.request_stop();
     _work.notify_all();
     _workers.clear();
+    // What no worker took goes back to waiting, for whoever draws it next to decode.
+    for (const auto& picture : _queue) picture->Unqueue();
 }
 
 void PicturePool::Request(const std::shared_ptr<PictureSource>& picture) {

@@ -50,6 +50,7 @@ public:
 private:
     friend class PicturePool;
     bool MarkQueued();
+    void Unqueue();
     // Called by a worker: decodes unless someone else has taken it.
     void DecodeQueued();
     void Finish(std::shared_ptr<const Image> image, std::string reason);

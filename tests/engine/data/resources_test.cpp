@@ -491,6 +491,26 @@ TEST_F(ResourcesTest, ADecodeAskedFromTwoThreadsAtOnceRunsOnce) {
     EXPECT_EQ(PictureSource::DecodedCount() - before, 1u);
 }
 
+TEST_F(ResourcesTest, APictureLeftInTheQueueOfAPoolThatWentAwayCanStillBeDecoded) {
+    Put("Pictures/left.png", Png(16, 16, 8));
+    Resources resources(content);
+    const auto texture = resources.Load<Texture>("Pictures/left");
+    {
+        PicturePool pool(1);
+        // Enough work ahead of it that the only worker is likely still busy when the pool goes.
+        std::vector<TexturePtr> busy;
+        for (int i = 0; i < 8; ++i) {
+            Put("Pictures/busy" + std::to_string(i) + ".png", Png(512, 512, static_cast<std::uint8_t>(i)));
+            busy.push_back(resources.Load<Texture>("Pictures/busy" + std::to_string(i)));
+            pool.Request(busy.back()->picture);
+        }
+        pool.Request(texture->picture);
+    }
+    EXPECT_NE(texture->picture->state(), PictureSource::State::Queued);
+    EXPECT_NE(DecodedPixelsOf(*texture), nullptr);
+    EXPECT_FALSE(IsDecodingPicture(*texture));
+}
+
 // ---- sounds ----
 
 TEST_F(ResourcesTest, WavDecodesEightAndSixteenBitSamples) {
