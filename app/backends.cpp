@@ -31,6 +31,12 @@ void UseSystemFonts(platform::gl::FontFiles& fonts) {
     fonts.systemCopies[fonts.fallbackFont] = folder / "dejavu" / "DejaVuSans-Bold.ttf";
 }
 
+// A few threads decode pictures beside the one that draws; the machine keeps the rest.
+unsigned PictureWorkers() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp(cores / 2, 1u, 4u);
+}
+
 void PutIconOnWindow(const platform::sdl::SdlWindow& window, const std::filesystem::path& contentRoot) {
     const std::filesystem::path file = contentRoot / kWindowIcon;
     std::ifstream in(file, std::ios::binary);
@@ -79,6 +85,7 @@ int CreateWindowAndRenderer(const Options& options, const std::filesystem::path&
         return kExitNoOpenGl;
     }
     out.renderer = renderer;
+    out.pictures = std::make_unique<engine::PicturePool>(PictureWorkers());
     PutIconOnWindow(*out.window, contentRoot);
     out.pump = std::make_unique<platform::sdl::EventPump>(*out.window);
     return kExitOk;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/options.h"
+#include "engine/data/picture_source.h"
 #include "engine/device/devices.h"
 #include "platform/gl/gl_renderer.h"
 #include "platform/sdl/event_pump.h"
@@ -23,6 +24,7 @@ struct Backends {
     // GPU objects go before the window that holds their context.
     ~Backends() {
         devices = {};
+        pictures.reset();
         renderer.reset();
         pump.reset();
         window.reset();
@@ -32,6 +34,8 @@ struct Backends {
     std::unique_ptr<platform::sdl::SdlWindow> window;  // none when headless
     std::unique_ptr<platform::sdl::EventPump> pump;
     std::shared_ptr<platform::gl::GlRenderer> renderer;
+    // Decodes the pictures each frame shows; none when nothing is drawn.
+    std::unique_ptr<engine::PicturePool> pictures;
 };
 
 // kExitOk, or an exit code with `error` to print.

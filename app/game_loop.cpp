@@ -19,6 +19,9 @@ using SteadyClock = std::chrono::steady_clock;
 constexpr double kLongestFrame = 0.1;
 // Game time is a sum of float frame lengths: allow its rounding at the limit.
 constexpr double kSecondsTolerance = 1e-4;
+// How long a frame may wait for the pictures it shows first before it draws
+// them blank, once; the next frame has them whatever it takes.
+constexpr std::chrono::microseconds kPictureBudget{12000};
 
 }  // namespace
 
@@ -40,6 +43,7 @@ LoopResult RunLoop(engine::World& world, Backends& backends, const SceneHooks& s
             } else {
                 engine::BuildRenderList(world, engine::ScreenSize{size.x, size.y}, lastList);
             }
+            if (backends.pictures) backends.pictures->Prepare(lastList, kPictureBudget);
             backends.renderer->Render(lastList);
         });
         // What the scene holds at load goes to the GPU now, before the first frame is shown.

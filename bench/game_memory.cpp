@@ -79,8 +79,10 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     const auto& peaks = PeakMegabytes();
     if (peaks.size() == 2 && peaks.begin()->second > 0.0) {
-        std::printf("peak memory after %d matches / after 1 match: %.2f (%.1f MB / %.1f MB)\n", peaks.rbegin()->first,
-                    peaks.rbegin()->second / peaks.begin()->second, peaks.rbegin()->second, peaks.begin()->second);
+        const double growth = peaks.rbegin()->second / peaks.begin()->second;
+        std::printf("peak memory after %d matches / after 1 match: %.2f (%.1f MB / %.1f MB, %+.2f %%)\n",
+                    peaks.rbegin()->first, growth, peaks.rbegin()->second, peaks.begin()->second,
+                    (growth - 1.0) * 100.0);
     }
     return 0;
 }

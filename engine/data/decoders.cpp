@@ -310,27 +310,57 @@ const char* VorbisReason(int code) {
 
 }  // namespace
 
-std::shared_ptr<const Image> DecodePng(Bytes bytes, std::string& reason) {
+namespace {
+
+// A picture is decoded long after it is read, so the reading checks that the
+// file is whole: every chunk inside it, up to the closing IEND. A cut-off
+// download or a chunk that claims more than the file holds fails here, with
+// the file, instead of drawing as a blank later.
+bool PngChunksWhole(Bytes bytes, std::string& reason) {
+    for (std::size_t at = sizeof PNG_SIGNATURE; at + 12 <= bytes.size();) {
+        const std::uint64_t length = ReadBigEndian32(bytes.data() + at);
+        const std::string type(reinterpret_cast<const char*>(bytes.data() + at + 4), 4);
+        const std::uint64_t next = at + 12 + length;
+        if (next > bytes.size()) {
+            reason = "PNG is cut off: chunk '" + type + "' of " + std::to_string(length) +
+                     " bytes runs past the end of the file";
+            return false;
+        }
+        if (type == "IEND") return true;
+        at = static_cast<std::size_t>(next);
+    }
+    reason = "PNG is cut off: no IEND chunk";
+    return false;
+}
+
+}  // namespace
+
+bool ReadPngSize(Bytes bytes, int& width, int& height, std::string& reason) {
     if (bytes.size() < sizeof PNG_SIGNATURE || std::memcmp(bytes.data(), PNG_SIGNATURE, sizeof PNG_SIGNATURE) != 0) {
         reason = "not a PNG file";
-        return nullptr;
+        return false;
     }
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         reason = "file too large";
-        return nullptr;
+        return false;
     }
+    int channelsInFile = 0;
+    if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channelsInFile) == 0) {
+        const char* why = stbi_failure_reason();
+        reason = std::string("PNG does not decode: ") + (why != nullptr ? why : "unknown reason");
+        return false;
+    }
+    return PictureSizeFits(width, height, reason) && PngChunksWhole(bytes, reason);
+}
+
+std::shared_ptr<const Image> DecodePng(Bytes bytes, std::string& reason) {
+    int width = 0;
+    int height = 0;
+    if (!ReadPngSize(bytes, width, height, reason)) return nullptr;
     const std::vector<std::uint8_t> withoutEmptyChunks = WithoutEmptyDataChunks(bytes);
     if (!withoutEmptyChunks.empty()) bytes = withoutEmptyChunks;
     const int size = static_cast<int>(bytes.size());
-    int width = 0;
-    int height = 0;
     int channelsInFile = 0;
-    if (stbi_info_from_memory(bytes.data(), size, &width, &height, &channelsInFile) == 0) {
-        const char* why = stbi_failure_reason();
-        reason = std::string("PNG does not decode: ") + (why != nullptr ? why : "unknown reason");
-        return nullptr;
-    }
-    if (!PictureSizeFits(width, height, reason)) return nullptr;
     const std::unique_ptr<stbi_uc, StbFree> pixels(
         stbi_load_from_memory(bytes.data(), size, &width, &height, &channelsInFile, STBI_rgb_alpha));
     if (!pixels) {
@@ -346,19 +376,28 @@ std::shared_ptr<const Image> DecodePng(Bytes bytes, std::string& reason) {
     return image;
 }
 
-std::shared_ptr<AudioClipData> DecodeWav(Bytes bytes, std::string& reason) {
+namespace {
+
+// Where a WAVE file keeps its samples, once its chunks are checked.
+struct WavLayout {
+    WavFormat format;
+    const std::uint8_t* data = nullptr;
+    std::uint32_t frames = 0;
+};
+
+bool ParseWav(Bytes bytes, WavLayout& layout, std::string& reason) {
     if (bytes.size() < 12 || !HasTag(bytes.data(), "RIFF") || !HasTag(bytes.data() + 8, "WAVE")) {
         reason = "not a RIFF WAVE file";
-        return nullptr;
+        return false;
     }
     // The RIFF size may claim less than the file holds (trailing bytes are
     // ignored) but never more.
     const std::uint64_t riffEnd = 8 + static_cast<std::uint64_t>(ReadU32(bytes.data() + 4));
     if (riffEnd > bytes.size()) {
         reason = "RIFF size " + std::to_string(riffEnd - 8) + " runs past the end of the file";
-        return nullptr;
+        return false;
     }
-    WavFormat format;
+    WavFormat& format = layout.format;
     bool haveFormat = false;
     const std::uint8_t* data = nullptr;
     std::uint32_t dataSize = 0;
@@ -370,10 +409,10 @@ std::shared_ptr<AudioClipData> DecodeWav(Bytes bytes, std::string& reason) {
         if (bodyStart + size > riffEnd) {
             reason = "chunk '" + std::string(reinterpret_cast<const char*>(header), 4) + "' of " +
                      std::to_string(size) + " bytes runs past the end of the file";
-            return nullptr;
+            return false;
         }
         if (HasTag(header, "fmt ")) {
-            if (!ReadFormatChunk(bytes.data() + bodyStart, size, format, reason)) return nullptr;
+            if (!ReadFormatChunk(bytes.data() + bodyStart, size, format, reason)) return false;
             haveFormat = true;
         } else if (HasTag(header, "data")) {
             data = bytes.data() + bodyStart;
@@ -385,22 +424,40 @@ std::shared_ptr<AudioClipData> DecodeWav(Bytes bytes, std::string& reason) {
     }
     if (!haveFormat) {
         reason = data != nullptr ? "data chunk before any fmt chunk" : "no fmt chunk";
-        return nullptr;
+        return false;
     }
     if (data == nullptr) {
         reason = "no data chunk";
-        return nullptr;
+        return false;
     }
     // A last frame cut short is dropped, not read past.
-    const std::uint32_t frames = dataSize / format.blockAlign;
-    const std::size_t sampleCount = static_cast<std::size_t>(frames) * format.channels;
-    if (!ClipLengthFits(static_cast<std::int64_t>(frames), format.channels, static_cast<int>(format.sampleRate),
-                        reason)) {
-        return nullptr;
-    }
+    layout.frames = dataSize / format.blockAlign;
+    layout.data = data;
+    return ClipLengthFits(static_cast<std::int64_t>(layout.frames), format.channels,
+                          static_cast<int>(format.sampleRate), reason);
+}
+
+}  // namespace
+
+bool ProbeWav(Bytes bytes, ClipFormat& format, std::string& reason) {
+    WavLayout layout;
+    if (!ParseWav(bytes, layout, reason)) return false;
+    format.channels = layout.format.channels;
+    format.sampleRate = static_cast<int>(layout.format.sampleRate);
+    format.frames = layout.frames;
+    return true;
+}
+
+std::shared_ptr<AudioClipData> DecodeWav(Bytes bytes, std::string& reason) {
+    WavLayout layout;
+    if (!ParseWav(bytes, layout, reason)) return nullptr;
+    const WavFormat& format = layout.format;
+    const std::uint8_t* data = layout.data;
+    const std::size_t sampleCount = static_cast<std::size_t>(layout.frames) * format.channels;
     auto clip = std::make_shared<AudioClipData>();
     clip->channels = format.channels;
     clip->sampleRate = static_cast<int>(format.sampleRate);
+    clip->frames = layout.frames;
     clip->samples.resize(sampleCount);
     for (std::size_t i = 0; i < sampleCount; ++i) {
         if (format.bitsPerSample == 8) {
@@ -413,67 +470,99 @@ std::shared_ptr<AudioClipData> DecodeWav(Bytes bytes, std::string& reason) {
     return clip;
 }
 
-std::shared_ptr<AudioClipData> DecodeOgg(Bytes bytes, std::string& reason) {
+namespace {
+
+// Opens `vorbis` over `stream` and checks what the file says of itself.
+bool OpenVorbis(MemoryStream& stream, VorbisFile& vorbis, ClipFormat& format, std::string& reason) {
+    const Bytes bytes = stream.bytes;
     if (bytes.size() < 4 || !HasTag(bytes.data(), "OggS")) {
         reason = "not an Ogg file";
-        return nullptr;
+        return false;
     }
-    if (!HoldsOneVorbisStream(bytes, reason)) return nullptr;
-    MemoryStream stream{bytes};
-    VorbisFile vorbis;
+    if (!HoldsOneVorbisStream(bytes, reason)) return false;
     if (const int opened = ov_open_callbacks(&stream, &vorbis.file, nullptr, 0, MEMORY_CALLBACKS); opened != 0) {
         reason = std::string("Ogg Vorbis does not open: ") + VorbisReason(opened);
-        return nullptr;
+        return false;
     }
     vorbis.open = true;
     const vorbis_info* info = ov_info(&vorbis.file, 0);
     if (info == nullptr) {
         reason = "Ogg Vorbis has no stream information";
-        return nullptr;
+        return false;
     }
     const int channels = info->channels;
     const long sampleRate = info->rate;
     if (channels != 1 && channels != 2) {
         reason = std::to_string(channels) + " channels (mono or stereo only)";
-        return nullptr;
+        return false;
     }
     if (sampleRate <= 0 || sampleRate > MAX_SAMPLE_RATE) {
         reason = "sample rate " + std::to_string(sampleRate) + " Hz";
-        return nullptr;
+        return false;
     }
     const ogg_int64_t declared = ov_pcm_total(&vorbis.file, -1);
     if (declared < 0) {
         reason = "Ogg Vorbis does not say how long it is: " + std::string(VorbisReason(static_cast<int>(declared)));
-        return nullptr;
+        return false;
     }
-    if (!ClipLengthFits(declared, channels, static_cast<int>(sampleRate), reason)) return nullptr;
+    if (!ClipLengthFits(declared, channels, static_cast<int>(sampleRate), reason)) return false;
+    format.channels = channels;
+    format.sampleRate = static_cast<int>(sampleRate);
+    format.frames = declared;
+    return true;
+}
 
-    auto clip = std::make_shared<AudioClipData>();
-    clip->channels = channels;
-    clip->sampleRate = static_cast<int>(sampleRate);
-    clip->samples.reserve(static_cast<std::size_t>(declared) * static_cast<std::size_t>(channels));
-    // The file's own length only sizes the buffer: the loop stops at the
-    // ceiling whatever the pages hold.
-    constexpr int BIG_ENDIAN_HOST = std::endian::native == std::endian::big ? 1 : 0;
-    std::int16_t block[4096];
-    int holes = 0;
+constexpr int BIG_ENDIAN_HOST = std::endian::native == std::endian::big ? 1 : 0;
+
+// The next block of samples, skipping up to MAX_HOLES lost pages in all: how
+// many bytes, 0 at the end, -1 with the reason.
+long ReadVorbis(VorbisFile& vorbis, char* out, int size, int& holes, std::string& reason) {
     for (;;) {
         int section = 0;
-        const long read = ov_read(&vorbis.file, reinterpret_cast<char*>(block), sizeof block, BIG_ENDIAN_HOST,
-                                  /*word=*/2, /*sgned=*/1, &section);
-        if (read == 0) break;
+        const long read = ov_read(&vorbis.file, out, size, BIG_ENDIAN_HOST, /*word=*/2, /*sgned=*/1, &section);
         // A hole is a damaged or missing page: the sound goes on after it.
         if (read == OV_HOLE) {
             if (++holes > MAX_HOLES) {
                 reason = "Ogg Vorbis has more than " + std::to_string(MAX_HOLES) + " damaged pages";
-                return nullptr;
+                return -1;
             }
             continue;
         }
         if (read < 0) {
             reason = std::string("Ogg Vorbis does not decode: ") + VorbisReason(static_cast<int>(read));
-            return nullptr;
+            return -1;
         }
+        return read;
+    }
+}
+
+}  // namespace
+
+bool ProbeOgg(Bytes bytes, ClipFormat& format, std::string& reason) {
+    MemoryStream stream{bytes};
+    VorbisFile vorbis;
+    return OpenVorbis(stream, vorbis, format, reason);
+}
+
+std::shared_ptr<AudioClipData> DecodeOgg(Bytes bytes, std::string& reason) {
+    MemoryStream stream{bytes};
+    VorbisFile vorbis;
+    ClipFormat format;
+    if (!OpenVorbis(stream, vorbis, format, reason)) return nullptr;
+    const int channels = format.channels;
+    const ogg_int64_t declared = format.frames;
+    auto clip = std::make_shared<AudioClipData>();
+    clip->channels = channels;
+    clip->sampleRate = format.sampleRate;
+    clip->samples.reserve(static_cast<std::size_t>(declared) * static_cast<std::size_t>(channels));
+    // The file's own length only sizes the buffer: the loop stops at the
+    // ceiling whatever the pages hold.
+    std::int16_t block[4096];
+    int holes = 0;
+    for (;;) {
+        const long read = ReadVorbis(vorbis, reinterpret_cast<char*>(block), sizeof block, holes, reason);
+        if (read == 0) break;
+        if (read < 0) return nullptr;
         const std::size_t count = static_cast<std::size_t>(read) / sizeof(std::int16_t);
         if (static_cast<std::int64_t>(clip->samples.size() + count) > MAX_CLIP_SAMPLES) {
             reason = "decodes to more than " + std::to_string(MAX_CLIP_SAMPLES) + " samples, the most a sound may have";
@@ -483,7 +572,65 @@ std::shared_ptr<AudioClipData> DecodeOgg(Bytes bytes, std::string& reason) {
     }
     // A cut-off last frame would swap the channels of everything mixed after it.
     clip->samples.resize(clip->samples.size() - clip->samples.size() % static_cast<std::size_t>(channels));
+    clip->frames = static_cast<std::int64_t>(clip->samples.size()) / channels;
     return clip;
+}
+
+struct OggStream::Impl {
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+    MemoryStream stream;
+    VorbisFile vorbis;
+    int holes = 0;
+    // What a read gave past the caller's count: ov_read hands out whole packets.
+    std::vector<std::int16_t> carry;
+};
+
+OggStream::OggStream(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
+OggStream::~OggStream() = default;
+
+std::unique_ptr<OggStream> OggStream::Open(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
+                                           std::string& reason) {
+    if (!bytes) {
+        reason = "no bytes";
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->bytes = std::move(bytes);
+    impl->stream.bytes = Bytes(impl->bytes->data(), impl->bytes->size());
+    ClipFormat format;
+    if (!OpenVorbis(impl->stream, impl->vorbis, format, reason)) return nullptr;
+    std::unique_ptr<OggStream> stream(new OggStream(std::move(impl)));
+    stream->_channels = format.channels;
+    stream->_sampleRate = format.sampleRate;
+    return stream;
+}
+
+long OggStream::Read(std::int16_t* out, std::size_t count, std::string& reason) {
+    const std::size_t channels = static_cast<std::size_t>(_channels);
+    count -= count % channels;
+    std::size_t written = 0;
+    while (written < count) {
+        if (_impl->carry.empty()) {
+            std::int16_t block[4096];
+            const long read = ReadVorbis(_impl->vorbis, reinterpret_cast<char*>(block), sizeof block, _impl->holes,
+                                         reason);
+            if (read < 0) return -1;
+            if (read == 0) break;
+            _impl->carry.assign(block, block + static_cast<std::size_t>(read) / sizeof(std::int16_t));
+        }
+        const std::size_t take = std::min(count - written, _impl->carry.size());
+        std::copy_n(_impl->carry.begin(), take, out + written);
+        _impl->carry.erase(_impl->carry.begin(), _impl->carry.begin() + static_cast<std::ptrdiff_t>(take));
+        written += take;
+    }
+    // A cut-off last frame would swap the channels of everything after it.
+    written -= written % channels;
+    return static_cast<long>(written);
+}
+
+bool OggStream::Rewind() {
+    _impl->carry.clear();
+    return ov_pcm_seek(&_impl->vorbis.file, 0) == 0;
 }
 
 }  // namespace engine

@@ -6,6 +6,8 @@
 #include "engine/data/assets.h"
 #include "engine/core/log.h"
 #include "engine/data/decoders.h"
+#include "engine/data/encoded_clip.h"
+#include "engine/data/picture_source.h"
 #include "engine/data/json_util.h"
 #include "engine/data/sprite.h"
 #include "engine/device/devices.h"
@@ -15,6 +17,8 @@ namespace engine {
 namespace {
 
 constexpr const char* SPRITE_SIDECAR = ".sprite";
+// An Ogg sound longer than this (a music) is decoded while it plays, not held whole.
+constexpr double STREAMED_SECONDS = 8.0;
 constexpr const char* SPRITE_SIDECAR_FILE = ".sprite.json";
 
 std::string AssetName(const std::string& file) {
@@ -116,22 +120,39 @@ void Resources::RegisterBuiltInKinds() {
         json->json = std::move(*parsed);
         return LoadResult<JsonAsset>{std::move(json), {}};
     });
-    RegisterLoader<Texture>({".png"}, [](std::span<const std::uint8_t> bytes, const std::string&) {
+    // A picture's pixels wait until it is shown (see PictureSource); its size
+    // is read now, since layout needs it and a broken header is best told at once.
+    RegisterLoader<Texture>({".png"}, [this](std::span<const std::uint8_t> bytes, const std::string& file) {
         std::string reason;
-        auto image = DecodePng(bytes, reason);
-        if (!image) return LoadResult<Texture>::Fail(reason);
+        int width = 0;
+        int height = 0;
+        if (!ReadPngSize(bytes, width, height, reason)) return LoadResult<Texture>::Fail(reason);
         auto texture = std::make_shared<Texture>();
-        texture->width = image->width;
-        texture->height = image->height;
-        texture->pixels = std::move(image);
+        texture->width = width;
+        texture->height = height;
+        texture->picture =
+            std::make_shared<PictureSource>(Describe(file), std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
         return LoadResult<Texture>{std::move(texture), {}};
     });
-    RegisterLoader<AudioClipData>({".wav", ".ogg"}, [](std::span<const std::uint8_t> bytes, const std::string& file) {
+    // A sound keeps its file until a device plays it (see EncodedClip).
+    RegisterLoader<AudioClipData>({".wav", ".ogg"}, [this](std::span<const std::uint8_t> bytes,
+                                                           const std::string& file) {
         std::string reason;
-        auto clip = EndsWith(file, ".ogg") ? DecodeOgg(bytes, reason) : DecodeWav(bytes, reason);
-        if (!clip) return LoadResult<AudioClipData>::Fail(reason);
+        ClipFormat format;
+        const bool ogg = EndsWith(file, ".ogg");
+        if (!(ogg ? ProbeOgg(bytes, format, reason) : ProbeWav(bytes, format, reason))) {
+            return LoadResult<AudioClipData>::Fail(reason);
+        }
+        auto clip = std::make_shared<AudioClipData>();
         clip->name = AssetName(file);
         clip->id = NextResourceId();
+        clip->channels = format.channels;
+        clip->sampleRate = format.sampleRate;
+        clip->frames = format.frames;
+        clip->streamed = ogg && format.frames > static_cast<std::int64_t>(STREAMED_SECONDS * format.sampleRate);
+        clip->encoded = std::make_shared<EncodedClip>(
+            Describe(file), ogg ? EncodedClip::Format::Ogg : EncodedClip::Format::Wav,
+            std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end()), clip->streamed);
         return LoadResult<AudioClipData>{std::move(clip), {}};
     });
     AddResolvedKind(typeid(Sprite), {".png"},

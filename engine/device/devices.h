@@ -14,17 +14,27 @@
 
 namespace engine {
 
-// Decoded PCM, interleaved 16-bit.
+class EncodedClip;
+
+// A sound: interleaved 16-bit PCM, either decoded already (`samples`) or kept
+// as its file (`encoded`) and decoded when a real device first plays it
+// (engine/data/encoded_clip.h). A long one is `streamed`: the device decodes
+// it a block at a time while it plays instead of holding all of it.
 struct AudioClipData {
     std::string name;
     int channels = 1;
     int sampleRate = 44100;
     std::vector<std::int16_t> samples;
+    std::int64_t frames = -1;  // samples per channel; -1 = samples.size() / channels
+    bool streamed = false;
+    std::shared_ptr<EncodedClip> encoded;
     std::uint64_t id = 0;  // set with NextResourceId() by the loader
+    std::int64_t frameCount() const {
+        if (frames >= 0) return frames;
+        return channels > 0 ? static_cast<std::int64_t>(samples.size()) / channels : 0;
+    }
     float length() const {
-        return sampleRate > 0 && channels > 0
-                   ? static_cast<float>(samples.size()) / static_cast<float>(channels * sampleRate)
-                   : 0.0f;
+        return sampleRate > 0 ? static_cast<float>(frameCount()) / static_cast<float>(sampleRate) : 0.0f;
     }
 };
 using AudioClipPtr = std::shared_ptr<const AudioClipData>;

@@ -26,11 +26,15 @@ struct Image {
     std::vector<std::uint8_t> rgba;
 };
 
+class PictureSource;
+
 struct Texture {
     std::uint64_t id = NextResourceId();
     int width = 0;
     int height = 0;
-    std::shared_ptr<const Image> pixels;  // none for a render target
+    std::shared_ptr<const Image> pixels;  // none for a render target or a picture not decoded yet
+    // A picture loaded from a file, decoded when first shown (engine/data/picture_source.h).
+    std::shared_ptr<PictureSource> picture;
     bool isRenderTarget = false;
     bool smooth = true;  // linear filtering with mipmaps; false = nearest
 };

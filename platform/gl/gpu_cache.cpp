@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/picture_source.h"
 #include "platform/platform_log.h"
 
 namespace platform::gl {
@@ -45,11 +46,30 @@ GLuint GpuCache::White() {
     return _white.get();
 }
 
+GLuint GpuCache::Blank() {
+    if (!_blank) {
+        _blank = MakeTexture();
+        const std::uint32_t pixel = 0u;
+        glBindTexture(GL_TEXTURE_2D, _blank.get());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &pixel);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    return _blank.get();
+}
+
 GLuint GpuCache::Upload(const engine::Texture& texture) {
-    const engine::Image* image = texture.pixels.get();
+    // A picture nobody has asked to decode yet (a frame drawn without the
+    // picture pool) is decoded here and now.
+    const std::shared_ptr<const engine::Image> decoded = engine::DecodedPixelsOf(texture);
+    const engine::Image* image = decoded.get();
     const bool valid = image != nullptr && image->width > 0 && image->height > 0 &&
                        image->rgba.size() >= static_cast<std::size_t>(image->width) *
                                                  static_cast<std::size_t>(image->height) * 4u;
+    if (!valid && texture.picture) {
+        LogError(texture.picture->file() + ": " + texture.picture->error() + "; drawn white");
+        return 0;
+    }
     if (!valid) {
         LogError("texture " + std::to_string(texture.id) + " has no usable pixels; drawn white");
         return 0;
@@ -87,6 +107,8 @@ GLuint GpuCache::Texture(const engine::TexturePtr& texture) {
         found->second.lastUsed = _frame;
         return found->second.texture ? found->second.texture.get() : White();
     }
+    // A picture still decoding shows nothing for now and is uploaded once it is done.
+    if (engine::IsDecodingPicture(*texture)) return Blank();
     const GLuint id = Upload(*texture);
     if (id != 0) return id;
     // Remembered as unusable, so the reason is logged once and not every frame.

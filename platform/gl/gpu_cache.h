@@ -40,6 +40,8 @@ public:
     GLuint White();
     // The picture has no pixel that lets anything through (none = white, opaque).
     bool IsOpaque(const engine::TexturePtr& texture);
+    // Clear: what a picture shows while its pixels are being decoded.
+    GLuint Blank();
     GpuMesh& Mesh(const engine::MeshData& mesh);
     GpuTarget& Target(const engine::RenderTexture& target);
     void DropIdle();
@@ -59,6 +61,7 @@ private:
     const std::uint64_t _maxIdleFrames;
     std::uint64_t _frame = 0;
     TextureHandle _white;
+    TextureHandle _blank;
     std::unordered_map<std::uint64_t, GpuTexture> _textures;
     std::unordered_map<std::uint64_t, GpuMesh> _meshes;
     std::unordered_map<std::uint64_t, GpuTarget> _targets;

@@ -5,8 +5,12 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
+#include <vector>
 
+#include "engine/data/decoders.h"
+#include "engine/data/encoded_clip.h"
 #include "platform/platform_log.h"
 
 namespace platform::openal {
@@ -19,10 +23,23 @@ struct Voice {
     float volumeScale = 1.0f;
 };
 
+// A long sound decoded while it plays: a few buffers queued on the source's
+// voice, each refilled from the decoder once the voice has played it. A
+// looping stream starts the file again when the decoder reaches its end.
+struct MusicStream {
+    static constexpr int BUFFERS = 4;
+    std::unique_ptr<engine::OggStream> decoder;
+    std::array<ALuint, BUFFERS> buffers{};
+    std::string name;
+    bool loop = false;
+    bool ended = false;  // the decoder has given its last sample
+};
+
 struct SourceState {
     ALuint voice = 0;
     engine::AudioSourceParams params;
     bool paused = false;
+    std::unique_ptr<MusicStream> stream;
 };
 
 void ApplyParams(ALuint voice, const engine::AudioSourceParams& params, float volumeScale, bool loop) {
@@ -67,6 +84,8 @@ struct OpenAlAudioDevice::Impl {
     LPALCDEVICEPAUSESOFT devicePause = nullptr;  // none without ALC_SOFT_pause_device
     LPALCDEVICERESUMESOFT deviceResume = nullptr;
     bool suspended = false;
+    std::size_t streamFrames = 0;  // frames in each buffer of a stream
+    std::vector<std::int16_t> block;  // one buffer's samples, reused
 
     ~Impl() {
         for (auto& [id, state] : sources) alDeleteSources(1, &state.voice);
@@ -92,6 +111,7 @@ struct OpenAlAudioDevice::Impl {
 OpenAlAudioDevice::OpenAlAudioDevice(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
 
 OpenAlAudioDevice::~OpenAlAudioDevice() {
+    for (auto& [id, state] : _impl->sources) StopStream(id);
     for (auto& [id, state] : _impl->sources) alSourceStop(state.voice);
     for (Voice& voice : _impl->pool) alSourceStop(voice.source);
     // Detach first: a buffer still set on a voice cannot be deleted.
@@ -107,8 +127,9 @@ OpenAlAudioDevice::~OpenAlAudioDevice() {
     }
 }
 
-std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::Open(int oneShotVoices) {
+std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::Open(int oneShotVoices, int streamBlockFrames) {
     auto impl = std::make_unique<Impl>();
+    impl->streamFrames = static_cast<std::size_t>(std::max(64, streamBlockFrames));
     impl->device = alcOpenDevice(nullptr);
     if (impl->device == nullptr) {
         LogWarning("no audio device: the game runs without sound");
@@ -144,7 +165,7 @@ engine::AudioSourceId OpenAlAudioDevice::CreateSource() {
     }
     const engine::AudioSourceId id = _impl->nextId++;
     ApplyParams(state.voice, state.params, 1.0f, false);
-    _impl->sources.emplace(id, state);
+    _impl->sources.emplace(id, std::move(state));
     return id;
 }
 
@@ -160,22 +181,26 @@ void OpenAlAudioDevice::SetParams(engine::AudioSourceId source, const engine::Au
     SourceState* state = _impl->Find(source);
     if (state == nullptr) return;
     state->params = params;
-    if (state->voice != 0) ApplyParams(state->voice, params, 1.0f, params.loop);
+    // A stream loops by starting its file again, never by replaying its queue.
+    if (state->stream) state->stream->loop = params.loop;
+    if (state->voice != 0) ApplyParams(state->voice, params, 1.0f, params.loop && !state->stream);
     _impl->ForOneShots(source, [&](Voice& voice) { ApplyParams(voice.source, params, voice.volumeScale, false); });
 }
 
 namespace {
 
 ALuint UploadClip(const engine::AudioClipData& clip) {
-    if (clip.samples.empty() || clip.sampleRate <= 0 || (clip.channels != 1 && clip.channels != 2)) {
+    // An effect kept as its file is decoded on its first play.
+    const std::vector<std::int16_t>& samples = engine::PcmOf(clip);
+    if (samples.empty() || clip.sampleRate <= 0 || (clip.channels != 1 && clip.channels != 2)) {
         LogWarning("sound \"" + clip.name + "\" cannot be played: " + std::to_string(clip.channels) + " channels, " +
-                   std::to_string(clip.samples.size()) + " samples");
+                   std::to_string(samples.size()) + " samples");
         return 0;
     }
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
-    const std::size_t frames = clip.samples.size() / static_cast<std::size_t>(clip.channels);
-    alBufferData(buffer, clip.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, clip.samples.data(),
+    const std::size_t frames = samples.size() / static_cast<std::size_t>(clip.channels);
+    alBufferData(buffer, clip.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, samples.data(),
                  static_cast<ALsizei>(frames * static_cast<std::size_t>(clip.channels) * sizeof(std::int16_t)),
                  clip.sampleRate);
     if (alGetError() != AL_NO_ERROR) {
@@ -206,6 +231,11 @@ std::uint32_t OpenAlAudioDevice::BufferFor(const engine::AudioClipPtr& clip) {
 void OpenAlAudioDevice::Play(engine::AudioSourceId source, const engine::AudioClipPtr& clip) {
     SourceState* state = _impl->Find(source);
     if (state == nullptr || state->voice == 0 || !clip) return;
+    StopStream(source);
+    if (clip->streamed && clip->encoded) {
+        StartStream(source, *clip);
+        return;
+    }
     const std::uint32_t buffer = BufferFor(clip);
     if (buffer == 0) return;
     alSourceStop(state->voice);
@@ -259,6 +289,7 @@ void OpenAlAudioDevice::UnPause(engine::AudioSourceId source) {
 void OpenAlAudioDevice::Stop(engine::AudioSourceId source) {
     SourceState* state = _impl->Find(source);
     if (state == nullptr) return;
+    StopStream(source);
     state->paused = false;
     if (state->voice != 0) alSourceStop(state->voice);
     _impl->ForOneShots(source, [](Voice& voice) {
@@ -272,6 +303,8 @@ bool OpenAlAudioDevice::IsPlaying(engine::AudioSourceId source) const {
     auto found = _impl->sources.find(source);
     if (found == _impl->sources.end()) return false;
     if (found->second.voice != 0 && VoicePlaying(found->second.voice)) return true;
+    // A stream whose voice ran dry for a moment is still playing: the next update restarts it.
+    if (found->second.stream && !found->second.paused && !found->second.stream->ended) return true;
     return std::any_of(_impl->pool.begin(), _impl->pool.end(),
                        [&](const Voice& v) { return v.owner == source && VoicePlaying(v.source); });
 }
@@ -283,6 +316,9 @@ void OpenAlAudioDevice::SetListener(const glm::vec3& position, const glm::vec3& 
 }
 
 void OpenAlAudioDevice::Update() {
+    for (auto& [id, state] : _impl->sources) {
+        if (state.stream) Refill(id);
+    }
     for (Voice& voice : _impl->pool) {
         if (voice.owner == 0 || VoiceBusy(voice.source)) continue;
         alSourcei(voice.source, AL_BUFFER, 0);
@@ -302,6 +338,110 @@ void OpenAlAudioDevice::SetSuspended(bool suspended) {
         return;
     }
     alListenerf(AL_GAIN, suspended ? 0.0f : 1.0f);
+}
+
+bool OpenAlAudioDevice::FillStreamBuffer(engine::AudioSourceId source, std::uint32_t buffer) {
+    SourceState* state = _impl->Find(source);
+    MusicStream& stream = *state->stream;
+    if (stream.ended) return false;
+    std::vector<std::int16_t>& block = _impl->block;
+    const auto channels = static_cast<std::size_t>(stream.decoder->channels());
+    block.resize(_impl->streamFrames * channels);
+    std::size_t filled = 0;
+    bool rewound = false;
+    while (filled < block.size()) {
+        std::string reason;
+        const long read = stream.decoder->Read(block.data() + filled, block.size() - filled, reason);
+        if (read < 0) {
+            LogWarning("music \"" + stream.name + "\" stops: " + reason);
+            stream.ended = true;
+            break;
+        }
+        if (read > 0) {
+            filled += static_cast<std::size_t>(read);
+            rewound = false;
+            continue;
+        }
+        // The end of the file: a loop goes on from its start, within the same buffer so there is no gap.
+        if (!stream.loop || rewound || !stream.decoder->Rewind()) {
+            stream.ended = true;
+            break;
+        }
+        rewound = true;
+    }
+    if (filled == 0) return false;
+    alBufferData(buffer, channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, block.data(),
+                 static_cast<ALsizei>(filled * sizeof(std::int16_t)), stream.decoder->sampleRate());
+    return alGetError() == AL_NO_ERROR;
+}
+
+void OpenAlAudioDevice::StartStream(engine::AudioSourceId source, const engine::AudioClipData& clip) {
+    SourceState* state = _impl->Find(source);
+    std::string reason = "its file is gone";
+    const auto bytes = clip.encoded->bytes();
+    std::unique_ptr<engine::OggStream> decoder = bytes ? engine::OggStream::Open(bytes, reason) : nullptr;
+    if (!decoder) {
+        LogWarning("music \"" + clip.name + "\" (" + clip.encoded->file() + ") cannot be played: " + reason);
+        return;
+    }
+    auto stream = std::make_unique<MusicStream>();
+    stream->decoder = std::move(decoder);
+    stream->name = clip.name;
+    stream->loop = state->params.loop;
+    alGenBuffers(MusicStream::BUFFERS, stream->buffers.data());
+    if (alGetError() != AL_NO_ERROR) {
+        LogWarning("music \"" + clip.name + "\" cannot be played: no audio buffers left");
+        return;
+    }
+    state->stream = std::move(stream);
+    alSourceStop(state->voice);
+    alSourcei(state->voice, AL_BUFFER, 0);
+    ApplyParams(state->voice, state->params, 1.0f, false);
+    for (ALuint buffer : state->stream->buffers) {
+        if (!FillStreamBuffer(source, buffer)) break;
+        alSourceQueueBuffers(state->voice, 1, &buffer);
+    }
+    alSourcePlay(state->voice);
+    state->paused = false;
+}
+
+void OpenAlAudioDevice::Refill(engine::AudioSourceId source) {
+    SourceState* state = _impl->Find(source);
+    if (state == nullptr || !state->stream || state->voice == 0) return;
+    ALint processed = 0;
+    alGetSourcei(state->voice, AL_BUFFERS_PROCESSED, &processed);
+    for (ALint i = 0; i < processed; ++i) {
+        ALuint buffer = 0;
+        alSourceUnqueueBuffers(state->voice, 1, &buffer);
+        if (FillStreamBuffer(source, buffer)) alSourceQueueBuffers(state->voice, 1, &buffer);
+    }
+    ALint queued = 0;
+    alGetSourcei(state->voice, AL_BUFFERS_QUEUED, &queued);
+    ALint voiceState = AL_STOPPED;
+    alGetSourcei(state->voice, AL_SOURCE_STATE, &voiceState);
+    if (queued == 0) {
+        // Played to its end.
+        StopStream(source);
+        return;
+    }
+    // The voice ran dry (a long frame): it goes on where the queue is, unless paused.
+    if (voiceState == AL_STOPPED && !state->paused) alSourcePlay(state->voice);
+}
+
+void OpenAlAudioDevice::StopStream(engine::AudioSourceId source) {
+    SourceState* state = _impl->Find(source);
+    if (state == nullptr || !state->stream) return;
+    if (state->voice != 0) {
+        alSourceStop(state->voice);
+        alSourcei(state->voice, AL_BUFFER, 0);  // unqueues every buffer
+    }
+    alDeleteBuffers(MusicStream::BUFFERS, state->stream->buffers.data());
+    state->stream.reset();
+}
+
+bool OpenAlAudioDevice::streaming(engine::AudioSourceId source) const {
+    const auto found = _impl->sources.find(source);
+    return found != _impl->sources.end() && found->second.stream != nullptr;
 }
 
 bool OpenAlAudioDevice::suspended() const { return _impl->suspended; }

@@ -16,6 +16,7 @@
 #include "engine/data/content_folder.h"
 #include "engine/data/decoders.h"
 #include "engine/data/json_util.h"
+#include "engine/data/picture_source.h"
 #include "engine/data/resources.h"
 #include "engine/data/sprite.h"
 #include "progression/content/challenger_format.h"
@@ -173,8 +174,15 @@ private:
                 Report(file, "'portrait': \"" + portrait + "\" " + refused);
                 continue;
             }
-            if (!_resources.Load<engine::Sprite>(portrait)) {
+            const engine::SpritePtr picture = _resources.Load<engine::Sprite>(portrait);
+            if (!picture) {
                 Report(file, "'portrait': no picture at " + portrait);
+                continue;
+            }
+            // The game decodes a portrait only when it is shown: the check decodes it now.
+            if (picture->texture && !engine::DecodedPixelsOf(*picture->texture)) {
+                const auto& source = picture->texture->picture;
+                Report(file, "'portrait': " + portrait + " does not decode: " + (source ? source->error() : "no pixels"));
                 continue;
             }
             if (const auto [it, added] = names.emplace(Lower(character.characterName), file); !added) {

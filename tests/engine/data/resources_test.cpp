@@ -14,6 +14,8 @@
 #include "engine/data/content_folder.h"
 #include "engine/data/decoders.h"
 #include "engine/data/resources.h"
+#include "engine/data/encoded_clip.h"
+#include "engine/data/picture_source.h"
 #include "engine/data/sprite.h"
 #include "engine/device/devices.h"
 
@@ -270,10 +272,13 @@ TEST_F(ResourcesTest, PngDecodesToATexture) {
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->width, 3);
     EXPECT_EQ(texture->height, 2);
-    ASSERT_NE(texture->pixels, nullptr);
-    ASSERT_EQ(texture->pixels->rgba.size(), 3u * 2u * 4u);
-    EXPECT_EQ(texture->pixels->rgba[0], 200);
-    EXPECT_EQ(texture->pixels->rgba[4 * 5 + 1], 5) << "last pixel keeps its own value";
+    EXPECT_EQ(PixelsOf(*texture), nullptr) << "pixels wait until the picture is shown";
+    const auto pixels = DecodedPixelsOf(*texture);
+    ASSERT_NE(pixels, nullptr);
+    ASSERT_EQ(pixels->rgba.size(), 3u * 2u * 4u);
+    EXPECT_EQ(pixels->rgba[0], 200);
+    EXPECT_EQ(pixels->rgba[4 * 5 + 1], 5) << "last pixel keeps its own value";
+    EXPECT_EQ(PixelsOf(*texture), pixels) << "decoded once and kept";
     EXPECT_NE(texture->id, 0u);
 }
 
@@ -391,7 +396,7 @@ TEST_F(ResourcesTest, EmptyDataChunkBeforeThePixelsChangesNothing) {
     const auto padded = resources.Load<Texture>("Pictures/padded");
     ASSERT_NE(plain, nullptr);
     ASSERT_NE(padded, nullptr) << log.lines[0];
-    EXPECT_EQ(padded->pixels->rgba, plain->pixels->rgba);
+    EXPECT_EQ(DecodedPixelsOf(*padded)->rgba, DecodedPixelsOf(*plain)->rgba);
     EXPECT_TRUE(log.lines.empty());
 }
 
@@ -406,7 +411,104 @@ TEST_F(ResourcesTest, PictureChunkDeclaringHundredsOfMegabytesGetsNoMemory) {
     Resources resources(content);
     EXPECT_EQ(resources.Load<Texture>("Pictures/greedy"), nullptr);
     ExpectOneErrorNaming(log, "Pictures/greedy.png");
-    EXPECT_NE(log.lines[0].find("outofmem"), std::string::npos) << log.lines[0];
+    EXPECT_NE(log.lines[0].find("runs past the end"), std::string::npos) << log.lines[0];
+}
+
+// A picture whose header is whole but whose compressed pixels are damaged:
+// only decoding finds it out.
+std::string PngWithDamagedPixels() {
+    std::string png = Png(8, 8, 40);
+    const std::size_t idat = png.find("IDAT");
+    for (std::size_t i = idat + 6; i < idat + 14; ++i) png[i] = static_cast<char>(0xff);
+    return png;
+}
+
+TEST_F(ResourcesTest, DamagedPixelsAreFoundWhenDecodedAndTheReasonNamesTheFile) {
+    Put("Pictures/damaged.png", PngWithDamagedPixels());
+    Resources resources(content);
+    const auto texture = resources.Load<Texture>("Pictures/damaged");
+    ASSERT_NE(texture, nullptr) << "its size is known without its pixels";
+    EXPECT_EQ(texture->width, 8);
+    ASSERT_NE(texture->picture, nullptr);
+    EXPECT_EQ(DecodedPixelsOf(*texture), nullptr);
+    EXPECT_EQ(texture->picture->state(), PictureSource::State::Failed);
+    EXPECT_NE(texture->picture->file().find("Pictures/damaged.png"), std::string::npos);
+    EXPECT_NE(texture->picture->error().find("PNG does not decode"), std::string::npos) << texture->picture->error();
+    EXPECT_TRUE(log.lines.empty()) << "the drawing side reports it, once, when it is shown";
+}
+
+// Render lists that show each of `textures` once, as UI quads.
+RenderList Showing(const std::vector<TexturePtr>& textures) {
+    RenderList list;
+    for (const TexturePtr& texture : textures) {
+        UiQuad quad;
+        quad.texture = texture;
+        list.ui.emplace_back(quad);
+    }
+    return list;
+}
+
+TEST_F(ResourcesTest, APoolDecodesWhatAFrameShowsAndNothingStaysBlankPastTheNextFrame) {
+    constexpr int COUNT = 24;
+    for (int i = 0; i < COUNT; ++i) Put("Pictures/p" + std::to_string(i) + ".png", Png(64, 64, static_cast<std::uint8_t>(i)));
+    Put("Pictures/hidden.png", Png(4, 4, 1));
+    Resources resources(content);
+    std::vector<TexturePtr> shown;
+    for (int i = 0; i < COUNT; ++i) shown.push_back(resources.Load<Texture>("Pictures/p" + std::to_string(i)));
+    const auto hidden = resources.Load<Texture>("Pictures/hidden");
+    const std::uint64_t before = PictureSource::DecodedCount();
+
+    PicturePool pool(2);
+    // No time to wait: what is not done draws blank for this one frame...
+    pool.Prepare(Showing(shown), std::chrono::microseconds(0));
+    // ...and the next frame, whatever it shows, has every one of them.
+    pool.Prepare(RenderList{}, std::chrono::microseconds(0));
+    EXPECT_EQ(pool.lateCount(), 0u);
+    for (int i = 0; i < COUNT; ++i) {
+        const auto pixels = PixelsOf(*shown[static_cast<std::size_t>(i)]);
+        ASSERT_NE(pixels, nullptr) << i;
+        EXPECT_EQ(pixels->rgba[0], i) << "each picture its own pixels";
+        EXPECT_FALSE(IsDecodingPicture(*shown[static_cast<std::size_t>(i)]));
+    }
+    // Shown again: nothing is decoded twice; what was never shown is never decoded.
+    pool.Prepare(Showing(shown), std::chrono::microseconds(0));
+    EXPECT_EQ(PictureSource::DecodedCount() - before, static_cast<std::uint64_t>(COUNT));
+    EXPECT_EQ(hidden->picture->state(), PictureSource::State::Waiting);
+    EXPECT_EQ(PixelsOf(*hidden), nullptr);
+}
+
+TEST_F(ResourcesTest, ADecodeAskedFromTwoThreadsAtOnceRunsOnce) {
+    Put("Pictures/shared.png", Png(128, 128, 3));
+    Resources resources(content);
+    const auto texture = resources.Load<Texture>("Pictures/shared");
+    const std::uint64_t before = PictureSource::DecodedCount();
+    PicturePool pool(4);
+    pool.Request(texture->picture);
+    std::shared_ptr<const Image> fromHere = DecodedPixelsOf(*texture);
+    pool.Prepare(Showing({texture}), std::chrono::microseconds(0));
+    EXPECT_EQ(PixelsOf(*texture), fromHere);
+    ASSERT_NE(fromHere, nullptr);
+    EXPECT_EQ(PictureSource::DecodedCount() - before, 1u);
+}
+
+TEST_F(ResourcesTest, APictureLeftInTheQueueOfAPoolThatWentAwayCanStillBeDecoded) {
+    Put("Pictures/left.png", Png(16, 16, 8));
+    Resources resources(content);
+    const auto texture = resources.Load<Texture>("Pictures/left");
+    {
+        PicturePool pool(1);
+        // Enough work ahead of it that the only worker is likely still busy when the pool goes.
+        std::vector<TexturePtr> busy;
+        for (int i = 0; i < 8; ++i) {
+            Put("Pictures/busy" + std::to_string(i) + ".png", Png(512, 512, static_cast<std::uint8_t>(i)));
+            busy.push_back(resources.Load<Texture>("Pictures/busy" + std::to_string(i)));
+            pool.Request(busy.back()->picture);
+        }
+        pool.Request(texture->picture);
+    }
+    EXPECT_NE(texture->picture->state(), PictureSource::State::Queued);
+    EXPECT_NE(DecodedPixelsOf(*texture), nullptr);
+    EXPECT_FALSE(IsDecodingPicture(*texture));
 }
 
 // ---- sounds ----
@@ -429,13 +531,13 @@ TEST_F(ResourcesTest, WavDecodesEightAndSixteenBitSamples) {
     EXPECT_EQ(click->name, "click");
     EXPECT_EQ(click->channels, 1);
     EXPECT_EQ(click->sampleRate, 8000);
-    EXPECT_EQ(click->samples, (std::vector<std::int16_t>{0, 127 * 256, -128 * 256, -64 * 256}));
+    EXPECT_EQ(PcmOf(*click), (std::vector<std::int16_t>{0, 127 * 256, -128 * 256, -64 * 256}));
 
     const auto swoosh = resources.Load<AudioClipData>("Sounds/Effects/swoosh");
     ASSERT_NE(swoosh, nullptr);
     EXPECT_EQ(swoosh->channels, 2);
     EXPECT_EQ(swoosh->sampleRate, 44100);
-    EXPECT_EQ(swoosh->samples, (std::vector<std::int16_t>{1000, -1000, 32767, -32768}));
+    EXPECT_EQ(PcmOf(*swoosh), (std::vector<std::int16_t>{1000, -1000, 32767, -32768}));
     EXPECT_NE(click->id, 0u);
     EXPECT_NE(click->id, swoosh->id);
     EXPECT_TRUE(log.lines.empty()) << log.lines[0];
@@ -503,7 +605,7 @@ TEST_F(ResourcesTest, OggVorbisDecodes) {
     EXPECT_EQ(tone->sampleRate, 22050);
     EXPECT_NEAR(tone->length(), 0.25f, 0.01f);
     std::int16_t loudest = 0;
-    for (const std::int16_t s : tone->samples) loudest = std::max<std::int16_t>(loudest, s);
+    for (const std::int16_t s : PcmOf(*tone)) loudest = std::max<std::int16_t>(loudest, s);
     EXPECT_GT(loudest, 8000) << "a tone, not silence";
 }
 
@@ -567,7 +669,33 @@ TEST_F(ResourcesTest, WavLongerThanTheCeilingIsRefused) {
     log.lines.clear();
     const auto longest = resources.Load<AudioClipData>("Sounds/Effects/longest");
     ASSERT_NE(longest, nullptr);
-    EXPECT_EQ(static_cast<std::int64_t>(longest->samples.size()), MAX_CLIP_SAMPLES);
+    EXPECT_EQ(static_cast<std::int64_t>(PcmOf(*longest).size()), MAX_CLIP_SAMPLES);
+}
+
+TEST_F(ResourcesTest, ASoundIsDecodedOnlyWhenFirstAskedForItsSamples) {
+    Put("Sounds/Effects/click.wav", MonoWav({5, 6, 7}));
+    const auto fixture = std::filesystem::path(TRAPDOOR_SOURCE_DIR) / "tests/engine/data/fixtures/tone_stereo_22050.ogg";
+    Put("Sounds/Musics/tone.ogg", testing::ReadBytes(fixture));
+    Resources resources(content);
+    const auto click = resources.Load<AudioClipData>("Sounds/Effects/click");
+    ASSERT_NE(click, nullptr);
+    ASSERT_NE(click->encoded, nullptr);
+    EXPECT_TRUE(click->samples.empty());
+    EXPECT_FALSE(click->encoded->decoded());
+    EXPECT_EQ(click->frameCount(), 3) << "its length is read with its format";
+    EXPECT_EQ(PcmOf(*click), (std::vector<std::int16_t>{5, 6, 7}));
+    EXPECT_TRUE(click->encoded->decoded());
+    EXPECT_FALSE(resources.Load<AudioClipData>("Sounds/Musics/tone")->streamed) << "a quarter second is held whole";
+}
+
+TEST_F(ResourcesTest, ASoundFileThatFailsWhenDecodedNamesItselfOnce) {
+    // The header was whole when read; the bytes the decoder gets are not.
+    EncodedClip clip("content/Sounds/Effects/cut.wav", EncodedClip::Format::Wav,
+                     std::make_shared<const std::vector<std::uint8_t>>(4, std::uint8_t{0}), false);
+    EXPECT_TRUE(clip.Pcm().empty());
+    EXPECT_TRUE(clip.Pcm().empty());
+    ExpectOneErrorNaming(log, "Sounds/Effects/cut.wav");
+    EXPECT_NE(log.lines[0].find("not a RIFF WAVE file"), std::string::npos) << log.lines[0];
 }
 
 // ---- folders and sharing ----
@@ -587,7 +715,7 @@ TEST_F(ResourcesTest, LoadAllKeysByNameInOrderAndSkipsOtherFiles) {
         EXPECT_EQ(clip->name, name);
     }
     EXPECT_EQ(names, (std::vector<std::string>{"alpha", "bravo", "charlie"}));
-    EXPECT_EQ(all.at("bravo")->samples, std::vector<std::int16_t>{3});
+    EXPECT_EQ(PcmOf(*all.at("bravo")), std::vector<std::int16_t>{3});
     ExpectOneErrorNaming(log, "Sounds/Effects/broken.wav");
     EXPECT_EQ(all.at("alpha"), resources.Load<AudioClipData>("Sounds/Effects/alpha"));
 }
