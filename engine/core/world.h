@@ -27,6 +27,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -70,15 +74,23 @@ public:
     // The first object of the scene named `name` (depth-first, active only).
     SceneObject* Find(const std::string& name) const;
 
+    // Components found once are kept until the scene changes (an object or
+    // component added, moved, activated, deactivated or destroyed), so asking
+    // again every frame costs a copy, not a walk of the scene.
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
-        std::vector<T*> out;
-        for (const auto& root : roots_) {
-            if (root->destroying_) continue;
-            auto found = root->template GetComponentsInChildren<T>(includeInactive);
-            out.insert(out.end(), found.begin(), found.end());
+        if constexpr (std::is_base_of_v<Component, T>) {
+            const std::vector<Component*>& found = FoundOfType(
+                std::type_index(typeid(T)), includeInactive, [this, includeInactive](std::vector<Component*>& into) {
+                    for (T* c : CollectObjectsOfType<T>(includeInactive)) into.push_back(c);
+                });
+            std::vector<T*> out;
+            out.reserve(found.size());
+            for (Component* c : found) out.push_back(static_cast<T*>(c));
+            return out;
+        } else {
+            return CollectObjectsOfType<T>(includeInactive);
         }
-        return out;
     }
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
@@ -132,13 +144,36 @@ public:
     TweenManager& tweens() { return *tweens_; }
     // Inside a frame step (destruction waits for its end).
     bool stepping() const { return stepping_; }
+    // Changes whenever an object or component is added, moved, activated,
+    // deactivated or destroyed: what a search of the scene finds is the same
+    // while it stays.
+    std::uint64_t sceneVersion() const { return sceneVersion_; }
 
 private:
+    template <class T>
+    std::vector<T*> CollectObjectsOfType(bool includeInactive) const {
+        std::vector<T*> out;
+        for (const auto& root : roots_) {
+            if (root->destroying_) continue;
+            auto found = root->template GetComponentsInChildren<T>(includeInactive);
+            out.insert(out.end(), found.begin(), found.end());
+        }
+        return out;
+    }
+    // The kept answer for a type, collected again when the scene changed.
+    const std::vector<Component*>& FoundOfType(std::type_index type, bool includeInactive,
+                                               const std::function<void(std::vector<Component*>&)>& collect) const;
+    // Any change that a search of the scene could see.
+    void SceneChanged() { ++sceneVersion_; }
+
     friend class SceneObject;
     friend class Component;
     friend class Behaviour;
 
-    void MarkHierarchyDirty() { orderDirty_ = true; }
+    void MarkHierarchyDirty() {
+        orderDirty_ = true;
+        SceneChanged();
+    }
     void RebuildOrder();
     void RunStart();
     void RunUpdate(bool late);
@@ -176,9 +211,21 @@ private:
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<std::unique_ptr<SceneObject>> templates_;
 
-    // Components in hierarchy order, rebuilt only when the hierarchy changed.
+    // Components in hierarchy order, rebuilt only when the hierarchy changed,
+    // and those of them with an Update, and with a LateUpdate, in that order.
     std::vector<Component*> order_;
+    std::vector<Component*> updateOrder_;
+    std::vector<Component*> lateOrder_;
+    std::uint64_t orderBuild_ = 0;
     bool orderDirty_ = true;
+    // Components activated but not started yet; Start walks only these.
+    std::vector<Ref<Component>> startQueue_;
+    std::uint64_t sceneVersion_ = 1;
+    struct Found {
+        std::uint64_t version = 0;
+        std::vector<Component*> components;
+    };
+    mutable std::unordered_map<std::type_index, Found> found_[2];
     // Destroy() waits here until the end of the frame.
     std::vector<Ref<Object>> pendingDestroy_;
     // Destroyed during a step: freed once no loop can still hold them.
