@@ -53,6 +53,7 @@ struct GameRun {
         engine::InputFrame input;
         if (bot) bot->BeforeFrame(input);
         world->Step(engine::World::FIXED_STEP, std::move(input));
+        ++frames;
     }
 
     // Steps until `done` holds, at most `seconds` of game time; true when it held.
@@ -82,6 +83,7 @@ struct GameRun {
     std::unique_ptr<engine::World> world;
     app::SceneHooks hooks;
     std::unique_ptr<app::Autoplay> bot;
+    long long frames = 0;  // stepped so far
 };
 
 inline app::Options HeadlessOptions(std::uint32_t seed) {
