@@ -407,6 +407,13 @@ void World::RebuildOrder() {
         root->ForEachInSubtree([this](SceneObject& o) {
             for (const auto& c : o.components_) {
                 Component* component = c.get();
+                if (!component->noUpdate_ || !component->noLateUpdate_) {
+                    const auto known = phasesMissing_.find(std::type_index(typeid(*component)));
+                    if (known != phasesMissing_.end()) {
+                        component->noUpdate_ = component->noUpdate_ || (known->second & 1u) != 0;
+                        component->noLateUpdate_ = component->noLateUpdate_ || (known->second & 2u) != 0;
+                    }
+                }
                 component->orderIndex_ = order_.size();
                 component->orderBuild_ = orderBuild_;
                 order_.push_back(component);
@@ -465,6 +472,12 @@ void World::RunStart() {
     for (Ref<Component>& ref : deferred) startQueue_.push_back(std::move(ref));
 }
 
+void World::LearnPhases(const Component& component) {
+    unsigned& missing = phasesMissing_[std::type_index(typeid(component))];
+    if (component.noUpdate_) missing |= 1u;
+    if (component.noLateUpdate_) missing |= 2u;
+}
+
 void World::RunUpdate(bool late) {
     RebuildOrder();
     std::vector<Component*>& order = late ? lateOrder_ : updateOrder_;
@@ -479,9 +492,11 @@ void World::RunUpdate(bool late) {
         if (!c->started_ || !c->alive() || !c->owner_->activeInHierarchy_ || !c->enabledSelf()) continue;
         if (late) {
             c->LateUpdate();
+            if (c->noLateUpdate_) LearnPhases(*c);
             without = without || c->noLateUpdate_;
         } else {
             c->Update();
+            if (c->noUpdate_) LearnPhases(*c);
             without = without || c->noUpdate_;
         }
     }

@@ -218,6 +218,10 @@ private:
     std::vector<Component*> lateOrder_;
     std::uint64_t orderBuild_ = 0;
     bool orderDirty_ = true;
+    // Classes known to have no Update (bit 0) or no LateUpdate (bit 1): a
+    // component never called yet, on an inactive object, still leaves the lists.
+    std::unordered_map<std::type_index, unsigned> phasesMissing_;
+    void LearnPhases(const Component& component);
     // Components activated but not started yet; Start walks only these.
     std::vector<Ref<Component>> startQueue_;
     std::uint64_t sceneVersion_ = 1;
