@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 
 #include "engine/core/routine_scheduler.h"
@@ -430,9 +431,10 @@ void World::RebuildOrder() {
 // when it comes later in the order than the component being started. One
 // that comes earlier, or that joined the hierarchy during the walk, waits for
 // the next frame.
-void World::RunStart() {
+bool World::RunStart() {
     RebuildOrder();
-    if (startQueue_.empty()) return;
+    if (startQueue_.empty()) return false;
+    bool started = false;
     const auto later = [](const Component* a, const Component* b) { return a->orderIndex_ > b->orderIndex_; };
     std::vector<Component*> heap;
     std::vector<Ref<Component>> deferred;
@@ -466,10 +468,13 @@ void World::RunStart() {
             continue;
         }
         c->started_ = true;
+        started = true;
         c->Start();
         if (!startQueue_.empty()) take();
     }
     for (Ref<Component>& ref : deferred) startQueue_.push_back(std::move(ref));
+    // Those left for the next frame start then: it must not wait.
+    return started || !startQueue_.empty();
 }
 
 void World::LearnPhases(const Component& component) {
@@ -506,7 +511,7 @@ void World::RunUpdate(bool late) {
     }
 }
 
-void World::Step(float unscaledSeconds, InputFrame input) {
+void World::Step(double unscaledSeconds, InputFrame input) {
     if (stepping_) {
         Log::Error("World::Step called inside a frame; ignored");
         return;
@@ -523,22 +528,43 @@ void World::Step(float unscaledSeconds, InputFrame input) {
         SetApplicationPaused(false);
     }
     stepping_ = true;
-    clock_.BeginFrame(std::isfinite(unscaledSeconds) ? unscaledSeconds : 0.0f);
+    clock_.BeginFrame(std::isfinite(unscaledSeconds) ? unscaledSeconds : 0.0);
+    const std::uint64_t versionBefore = sceneVersion_;
+    const long long linesBefore = trace_.written();
+    wakeWithin_ = std::numeric_limits<double>::infinity();
 
     input_ = std::move(input);
+    bool busy = !input_.pointers.empty() || !input_.keys.empty() || !input_.wheels.empty();
     RunInput(input_);
-    RunStart();
+    busy = RunStart() || busy;
     RunUpdate(false);
-    routines_->RunDue();
-    tweens_->Update(clock_.deltaTimeExact(), clock_.unscaledDeltaTimeExact());
+    busy = routines_->RunDue() || busy;
+    busy = tweens_->Update(clock_.deltaTimeExact(), clock_.unscaledDeltaTimeExact()) || busy;
     RunUpdate(true);
-    routines_->RunEndOfFrame();
+    busy = routines_->RunEndOfFrame() || busy;
     FlushDestroyed();
+    frameBusy_ = busy || sceneVersion_ != versionBefore || trace_.written() != linesBefore;
 
     stepping_ = false;
     CollectGarbage();
     if (backgroundAfter) SetApplicationPaused(true);
     if (renderHook_) renderHook_();
+}
+
+double World::QuietSeconds(double limit) const {
+    if (frameBusy_ || limit <= 0.0) return 0.0;
+    double quiet = std::min(limit, wakeWithin_);
+    const double scale = clock_.timeScale();
+    quiet = std::min(quiet, routines_->SecondsToNextDue(scale));
+    quiet = std::min(quiet, tweens_->SecondsToNextEvent(scale));
+    return std::max(quiet, 0.0);
+}
+
+void World::WakeWithin(double unscaledSeconds) { wakeWithin_ = std::min(wakeWithin_, std::max(unscaledSeconds, 0.0)); }
+
+void World::WakeWithinScaled(double seconds) {
+    const double scale = clock_.timeScale();
+    if (scale > 0.0) WakeWithin(seconds / scale);
 }
 
 void World::SetPauseInBackground(bool enabled) {

@@ -111,7 +111,7 @@ public:
     void DestroyImmediate(Component* component);
 
     // ---- frame ----
-    void Step(float unscaledSeconds, InputFrame input = {});
+    void Step(double unscaledSeconds, InputFrame input = {});
     void StepFrames(int frames, float unscaledSeconds = FIXED_STEP);
     // As many fixed frames as cover `seconds` of unscaled time.
     void StepSeconds(float seconds, float step = FIXED_STEP);
@@ -149,6 +149,23 @@ public:
     // while it stays.
     std::uint64_t sceneVersion() const { return sceneVersion_; }
 
+    // ---- time nothing watches ----
+    // Unscaled seconds, at most `limit`, from now to the earliest thing the
+    // world has scheduled: a delayed call or a routine's wait, a tween's end
+    // or a callback inside it, or a wake asked for in the last frame. 0 when
+    // the next frame must come at once: the last frame did something (a
+    // routine or delayed call ran, a tween ended, the scene or the input
+    // changed, a trace line was written), so code that polls the state sees
+    // it one frame later as it would with fixed frames, or a routine waits
+    // for a frame or a condition. A run that nothing draws may let that much
+    // time pass in one frame.
+    double QuietSeconds(double limit) const;
+    // Asks, from inside a frame, for a frame no later than this many unscaled
+    // seconds from now: a countdown kept by an Update says when it runs out.
+    void WakeWithin(double unscaledSeconds);
+    // The same in scaled seconds; none while time stands still.
+    void WakeWithinScaled(double seconds);
+
 private:
     template <class T>
     std::vector<T*> CollectObjectsOfType(bool includeInactive) const {
@@ -175,7 +192,8 @@ private:
         SceneChanged();
     }
     void RebuildOrder();
-    void RunStart();
+    // True when a component started, or one waits to start next frame.
+    bool RunStart();
     void RunUpdate(bool late);
     void RunInput(InputFrame& input);
     void FlushDestroyed();
@@ -225,6 +243,9 @@ private:
     // Components activated but not started yet; Start walks only these.
     std::vector<Ref<Component>> startQueue_;
     std::uint64_t sceneVersion_ = 1;
+    // What the last frame did, for QuietSeconds.
+    bool frameBusy_ = true;
+    double wakeWithin_ = 0.0;
     struct Found {
         std::uint64_t version = 0;
         std::vector<Component*> components;
