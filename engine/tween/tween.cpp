@@ -247,6 +247,11 @@ void TweenManager::Add(std::shared_ptr<detail::TweenCore> core) {
 bool TweenManager::Update(double scaledDelta, double unscaledDelta) {
     const long long callbacksBefore = detail::CallbacksRun();
     bool ended = false;
+    // A tween made during a frame longer than a fixed one (a run that skips
+    // quiet time, a stalled frame) is credited one fixed frame of it, as in
+    // the last of the fixed frames the long one stands for.
+    const double firstShare =
+        unscaledDelta > World::FIXED_STEP ? static_cast<double>(World::FIXED_STEP) / unscaledDelta : 1.0;
     updating_ = true;
     const std::size_t count = tweens_.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -256,7 +261,8 @@ bool TweenManager::Update(double scaledDelta, double unscaledDelta) {
             t->active = false;  // its object went away: no callback at all
             continue;
         }
-        t->elapsed += t->unscaled ? unscaledDelta : scaledDelta;
+        const double delta = t->unscaled ? unscaledDelta : scaledDelta;
+        t->elapsed += t->elapsed == 0.0 ? delta * firstShare : delta;
         const bool finished = t->Goto(t->elapsed, true);
         if (finished && t->active) {
             if (t->TargetGone()) {
