@@ -38,7 +38,11 @@ public:
     }
 
     void Start() override {
-        InvokeAfter(0.5f, [this] { Note("invoke 0.5"); });
+        InvokeAfter(0.5f, [this] {
+            Note("invoke 0.5");
+            // Made at the end of a long skipped frame: it still runs its whole length.
+            engine::Tween::Empty(0.2f).OnComplete([this] { Note("tween made at 0.5, 0.2 long"); });
+        });
         StartCoroutine(Waits());
         engine::Tween::To<float>([this] { return value; }, [this](float v) { value = v; }, 1.0f, 0.9f)
             .OnComplete([this] { Note("tween end 0.9"); });
@@ -82,7 +86,7 @@ Played Play(bool skip) {
 TEST(QuietStep, SkippingKeepsEveryMomentOnItsFrameTime) {
     const Played fixed = Play(false);
     const Played skipping = Play(true);
-    ASSERT_EQ(fixed.seen.size(), 8u);
+    ASSERT_EQ(fixed.seen.size(), 9u);
     ASSERT_EQ(skipping.seen.size(), fixed.seen.size());
     for (std::size_t i = 0; i < fixed.seen.size(); ++i) {
         EXPECT_EQ(skipping.seen[i].first, fixed.seen[i].first);
