@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -47,6 +48,8 @@ namespace {
 constexpr float kShownScale = 0.9f;
 // The bot's own generator never shares a seed with the game's.
 constexpr std::uint32_t kBotSeedSalt = 0x9e3779b9u;
+// Sums of frame lengths land a hair short of a wait's length; it still counts.
+constexpr double kWaitSlack = 1e-6;
 
 bool Shows(const engine::SceneObject* object) { return object && object->activeInHierarchy(); }
 
@@ -134,21 +137,27 @@ void Autoplay::BeforeFrame(engine::InputFrame& input) {
                    (_lastAim.empty() ? std::string("nothing") : _lastAim);
         return;
     }
+    // The game time since the bot last looked: its waits count the frames it looks at.
+    const double frame = now - _lastLook;
+    _lastLook = now;
+    _lookSoon = false;
     if (_fingerDown) {
         input.pointers.push_back(engine::PointerEvent{FINGER, engine::PointerPhase::Up, *_fingerDown});
         _fingerDown.reset();
-        _cooldown = AFTER_TAP_FRAMES;
+        _cooldown = AFTER_TAP_SECONDS;
         return;
     }
     if (_hand && _hand->BeforeFrame(_world, input)) return;
-    if (_cooldown > 0) {
-        --_cooldown;
+    if (_cooldown > kWaitSlack) {
+        _cooldown -= frame;
+        // The wait is over: the next frame looks again, as soon as fixed frames would.
+        _lookSoon = _cooldown <= kWaitSlack;
         return;
     }
     const std::optional<Tap> tap = Decide();
     if (!tap) {
         _candidate.clear();
-        _settled = 0;
+        _settled = 0.0;
         if (now - _lastPress > _settings.patienceSeconds) {
             _failure = "autoplay: nothing to press for " + std::to_string(static_cast<int>(_settings.patienceSeconds)) +
                        " game seconds after " + std::to_string(_report.finishedMatches()) + " matches, waiting for " +
@@ -160,18 +169,31 @@ void Autoplay::BeforeFrame(engine::InputFrame& input) {
                             std::to_string(std::lround(tap->point.y));
     if (key != _candidate) {
         _candidate = key;
-        _settled = 0;
+        _settled = 0.0;
         return;
     }
-    if (++_settled < SETTLE_FRAMES) return;
+    _settled += frame;
+    if (_settled + kWaitSlack < SETTLE_SECONDS) return;
     input.pointers.push_back(engine::PointerEvent{FINGER, engine::PointerPhase::Down, tap->point});
     if (_hand) TracePress(*tap);
     _fingerDown = tap->point;
     _candidate.clear();
-    _settled = 0;
+    _settled = 0.0;
     ++_presses;
     _lastPress = now;
     _lastAim = tap->what;
+}
+
+double Autoplay::QuietSeconds() const {
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    if (Finished()) return kNever;
+    if (_fingerDown || _hand || _lookSoon) return 0.0;
+    if (_cooldown > kWaitSlack) return _cooldown;
+    if (!_candidate.empty()) return std::max(SETTLE_SECONDS - _settled, 0.0);
+    // Giving up is a moment too.
+    const double now = _world.clock().unscaledTimeExact();
+    const double patience = std::min(_lastProgress, _lastPress) + _settings.patienceSeconds;
+    return std::max(patience - now, 0.0) + engine::World::FIXED_STEP;
 }
 
 std::optional<Autoplay::Tap> Autoplay::Decide() {

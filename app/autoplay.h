@@ -48,12 +48,12 @@ struct AutoplaySettings {
 
 class Autoplay {
 public:
-    // A press waits until its target has stood still this many frames, so a
-    // button that is still growing into view or a card the camera is still
-    // turning to is never missed.
-    static constexpr int SETTLE_FRAMES = 5;
-    // Frames the bot waits after lifting its finger before it looks again.
-    static constexpr int AFTER_TAP_FRAMES = 3;
+    // A press waits until its target has stood still this long (five fixed
+    // frames), so a button that is still growing into view or a card the
+    // camera is still turning to is never missed.
+    static constexpr double SETTLE_SECONDS = 5.0 * engine::World::FIXED_STEP;
+    // How long the bot waits after lifting its finger before it looks again.
+    static constexpr double AFTER_TAP_SECONDS = 3.0 * engine::World::FIXED_STEP;
     static constexpr int FINGER = 7;
 
     Autoplay(engine::World& world, AutoplaySettings settings);
@@ -62,7 +62,13 @@ public:
     Autoplay& operator=(const Autoplay&) = delete;
 
     // Adds the bot's finger to the frame's input; called before each frame.
+    // Its waits count the game time of the frames it looks at.
     void BeforeFrame(engine::InputFrame& input);
+    // Unscaled seconds the game may run on without the bot looking: 0 when it
+    // acts in the next frame (a finger to lift, the monkey's hand, which may
+    // act in any frame); while it waits, the time left of its wait, then one
+    // frame more; infinity while it only waits for the game to show something.
+    double QuietSeconds() const;
     // The matches are played, or the bot gave up (see failure()).
     bool Finished() const;
     // Why the bot gave up; empty while it plays or when it finished well.
@@ -111,11 +117,16 @@ private:
     engine::Ref<Pendra::GameUtils::LocalAdNetwork> _ads;
 
     std::optional<glm::vec2> _fingerDown;
-    int _cooldown = 0;
+    // Game seconds still to wait after a press, and how long the target of
+    // the next press has stood still.
+    double _cooldown = 0.0;
     std::string _candidate;
-    int _settled = 0;
+    double _settled = 0.0;
     long long _presses = 0;
     double _lastPress = 0.0;
+    // When the bot last looked, and whether it looks again in the next frame.
+    double _lastLook = 0.0;
+    bool _lookSoon = false;
     std::string _lastAim;
     // When a trace line last said the game moved on.
     double _lastProgress = 0.0;

@@ -28,6 +28,7 @@ std::unique_ptr<Autoplay> StartAutoplay(const Options& options, engine::World& w
     Autoplay* bot = autoplay.get();
     scene.beforeFrame = [bot](engine::InputFrame& input) { bot->BeforeFrame(input); };
     scene.finished = [bot] { return bot->Finished(); };
+    scene.quietSeconds = [bot] { return bot->QuietSeconds(); };
     return autoplay;
 }
 

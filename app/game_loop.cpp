@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <thread>
 
 #include "engine/core/log.h"
@@ -22,8 +24,18 @@ constexpr double kSecondsTolerance = 1e-4;
 // How long a frame may wait for the pictures it shows first before it draws
 // them blank, once; the next frame has them whatever it takes.
 constexpr std::chrono::microseconds kPictureBudget{12000};
+// Sums of fixed frames land a hair short of a wait's end; the wait still ends there.
+constexpr double kDueSlack = 1e-6;
 
 }  // namespace
+
+double QuietStep(const engine::World& world, double watcherSeconds) {
+    const double frame = engine::World::FIXED_STEP;
+    const double quiet = std::min(world.QuietSeconds(kMostQuietFrames * frame), watcherSeconds);
+    // A wait ends on the first frame that reaches it, as with single frames.
+    const double frames = std::ceil((quiet - kDueSlack) / frame);
+    return frame * std::clamp(frames, 1.0, static_cast<double>(kMostQuietFrames));
+}
 
 bool RunIsOver(const Options& options, long long frames, double unscaledSeconds) {
     if (options.frames && frames >= *options.frames) return true;
@@ -72,13 +84,23 @@ LoopResult RunLoop(engine::World& world, Backends& backends, const SceneHooks& s
         }
 
         double step = engine::World::FIXED_STEP;
+        const bool quietInput = input.pointers.empty() && input.keys.empty() && input.wheels.empty();
+        if (options.fast && !drawing && quietInput) {
+            // Nothing watches the time between the moments that matter: skip it.
+            step = QuietStep(world, scene.quietSeconds ? scene.quietSeconds()
+                                                       : std::numeric_limits<double>::infinity());
+            if (options.seconds) {
+                const double left = *options.seconds - world.clock().unscaledTimeExact();
+                step = std::min(step, engine::World::FIXED_STEP * std::max(1.0, std::ceil(left / engine::World::FIXED_STEP - kDueSlack)));
+            }
+        }
         if (!options.fast) {
             const auto now = SteadyClock::now();
             step = std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, kLongestFrame);
             last = now;
         }
         const long long framesBefore = world.clock().frameCount();
-        world.Step(static_cast<float>(step), std::move(input));
+        world.Step(step, std::move(input));
         if (backends.devices.audio) backends.devices.audio->Update();
         // A paused world draws but runs no frame: nothing counts and no time goes by.
         if (world.clock().frameCount() != framesBefore) ++result.frames;

@@ -23,6 +23,17 @@ struct LoopResult {
     FrameTimes frameTimes;  // of the frames drawn, for --stats
 };
 
+// The longest frame of a fast run that nothing draws: countdowns and gauges
+// that run every frame still see every second.
+constexpr int kMostQuietFrames = 30;
+
+// The length of the next frame of a --fast run that nothing draws: as many
+// fixed frames as pass before anything is due, in the world (see
+// World::QuietSeconds) or for its watcher (the autoplay's next look), at
+// least one and at most kMostQuietFrames. Game time stays a sum of fixed
+// frames, so what happens happens at the same moments as with single frames.
+double QuietStep(const engine::World& world, double watcherSeconds);
+
 // True when the run has done what --frames / --seconds asked.
 bool RunIsOver(const Options& options, long long frames, double unscaledSeconds);
 

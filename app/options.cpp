@@ -83,7 +83,7 @@ std::vector<OptionSpec> BuildTable() {
                      [](Options& o, const std::string&) { o.fullscreen = true; return std::string(); }});
     table.push_back({"--headless", ArgumentKind::None, "", "no window, no drawing, no sound device",
                      [](Options& o, const std::string&) { o.headless = true; return std::string(); }});
-    table.push_back({"--fast", ArgumentKind::None, "", "fixed 1/30 s frames as fast as the machine allows",
+    table.push_back({"--fast", ArgumentKind::None, "", "fixed 1/30 s frames as fast as the machine allows (with --headless, time nothing waits for is skipped)",
                      [](Options& o, const std::string&) { o.fast = true; return std::string(); }});
     table.push_back({"--seed", ArgumentKind::Required, "N", "fix every random draw of the run",
                      [](Options& o, const std::string& v) {

@@ -34,6 +34,9 @@ struct SceneHooks {
     std::function<void(engine::InputFrame& input)> beforeFrame;
     // The run is over once this holds (the autoplay has played its matches).
     std::function<bool()> finished;
+    // Unscaled seconds the game may run on unwatched (the autoplay's next
+    // look); none: the scene's only watcher is the world itself.
+    std::function<double()> quietSeconds;
 };
 
 SceneHooks BuildScene(engine::World& world, const AppContext& context);

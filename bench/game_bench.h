@@ -7,12 +7,14 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "app/autoplay.h"
 #include "app/backends.h"
+#include "app/game_loop.h"
 #include "app/options.h"
 #include "app/scene_hook.h"
 #include "core/game.h"
@@ -48,11 +50,17 @@ struct GameRun {
     bool ok() const { return world != nullptr; }
     Pendra::Game* game() const { return world ? world->FindObjectOfType<Pendra::Game>(true) : nullptr; }
 
-    // One fixed frame, with the bot's finger when there is a bot.
+    // One frame, with the bot's finger when there is a bot: as the program's
+    // --fast headless loop steps it, whole fixed frames up to the next thing due.
     void Step() {
         engine::InputFrame input;
         if (bot) bot->BeforeFrame(input);
-        world->Step(engine::World::FIXED_STEP, std::move(input));
+        double step = engine::World::FIXED_STEP;
+        if (input.pointers.empty() && input.keys.empty()) {
+            step = app::QuietStep(*world, bot ? bot->QuietSeconds() : std::numeric_limits<double>::infinity());
+        }
+        world->Step(step, std::move(input));
+        ++frames;
     }
 
     // Steps until `done` holds, at most `seconds` of game time; true when it held.
@@ -82,6 +90,7 @@ struct GameRun {
     std::unique_ptr<engine::World> world;
     app::SceneHooks hooks;
     std::unique_ptr<app::Autoplay> bot;
+    long long frames = 0;  // stepped so far
 };
 
 inline app::Options HeadlessOptions(std::uint32_t seed) {

@@ -108,7 +108,7 @@ void Board::AddKey() {
 
 std::vector<engine::Ref<Trap>> Board::GetTraps() const {
     std::vector<engine::Ref<Trap>> traps;
-    for (Trap* trap : GetComponentsInChildren<Trap>(false)) {
+    for (Trap* trap : traps_.Get(gameObject())) {
         if (trap->enabled()) traps.emplace_back(trap);
     }
     return traps;
@@ -116,7 +116,7 @@ std::vector<engine::Ref<Trap>> Board::GetTraps() const {
 
 std::vector<engine::Ref<Character>> Board::GetCharacters() const {
     std::vector<engine::Ref<Character>> standing;
-    for (Character* character : GetComponentsInChildren<Character>(false)) {
+    for (Character* character : characters_.Get(gameObject())) {
         if (!character->isDying) standing.emplace_back(character);
     }
     return standing;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/pd_behaviour.h"
+#include "engine/core/found_cache.h"
 #include "engine/core/scene_object.h"
 
 namespace Pendra {
@@ -88,6 +89,10 @@ public:
     bool IsPlayerBoard() const { return traceName == PLAYER_TRACE_NAME; }
 
 private:
+    // Asked every frame by the gauge: collected again only when the scene changed.
+    engine::FoundInChildren<Trap> traps_;
+    engine::FoundInChildren<Character> characters_;
+
     std::vector<int> ValidQuestions() const;
     void Praise(int dropped, std::size_t standing) const;
     void AnnounceDeal(const std::vector<engine::Ref<Trap>>& traps, std::size_t dealt) const;

@@ -6,6 +6,7 @@
 
 #include "core/utils.h"
 #include "engine/core/time.h"
+#include "engine/core/world.h"
 #include "services/ads_calls.h"
 
 namespace Pendra {
@@ -62,6 +63,7 @@ void UIRescue::Update() {
     ShowNumber();
     if (iGauge) iGauge->fillAmount = _timer / (static_cast<float>(seconds) + EXTRA_TIME);
     if (_timer == 0.0f && leaveWhenFinish && _canHide) Hide(false);
+    if (_timer > 0.0f) gameObject().world().WakeWithinScaled(_timer);
 }
 
 void UIRescue::ShowNumber() const {

@@ -119,6 +119,7 @@ void AdsManager::Update() {
     // The interval runs in real time, on through the frozen time of an ad.
     const float unscaled = gameObject().world().clock().unscaledDeltaTime();
     if (delayInterstitial > 0.0f) delayInterstitial -= unscaled;
+    if (delayInterstitial > 0.0f) gameObject().world().WakeWithin(delayInterstitial);
     if (iLoader && iLoader->activeInHierarchy()) {
         iLoader->transform().Rotate(glm::vec3(0.0f, 0.0f, LOADER_TURN_SPEED * unscaled));
     }

@@ -216,6 +216,7 @@ void LocalAdNetwork::Update() {
         EndCountdown();
     } else {
         RefreshOverlay();
+        gameObject().world().WakeWithin(_showing->countdown);
     }
 }
 

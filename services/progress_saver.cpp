@@ -42,10 +42,15 @@ void ProgressSaver::Update() {
             _sinceRetry = 0.0f;
             store->Save();
         }
+        gameObject().world().WakeWithin(RETRY_SECONDS - _sinceRetry);
     }
     if (!IsShown()) return;
     _shownFor += engine::Time().unscaledDeltaTime();
-    if (_shownFor >= SHOW_SECONDS) Hide();
+    if (_shownFor >= SHOW_SECONDS) {
+        Hide();
+    } else {
+        gameObject().world().WakeWithin(SHOW_SECONDS - _shownFor);
+    }
 }
 
 void ProgressSaver::OnApplicationQuit() {

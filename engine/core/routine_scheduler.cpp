@@ -1,6 +1,7 @@
 #include "engine/core/routine_scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
@@ -185,7 +186,8 @@ bool RoutineScheduler::AdoptChildAndWait(std::coroutine_handle<Routine::promise_
     return true;
 }
 
-void RoutineScheduler::RunDue() {
+bool RoutineScheduler::RunDue() {
+    bool ran = false;
     const std::size_t count = entries_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Entry& e = *entries_[i];
@@ -195,6 +197,7 @@ void RoutineScheduler::RunDue() {
             continue;
         }
         if (!Ready(e, false)) continue;
+        ran = true;
         if (e.routine) {
             Resume(e);
             continue;
@@ -217,9 +220,11 @@ void RoutineScheduler::RunDue() {
         }
     }
     Compact();
+    return ran;
 }
 
-void RoutineScheduler::RunEndOfFrame() {
+bool RoutineScheduler::RunEndOfFrame() {
+    bool ran = false;
     const std::size_t count = entries_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Entry& e = *entries_[i];
@@ -228,9 +233,49 @@ void RoutineScheduler::RunEndOfFrame() {
             Finish(e);
             continue;
         }
-        if (Ready(e, true)) Resume(e);
+        if (Ready(e, true)) {
+            ran = true;
+            Resume(e);
+        }
     }
     Compact();
+    return ran;
+}
+
+double RoutineScheduler::SecondsToNextDue(double timeScale) const {
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    const double scaledNow = clock_.timeExact();
+    const double unscaledNow = clock_.unscaledTimeExact();
+    // Scaled seconds in unscaled ones: never while time stands still.
+    const auto scaled = [&](double due) { return timeScale > 0.0 ? (due - scaledNow) / timeScale : kNever; };
+    double next = kNever;
+    for (const auto& entry : entries_) {
+        const Entry& e = *entry;
+        if (e.done) continue;
+        if (!e.routine) {
+            next = std::min(next, e.unscaled ? e.due - unscaledNow : scaled(e.due));
+            continue;
+        }
+        const RoutineWait& wait = e.routine.promise().wait;
+        switch (wait.kind) {
+            case RoutineWait::Kind::Seconds:
+                next = std::min(next, scaled(wait.startedAt + wait.seconds));
+                break;
+            case RoutineWait::Kind::SecondsRealtime:
+                next = std::min(next, wait.startedAt + wait.seconds - unscaledNow);
+                break;
+            case RoutineWait::Kind::None:
+            case RoutineWait::Kind::Until:
+            case RoutineWait::Kind::While:
+                return 0.0;
+            case RoutineWait::Kind::EndOfFrame:
+            case RoutineWait::Kind::Routine:
+            case RoutineWait::Kind::Tween:
+                // Runs within a frame, or when what it waits for is over.
+                break;
+        }
+    }
+    return std::max(next, 0.0);
 }
 
 void RoutineScheduler::Compact() {

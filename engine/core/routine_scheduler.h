@@ -33,10 +33,16 @@ public:
     bool HasInvokes(const Component& owner) const;
     bool IsRunning(std::uint64_t id) const;
 
-    // Frame step 4: delayed callbacks and routines whose wait is over.
-    void RunDue();
-    // Frame step 7: routines waiting for the end of the frame.
-    void RunEndOfFrame();
+    // Frame step 4: delayed callbacks and routines whose wait is over. True
+    // when any ran.
+    bool RunDue();
+    // Frame step 7: routines waiting for the end of the frame. True when any ran.
+    bool RunEndOfFrame();
+    // Unscaled seconds to the earliest delayed call or timed wait (scaled
+    // ones at `timeScale`); 0 when a routine waits for the next frame or for
+    // a condition, which is checked every frame; infinity when nothing waits
+    // on time.
+    double SecondsToNextDue(double timeScale) const;
     std::size_t count() const;
 
     // A routine awaiting a child: the child runs at once under the waiting

@@ -10,7 +10,9 @@ namespace engine {
 
 // ---- Component ----
 
-Component::Component(const Component& other) : Object(other) {}
+// A copy is of the same class, so it has the same phases.
+Component::Component(const Component& other)
+    : Object(other), noUpdate_(other.noUpdate_), noLateUpdate_(other.noLateUpdate_) {}
 
 Component::~Component() = default;
 
@@ -107,6 +109,7 @@ bool SceneObject::isTemplate() const { return !inScene_; }
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    world_->SceneChanged();
     if (!alive()) return;
     world_->RefreshActivity(*this);
 }

@@ -19,6 +19,7 @@
 //   OnApplicationQuit    when the world quits
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -53,8 +54,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The engine's own Update and LateUpdate do nothing but note that the
+    // component has none, so the world stops calling them; an override must
+    // not call them.
+    virtual void Update() { noUpdate_ = true; }
+    virtual void LateUpdate() { noLateUpdate_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -98,7 +102,12 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
     bool destroying_ = false;     // Destroy was called; it goes at the end of the frame
+    bool noUpdate_ = false;       // its class has no Update of its own
+    bool noLateUpdate_ = false;   // nor LateUpdate
     int scheduled_ = 0;           // routines and delayed callbacks it owns
+    // Its place in the world's hierarchy order of build orderBuild_.
+    std::size_t orderIndex_ = 0;
+    std::uint64_t orderBuild_ = 0;
 };
 
 class Behaviour : public Component {

@@ -39,6 +39,7 @@ void TraceWriter::Close() {
 
 void TraceWriter::Write(std::string_view ev, const TraceFields& fields, double t, long long frame) {
     if (!IsOpen()) return;
+    ++written_;
     TraceFields line = TraceFields::object();
     // Microseconds are plenty, and keep 1/30 s steps readable ("0.1", not "0.10000000521").
     line["t"] = std::round(t * 1e6) / 1e6;

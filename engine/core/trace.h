@@ -43,6 +43,8 @@ public:
     void SetObserver(Observer observer) { observer_ = std::move(observer); }
 
     void Write(std::string_view ev, const TraceFields& fields, double t, long long frame);
+    // Lines written so far (to a file, memory or the observer).
+    long long written() const { return written_; }
 
     const std::vector<std::string>& lines() const { return lines_; }
     // The in-memory lines parsed back, for tests.
@@ -55,6 +57,7 @@ private:
     std::ofstream file_;
     std::vector<std::string> lines_;
     Observer observer_;
+    long long written_ = 0;
 };
 
 class Trace {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 
 #include "engine/core/routine_scheduler.h"
@@ -135,6 +136,7 @@ void World::RefreshActivity(SceneObject& object) {
     const bool now = object.alive() && object.activeSelf_ && object.inScene_ && parentActive;
     if (now == object.activeInHierarchy_) return;
     object.activeInHierarchy_ = now;
+    SceneChanged();
     const std::size_t count = object.components_.size();
     for (std::size_t i = 0; i < count && i < object.components_.size(); ++i) {
         // A callback may have flipped the object again; the later call did the rest.
@@ -163,6 +165,7 @@ void World::Activate(Component& component) {
     if (!component.alive() || !component.owner_ || !component.owner_->activeInHierarchy_) return;
     Awaken(component);
     if (!component.alive() || !component.owner_->activeInHierarchy_) return;
+    if (!component.started_) startQueue_.emplace_back(component);
     if (component.enabledSelf() && !component.enabledCalled_) {
         component.enabledCalled_ = true;
         component.OnEnable();
@@ -185,6 +188,7 @@ void World::Deactivate(Component& component) {
 void World::Destroy(SceneObject* object) {
     if (!object || !object->alive() || object->destroying_) return;
     object->destroying_ = true;
+    SceneChanged();
     pendingDestroy_.emplace_back(static_cast<Object&>(*object));
 }
 
@@ -208,6 +212,7 @@ void World::DestroyNow(SceneObject& object) {
     if (!object.alive()) return;
     ++destroyDepth_;
     object.destroying_ = true;
+    SceneChanged();
     std::vector<SceneObject*> objects;
     object.ForEachInSubtree([&objects](SceneObject& o) { objects.push_back(&o); });
     std::vector<Component*> components;
@@ -222,6 +227,7 @@ void World::DestroyNow(SceneObject& object) {
         Deactivate(*c);
     }
     for (SceneObject* o : objects) o->activeInHierarchy_ = false;
+    SceneChanged();
     for (Component* c : components) {
         if (!c->alive()) continue;
         if (c->scheduled_ > 0) routines_->StopOwnedBy(*c, true, true);
@@ -229,6 +235,7 @@ void World::DestroyNow(SceneObject& object) {
     }
     for (Component* c : components) c->KillLife();
     for (SceneObject* o : objects) o->KillLife();
+    SceneChanged();
     Retire(DetachFromParent(object));
     --destroyDepth_;
     CollectGarbage();
@@ -242,6 +249,7 @@ void World::DestroyNow(Component& component) {
     if (component.scheduled_ > 0) routines_->StopOwnedBy(component, true, true);
     if (component.awoken_ && component.alive()) component.OnDestroy();
     component.KillLife();
+    SceneChanged();
     if (SceneObject* owner = component.owner_) {
         auto& list = owner->components_;
         const auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
@@ -379,45 +387,131 @@ void World::RunInput(InputFrame& input) {
     }
 }
 
+const std::vector<Component*>& World::FoundOfType(std::type_index type, bool includeInactive,
+                                                 const std::function<void(std::vector<Component*>&)>& collect) const {
+    Found& found = found_[includeInactive ? 1 : 0][type];
+    if (found.version != sceneVersion_) {
+        found.components.clear();
+        collect(found.components);
+        found.version = sceneVersion_;
+    }
+    return found.components;
+}
+
 void World::RebuildOrder() {
     if (!orderDirty_) return;
+    ++orderBuild_;
     order_.clear();
+    updateOrder_.clear();
+    lateOrder_.clear();
     for (const auto& root : roots_) {
         root->ForEachInSubtree([this](SceneObject& o) {
-            for (const auto& c : o.components_) order_.push_back(c.get());
+            for (const auto& c : o.components_) {
+                Component* component = c.get();
+                if (!component->noUpdate_ || !component->noLateUpdate_) {
+                    const auto known = phasesMissing_.find(std::type_index(typeid(*component)));
+                    if (known != phasesMissing_.end()) {
+                        component->noUpdate_ = component->noUpdate_ || (known->second & 1u) != 0;
+                        component->noLateUpdate_ = component->noLateUpdate_ || (known->second & 2u) != 0;
+                    }
+                }
+                component->orderIndex_ = order_.size();
+                component->orderBuild_ = orderBuild_;
+                order_.push_back(component);
+                if (!component->noUpdate_) updateOrder_.push_back(component);
+                if (!component->noLateUpdate_) lateOrder_.push_back(component);
+            }
         });
     }
     orderDirty_ = false;
 }
 
-void World::RunStart() {
+// Starts, in hierarchy order, what a walk of the whole order would: every
+// component queued when it was activated, and one activated during the walk
+// when it comes later in the order than the component being started. One
+// that comes earlier, or that joined the hierarchy during the walk, waits for
+// the next frame.
+bool World::RunStart() {
     RebuildOrder();
-    const std::size_t count = order_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = order_[i];
+    if (startQueue_.empty()) return false;
+    bool started = false;
+    const auto later = [](const Component* a, const Component* b) { return a->orderIndex_ > b->orderIndex_; };
+    std::vector<Component*> heap;
+    std::vector<Ref<Component>> deferred;
+    const auto take = [&] {
+        std::vector<Ref<Component>> queued;
+        queued.swap(startQueue_);
+        for (Ref<Component>& ref : queued) {
+            Component* c = ref.get();
+            if (!c || c->started_) continue;
+            if (c->orderBuild_ != orderBuild_) {
+                deferred.push_back(std::move(ref));
+                continue;
+            }
+            heap.push_back(c);
+            std::push_heap(heap.begin(), heap.end(), later);
+        }
+    };
+    take();
+    std::size_t next = 0;  // the walk has passed every index below this
+    while (!heap.empty()) {
+        std::pop_heap(heap.begin(), heap.end(), later);
+        Component* c = heap.back();
+        heap.pop_back();
+        if (c->orderIndex_ < next) {
+            if (c->alive() && !c->started_) deferred.emplace_back(*c);
+            continue;
+        }
+        next = c->orderIndex_ + 1;
         if (c->started_ || !c->awoken_ || !c->alive() || !c->owner_->activeInHierarchy_ || !c->enabledSelf()) {
+            // Activation queues it again when it can start.
             continue;
         }
         c->started_ = true;
+        started = true;
         c->Start();
+        if (!startQueue_.empty()) take();
     }
+    for (Ref<Component>& ref : deferred) startQueue_.push_back(std::move(ref));
+    // Those left for the next frame start then: it must not wait.
+    return started || !startQueue_.empty();
+}
+
+void World::LearnPhases(const Component& component) {
+    unsigned& missing = phasesMissing_[std::type_index(typeid(component))];
+    if (component.noUpdate_) missing |= 1u;
+    if (component.noLateUpdate_) missing |= 2u;
 }
 
 void World::RunUpdate(bool late) {
     RebuildOrder();
-    const std::size_t count = order_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = order_[i];
+    std::vector<Component*>& order = late ? lateOrder_ : updateOrder_;
+    const std::size_t count = order.size();
+    bool without = false;  // met a component that turned out to have none
+    for (std::size_t i = 0; i < count && i < order.size(); ++i) {
+        Component* c = order[i];
+        if (late ? c->noLateUpdate_ : c->noUpdate_) {
+            without = true;
+            continue;
+        }
         if (!c->started_ || !c->alive() || !c->owner_->activeInHierarchy_ || !c->enabledSelf()) continue;
         if (late) {
             c->LateUpdate();
+            if (c->noLateUpdate_) LearnPhases(*c);
+            without = without || c->noLateUpdate_;
         } else {
             c->Update();
+            if (c->noUpdate_) LearnPhases(*c);
+            without = without || c->noUpdate_;
         }
+    }
+    // Nothing destroyed in this frame is freed yet, so every entry can be read.
+    if (without && !orderDirty_) {
+        std::erase_if(order, [late](const Component* c) { return late ? c->noLateUpdate_ : c->noUpdate_; });
     }
 }
 
-void World::Step(float unscaledSeconds, InputFrame input) {
+void World::Step(double unscaledSeconds, InputFrame input) {
     if (stepping_) {
         Log::Error("World::Step called inside a frame; ignored");
         return;
@@ -434,22 +528,43 @@ void World::Step(float unscaledSeconds, InputFrame input) {
         SetApplicationPaused(false);
     }
     stepping_ = true;
-    clock_.BeginFrame(std::isfinite(unscaledSeconds) ? unscaledSeconds : 0.0f);
+    clock_.BeginFrame(std::isfinite(unscaledSeconds) ? unscaledSeconds : 0.0);
+    const std::uint64_t versionBefore = sceneVersion_;
+    const long long linesBefore = trace_.written();
+    wakeWithin_ = std::numeric_limits<double>::infinity();
 
     input_ = std::move(input);
+    bool busy = !input_.pointers.empty() || !input_.keys.empty() || !input_.wheels.empty();
     RunInput(input_);
-    RunStart();
+    busy = RunStart() || busy;
     RunUpdate(false);
-    routines_->RunDue();
-    tweens_->Update(clock_.deltaTimeExact(), clock_.unscaledDeltaTimeExact());
+    busy = routines_->RunDue() || busy;
+    busy = tweens_->Update(clock_.deltaTimeExact(), clock_.unscaledDeltaTimeExact()) || busy;
     RunUpdate(true);
-    routines_->RunEndOfFrame();
+    busy = routines_->RunEndOfFrame() || busy;
     FlushDestroyed();
+    frameBusy_ = busy || sceneVersion_ != versionBefore || trace_.written() != linesBefore;
 
     stepping_ = false;
     CollectGarbage();
     if (backgroundAfter) SetApplicationPaused(true);
     if (renderHook_) renderHook_();
+}
+
+double World::QuietSeconds(double limit) const {
+    if (frameBusy_ || limit <= 0.0) return 0.0;
+    double quiet = std::min(limit, wakeWithin_);
+    const double scale = clock_.timeScale();
+    quiet = std::min(quiet, routines_->SecondsToNextDue(scale));
+    quiet = std::min(quiet, tweens_->SecondsToNextEvent(scale));
+    return std::max(quiet, 0.0);
+}
+
+void World::WakeWithin(double unscaledSeconds) { wakeWithin_ = std::min(wakeWithin_, std::max(unscaledSeconds, 0.0)); }
+
+void World::WakeWithinScaled(double seconds) {
+    const double scale = clock_.timeScale();
+    if (scale > 0.0) WakeWithin(seconds / scale);
 }
 
 void World::SetPauseInBackground(bool enabled) {

@@ -27,6 +27,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -70,15 +74,23 @@ public:
     // The first object of the scene named `name` (depth-first, active only).
     SceneObject* Find(const std::string& name) const;
 
+    // Components found once are kept until the scene changes (an object or
+    // component added, moved, activated, deactivated or destroyed), so asking
+    // again every frame costs a copy, not a walk of the scene.
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
-        std::vector<T*> out;
-        for (const auto& root : roots_) {
-            if (root->destroying_) continue;
-            auto found = root->template GetComponentsInChildren<T>(includeInactive);
-            out.insert(out.end(), found.begin(), found.end());
+        if constexpr (std::is_base_of_v<Component, T>) {
+            const std::vector<Component*>& found = FoundOfType(
+                std::type_index(typeid(T)), includeInactive, [this, includeInactive](std::vector<Component*>& into) {
+                    for (T* c : CollectObjectsOfType<T>(includeInactive)) into.push_back(c);
+                });
+            std::vector<T*> out;
+            out.reserve(found.size());
+            for (Component* c : found) out.push_back(static_cast<T*>(c));
+            return out;
+        } else {
+            return CollectObjectsOfType<T>(includeInactive);
         }
-        return out;
     }
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
@@ -99,7 +111,7 @@ public:
     void DestroyImmediate(Component* component);
 
     // ---- frame ----
-    void Step(float unscaledSeconds, InputFrame input = {});
+    void Step(double unscaledSeconds, InputFrame input = {});
     void StepFrames(int frames, float unscaledSeconds = FIXED_STEP);
     // As many fixed frames as cover `seconds` of unscaled time.
     void StepSeconds(float seconds, float step = FIXED_STEP);
@@ -132,15 +144,56 @@ public:
     TweenManager& tweens() { return *tweens_; }
     // Inside a frame step (destruction waits for its end).
     bool stepping() const { return stepping_; }
+    // Changes whenever an object or component is added, moved, activated,
+    // deactivated or destroyed: what a search of the scene finds is the same
+    // while it stays.
+    std::uint64_t sceneVersion() const { return sceneVersion_; }
+
+    // ---- time nothing watches ----
+    // Unscaled seconds, at most `limit`, from now to the earliest thing the
+    // world has scheduled: a delayed call or a routine's wait, a tween's end
+    // or a callback inside it, or a wake asked for in the last frame. 0 when
+    // the next frame must come at once: the last frame did something (a
+    // routine or delayed call ran, a tween ended, the scene or the input
+    // changed, a trace line was written), so code that polls the state sees
+    // it one frame later as it would with fixed frames, or a routine waits
+    // for a frame or a condition. A run that nothing draws may let that much
+    // time pass in one frame.
+    double QuietSeconds(double limit) const;
+    // Asks, from inside a frame, for a frame no later than this many unscaled
+    // seconds from now: a countdown kept by an Update says when it runs out.
+    void WakeWithin(double unscaledSeconds);
+    // The same in scaled seconds; none while time stands still.
+    void WakeWithinScaled(double seconds);
 
 private:
+    template <class T>
+    std::vector<T*> CollectObjectsOfType(bool includeInactive) const {
+        std::vector<T*> out;
+        for (const auto& root : roots_) {
+            if (root->destroying_) continue;
+            auto found = root->template GetComponentsInChildren<T>(includeInactive);
+            out.insert(out.end(), found.begin(), found.end());
+        }
+        return out;
+    }
+    // The kept answer for a type, collected again when the scene changed.
+    const std::vector<Component*>& FoundOfType(std::type_index type, bool includeInactive,
+                                               const std::function<void(std::vector<Component*>&)>& collect) const;
+    // Any change that a search of the scene could see.
+    void SceneChanged() { ++sceneVersion_; }
+
     friend class SceneObject;
     friend class Component;
     friend class Behaviour;
 
-    void MarkHierarchyDirty() { orderDirty_ = true; }
+    void MarkHierarchyDirty() {
+        orderDirty_ = true;
+        SceneChanged();
+    }
     void RebuildOrder();
-    void RunStart();
+    // True when a component started, or one waits to start next frame.
+    bool RunStart();
     void RunUpdate(bool late);
     void RunInput(InputFrame& input);
     void FlushDestroyed();
@@ -176,9 +229,28 @@ private:
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<std::unique_ptr<SceneObject>> templates_;
 
-    // Components in hierarchy order, rebuilt only when the hierarchy changed.
+    // Components in hierarchy order, rebuilt only when the hierarchy changed,
+    // and those of them with an Update, and with a LateUpdate, in that order.
     std::vector<Component*> order_;
+    std::vector<Component*> updateOrder_;
+    std::vector<Component*> lateOrder_;
+    std::uint64_t orderBuild_ = 0;
     bool orderDirty_ = true;
+    // Classes known to have no Update (bit 0) or no LateUpdate (bit 1): a
+    // component never called yet, on an inactive object, still leaves the lists.
+    std::unordered_map<std::type_index, unsigned> phasesMissing_;
+    void LearnPhases(const Component& component);
+    // Components activated but not started yet; Start walks only these.
+    std::vector<Ref<Component>> startQueue_;
+    std::uint64_t sceneVersion_ = 1;
+    // What the last frame did, for QuietSeconds.
+    bool frameBusy_ = true;
+    double wakeWithin_ = 0.0;
+    struct Found {
+        std::uint64_t version = 0;
+        std::vector<Component*> components;
+    };
+    mutable std::unordered_map<std::type_index, Found> found_[2];
     // Destroy() waits here until the end of the frame.
     std::vector<Ref<Object>> pendingDestroy_;
     // Destroyed during a step: freed once no loop can still hold them.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
@@ -16,12 +17,53 @@ namespace {
 // Sums of fixed steps land a hair short of round durations; they still count.
 constexpr double END_SLACK = 1e-6;
 
+long long callbacksRun = 0;
+
 void Run(const std::function<void()>& callback) {
     if (!callback) return;
+    ++callbacksRun;
     const std::function<void()> copy = callback;  // the callback may replace itself
     copy();
 }
+
+constexpr double kNever = std::numeric_limits<double>::infinity();
 }  // namespace
+
+long long CallbacksRun() { return callbacksRun; }
+
+double TweenCore::NextEventAfter(double time) const {
+    if (onUpdate) return time;
+    if (!setUp) return std::max(time, static_cast<double>(delay));
+    return Infinite() ? kNever : FullDuration();
+}
+
+double SequenceCore::NextEventAfter(double time) const {
+    const double plain = TweenCore::NextEventAfter(time);
+    if (plain <= time || !setUp || content_ <= 0.0) return plain;
+    // Only a straight, forward-playing sequence maps its time to its content's one to one.
+    const Ease shape = ease == Ease::Unset ? DefaultEase() : ease;
+    if (shape != Ease::Linear || loopType == LoopType::Yoyo) return plain;
+    const double t = std::max(time - static_cast<double>(delay), 0.0);
+    const double leg = std::floor(t / content_);
+    const double local = t - leg * content_;
+    const double legStart = static_cast<double>(delay) + leg * content_;
+    double next = content_;  // the end of the leg at the latest
+    const auto consider = [&](double at) {
+        if (at > local + END_SLACK) next = std::min(next, at);
+    };
+    for (const Callback& c : callbacks_) consider(c.at);
+    for (const Child& c : children_) {
+        consider(c.at);
+        const double full = c.tween->FullDuration();
+        if (full >= 0.0) consider(c.at + full);
+        if (local >= c.at) {
+            const double inner = c.tween->NextEventAfter(local - c.at);
+            if (inner <= local - c.at) return time;  // code every frame
+            if (std::isfinite(inner)) consider(c.at + inner);
+        }
+    }
+    return std::min(plain, legStart + next);
+}
 
 glm::quat Blend(const glm::quat& a, const glm::quat& b, float t) { return glm::slerp(a, b, t); }
 glm::quat Combine(const glm::quat& start, const glm::quat& change) { return glm::normalize(change * start); }
@@ -202,7 +244,14 @@ void TweenManager::Add(std::shared_ptr<detail::TweenCore> core) {
     if (core) tweens_.push_back(std::move(core));
 }
 
-void TweenManager::Update(double scaledDelta, double unscaledDelta) {
+bool TweenManager::Update(double scaledDelta, double unscaledDelta) {
+    const long long callbacksBefore = detail::CallbacksRun();
+    bool ended = false;
+    // A tween made during a frame longer than a fixed one (a run that skips
+    // quiet time, a stalled frame) is credited one fixed frame of it, as in
+    // the last of the fixed frames the long one stands for.
+    const double firstShare =
+        unscaledDelta > World::FIXED_STEP ? static_cast<double>(World::FIXED_STEP) / unscaledDelta : 1.0;
     updating_ = true;
     const std::size_t count = tweens_.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -212,7 +261,8 @@ void TweenManager::Update(double scaledDelta, double unscaledDelta) {
             t->active = false;  // its object went away: no callback at all
             continue;
         }
-        t->elapsed += t->unscaled ? unscaledDelta : scaledDelta;
+        const double delta = t->unscaled ? unscaledDelta : scaledDelta;
+        t->elapsed += t->elapsed == 0.0 ? delta * firstShare : delta;
         const bool finished = t->Goto(t->elapsed, true);
         if (finished && t->active) {
             if (t->TargetGone()) {
@@ -221,12 +271,28 @@ void TweenManager::Update(double scaledDelta, double unscaledDelta) {
             }
             t->active = false;
             t->complete = true;
+            ended = true;
             detail::Run(t->onComplete);
             detail::Run(t->onKill);
         }
     }
     updating_ = false;
     Compact();
+    return ended || detail::CallbacksRun() != callbacksBefore;
+}
+
+double TweenManager::SecondsToNextEvent(double timeScale) const {
+    double next = std::numeric_limits<double>::infinity();
+    for (const auto& t : tweens_) {
+        if (!t->active || t->nested || t->paused || t->TargetGone()) continue;
+        const double ahead = t->NextEventAfter(t->elapsed) - t->elapsed;
+        if (t->unscaled) {
+            next = std::min(next, ahead);
+        } else if (timeScale > 0.0) {
+            next = std::min(next, ahead / timeScale);
+        }
+    }
+    return std::max(next, 0.0);
 }
 
 void TweenManager::Compact() {

@@ -51,6 +51,12 @@ public:
     bool Infinite() const { return loops < 0; }
     // Seconds to the end, delay and loops included; -1 when infinite.
     double FullDuration() const;
+    // The time since start (as `elapsed` counts it) of the next moment after
+    // `time` at which the tween does more than move a value: its start (it
+    // reads its start values and calls onStart), a callback or child's start
+    // or end inside a sequence, its end. `time` itself when it calls code
+    // every frame (onUpdate); infinity when nothing more happens.
+    virtual double NextEventAfter(double time) const;
 
     // Shows the tween at `time` seconds since its start (delay included).
     // Reads the start values the first time it passes its delay. Returns true
@@ -175,6 +181,7 @@ public:
     void Insert(double at, const std::shared_ptr<TweenCore>& tween);
     void InsertCallback(double at, std::function<void()> fn);
     void Shift(double seconds);  // moves everything later, for prepends
+    double NextEventAfter(double time) const override;
     double content() const { return content_; }
     double lastAppendAt() const { return lastAppendAt_; }
     void SetLastAppendAt(double at) { lastAppendAt_ = at; }
@@ -194,6 +201,9 @@ private:
     double lastTime_ = -1.0;
     int lastLeg_ = 0;
 };
+
+// Callbacks with a body run so far by any tween: a frame that ran one did something.
+long long CallbacksRun();
 
 // Adds a new tween to the current world's list; none (with a logged error)
 // when there is no world.

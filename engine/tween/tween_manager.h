@@ -16,7 +16,12 @@ public:
     TweenManager& operator=(const TweenManager&) = delete;
 
     void Add(std::shared_ptr<detail::TweenCore> core);
-    void Update(double scaledDelta, double unscaledDelta);
+    // True when a tween ended or called back.
+    bool Update(double scaledDelta, double unscaledDelta);
+    // Unscaled seconds to the next event of a running tween (see
+    // TweenCore::NextEventAfter), scaled tweens at `timeScale`; infinity
+    // when none is due.
+    double SecondsToNextEvent(double timeScale) const;
 
     // Top-level tweens matching `match`, killed (optionally completed first).
     int Kill(const std::function<bool(const detail::TweenCore&)>& match, bool complete);

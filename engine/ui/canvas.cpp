@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -11,10 +14,65 @@
 
 namespace engine {
 
+namespace {
+// Every canvas that woke and is not destroyed, by world.
+std::unordered_map<const World*, std::vector<Canvas*>>& AwakeCanvases() {
+    static std::unordered_map<const World*, std::vector<Canvas*>> canvases;
+    return canvases;
+}
+
+// Where an object's component stands in the hierarchy order: the sibling
+// indices from the scene's root down, then -1 and the component's index, so a
+// parent's components sort before its children.
+std::vector<int> HierarchyKey(const Component& component) {
+    std::vector<int> key;
+    const SceneObject& owner = component.gameObject();
+    for (const SceneObject* o = &owner; o; o = o->parent()) key.push_back(o->GetSiblingIndex());
+    std::reverse(key.begin(), key.end());
+    key.push_back(-1);
+    for (std::size_t i = 0; i < owner.componentCount(); ++i) {
+        if (&owner.GetComponentAt(i) == &component) key.push_back(static_cast<int>(i));
+    }
+    return key;
+}
+
+const SceneObject& RootOf(const SceneObject& object) {
+    const SceneObject* o = &object;
+    while (o->parent()) o = o->parent();
+    return *o;
+}
+}  // namespace
+
 void Canvas::Awake() {
     // Pointer events reach the UI before any world gesture once a canvas exists.
     EventSystem::EnsureRegistered(gameObject().world());
+    AwakeCanvases()[&gameObject().world()].push_back(this);
     ApplyScreen(Screen::size());
+}
+
+void Canvas::OnDestroy() {
+    auto& canvases = AwakeCanvases();
+    const auto it = canvases.find(&gameObject().world());
+    if (it == canvases.end()) return;
+    std::erase(it->second, this);
+    if (it->second.empty()) canvases.erase(it);
+}
+
+std::vector<Canvas*> Canvas::InScene(const World& world) {
+    const auto it = AwakeCanvases().find(&world);
+    if (it == AwakeCanvases().end()) return {};
+    std::vector<std::pair<std::vector<int>, Canvas*>> found;
+    for (Canvas* canvas : it->second) {
+        if (!canvas->alive() || !canvas->attached()) continue;
+        const SceneObject& owner = canvas->gameObject();
+        if (!owner.activeInHierarchy() || owner.isTemplate() || RootOf(owner).destroying()) continue;
+        found.emplace_back(HierarchyKey(*canvas), canvas);
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Canvas*> out;
+    out.reserve(found.size());
+    for (const auto& entry : found) out.push_back(entry.second);
+    return out;
 }
 
 void Canvas::LateUpdate() {

@@ -21,6 +21,8 @@
 
 #include <optional>
 
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/scene_object.h"
@@ -49,6 +51,7 @@ public:
     Ref<Camera> worldCamera;
 
     void Awake() override;
+    void OnDestroy() override;
     // Keeps the canvas's elements laid out every frame, so their positions
     // read right in game code even when nothing draws (headless runs).
     void LateUpdate() override;
@@ -73,6 +76,9 @@ public:
     bool isRootCanvas() const;
     // The root canvas `object` is drawn in, or nullptr.
     static Canvas* RootCanvasOf(const SceneObject& object);
+    // What world.FindObjectsOfType<Canvas>() finds, in the same order, without
+    // a walk of the scene: the canvases that woke are kept in a list.
+    static std::vector<Canvas*> InScene(const World& world);
 };
 
 // Fades and locks a subtree: `alpha` multiplies the colours of every graphic

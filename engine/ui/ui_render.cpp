@@ -53,7 +53,7 @@ private:
 
 void CollectUi(World& world, const ScreenSize& screen, std::vector<UiElement>& out) {
     out.clear();
-    std::vector<Canvas*> canvases = world.FindObjectsOfType<Canvas>();
+    std::vector<Canvas*> canvases = Canvas::InScene(world);
     std::erase_if(canvases, [&screen](const Canvas* c) {
         return !c->isActiveAndEnabled() || !c->isRootCanvas() || !c->IsShown(screen);
     });

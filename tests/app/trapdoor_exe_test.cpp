@@ -98,14 +98,21 @@ TEST(Trapdoor, MissingContentFolderIsNamed) {
 }
 
 // Two minutes is long enough to idle through the home screen and its daily
-// popup and to show that fixed steps add up to whole game seconds; longer runs
-// belong to the benchmarks, since every frame here pays for the sanitizers.
-TEST(Trapdoor, HeadlessFastTwoMinutesIsThirtySixHundredFrames) {
+// popup and to show that frames of whole fixed steps add up to whole game
+// seconds; a headless run skips the time nothing waits for, so it takes far
+// fewer than the 3,600 frames of single steps. Longer runs belong to the
+// benchmarks, since every frame here pays for the sanitizers.
+TEST(Trapdoor, HeadlessFastTwoMinutesAreWholeStepsWithTheQuietTimeSkipped) {
     const auto profile = Scratch("headless");
     const Outcome run = RunTrapdoor("--headless --fast --seconds 120 --stats --profile '" + profile.string() + "'");
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("frames: 3600\n"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("game seconds: 120.000"), std::string::npos) << run.output;
+    const std::size_t at = run.output.find("frames: ");
+    ASSERT_NE(at, std::string::npos) << run.output;
+    const long long frames = std::stoll(run.output.substr(at + 8));
+    // At least one frame per second of game time, never one per step of it.
+    EXPECT_GE(frames, 120) << run.output;
+    EXPECT_LT(frames, 3600) << run.output;
 }
 
 TEST(Trapdoor, FrameLimitStopsTheRun) {

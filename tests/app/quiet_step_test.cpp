@@ -1,0 +1,162 @@
+// A --fast run that nothing draws jumps over the time nothing waits for: what
+// happens must happen at the same game times as with one fixed frame at a time.
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/game_loop.h"
+#include "engine/tween/tween.h"
+#include "support/test_world.h"
+
+namespace {
+
+constexpr double kNever = std::numeric_limits<double>::infinity();
+
+// `n` fixed frames, in the double seconds the loop steps.
+double Frames(int n) { return n * static_cast<double>(engine::World::FIXED_STEP); }
+
+// Writes down what happens and when: delayed calls, routines' timed waits,
+// tweens' starts and ends, a sequence's callbacks, a countdown in Update.
+class Timeline : public engine::ComponentT<Timeline> {
+public:
+    std::vector<std::pair<std::string, double>> seen;
+    float countdown = 1.9f;
+    float value = 0.0f;
+
+    void Note(const std::string& what) { seen.emplace_back(what, gameObject().world().clock().unscaledTimeExact()); }
+
+    engine::Routine Waits() {
+        co_await engine::WaitForSeconds(0.7f);
+        Note("routine 0.7");
+        co_await engine::WaitForSecondsRealtime(0.4f);
+        Note("routine +0.4 real");
+    }
+
+    void Start() override {
+        InvokeAfter(0.5f, [this] {
+            Note("invoke 0.5");
+            // Made at the end of a long skipped frame: it still runs its whole length.
+            engine::Tween::Empty(0.2f).OnComplete([this] { Note("tween made at 0.5, 0.2 long"); });
+        });
+        StartCoroutine(Waits());
+        engine::Tween::To<float>([this] { return value; }, [this](float v) { value = v; }, 1.0f, 0.9f)
+            .OnComplete([this] { Note("tween end 0.9"); });
+        engine::Tween::Empty(0.2f).SetDelay(1.5f).OnStart([this] { Note("tween start 1.5"); });
+        engine::DOSequence()
+            .AppendInterval(0.3f)
+            .AppendCallback([this] { Note("sequence 0.3"); })
+            .AppendInterval(2.1f)
+            .AppendCallback([this] { Note("sequence 2.4"); });
+    }
+
+    void Update() override {
+        if (countdown <= 0.0f) return;
+        countdown -= engine::Time().unscaledDeltaTime();
+        if (countdown <= 0.0f) {
+            Note("countdown 1.9");
+        } else {
+            gameObject().world().WakeWithin(countdown);
+        }
+    }
+};
+
+struct Played {
+    std::vector<std::pair<std::string, double>> seen;
+    long long frames = 0;
+};
+
+Played Play(bool skip) {
+    TestWorld w;
+    Timeline& timeline = w.ObjectWith<Timeline>("timeline");
+    Played run;
+    while (w->clock().unscaledTimeExact() < 3.0) {
+        const double step = skip ? app::QuietStep(w.world(), kNever) : engine::World::FIXED_STEP;
+        w->Step(step);
+        ++run.frames;
+    }
+    run.seen = timeline.seen;
+    return run;
+}
+
+TEST(QuietStep, SkippingKeepsEveryMomentOnItsFrameTime) {
+    const Played fixed = Play(false);
+    const Played skipping = Play(true);
+    ASSERT_EQ(fixed.seen.size(), 9u);
+    ASSERT_EQ(skipping.seen.size(), fixed.seen.size());
+    for (std::size_t i = 0; i < fixed.seen.size(); ++i) {
+        EXPECT_EQ(skipping.seen[i].first, fixed.seen[i].first);
+        EXPECT_NEAR(skipping.seen[i].second, fixed.seen[i].second, 1e-9) << fixed.seen[i].first;
+    }
+    // Each moment costs a frame or two, not every 1/30 s between them.
+    EXPECT_EQ(fixed.frames, 90);
+    EXPECT_LT(skipping.frames, 30) << skipping.frames;
+}
+
+// Nothing scheduled: a second at most, so per-frame code still sees every second.
+TEST(QuietStep, AnIdleWorldStepsAtMostASecond) {
+    TestWorld w;
+    w.Object("still");
+    w.Step();  // the new object's frame
+    w.Step();
+    EXPECT_NEAR(app::QuietStep(w.world(), kNever), Frames(app::kMostQuietFrames), 1e-9);
+    // The watcher's next look bounds it, rounded up to whole frames.
+    EXPECT_NEAR(app::QuietStep(w.world(), 0.1), Frames(3), 1e-9);
+    EXPECT_NEAR(app::QuietStep(w.world(), 0.11), Frames(4), 1e-9);
+    EXPECT_NEAR(app::QuietStep(w.world(), 0.0), Frames(1), 1e-9);
+}
+
+class Waiter : public engine::ComponentT<Waiter> {
+public:
+    bool flag = false;
+    engine::Routine Until() {
+        co_await engine::WaitUntil([this] { return flag; });
+    }
+    engine::Routine EveryFrame() {
+        for (int i = 0; i < 100; ++i) co_await engine::NextFrame();
+    }
+};
+
+// What must be looked at in the next frame keeps the step at one frame.
+TEST(QuietStep, WhatIsCheckedEveryFrameKeepsSingleFrames) {
+    const struct {
+        const char* name;
+        void (*start)(Waiter&);
+    } cases[] = {
+        {"a condition", [](Waiter& w) { w.StartCoroutine(w.Until()); }},
+        {"a routine that waits a frame", [](Waiter& w) { w.StartCoroutine(w.EveryFrame()); }},
+        {"a tween that calls back every frame",
+         [](Waiter&) { engine::Tween::Empty(5.0f).OnUpdate([] {}); }},
+    };
+    for (const auto& c : cases) {
+        TestWorld w;
+        Waiter& waiter = w.ObjectWith<Waiter>("waiter");
+        w.Step(2);
+        c.start(waiter);
+        w.Step(2);
+        EXPECT_NEAR(app::QuietStep(w.world(), kNever), Frames(1), 1e-9) << c.name;
+    }
+}
+
+// A frame that did something is followed by a single frame, so code that
+// polls the state reacts one frame later, as with fixed frames.
+TEST(QuietStep, AFrameThatDidSomethingIsFollowedByOneFrame) {
+    TestWorld w;
+    Waiter& waiter = w.ObjectWith<Waiter>("waiter");
+    w.Step(2);
+    waiter.InvokeAfter(0.05f, [] {});
+    waiter.InvokeAfter(0.9f, [] {});
+    w.Step();
+    // Only the calls are due (at 0.117 s and 0.967 s): the step reaches the first.
+    EXPECT_NEAR(app::QuietStep(w.world(), kNever), Frames(1), 1e-9);
+    w.Step();  // the first call runs
+    EXPECT_NEAR(app::QuietStep(w.world(), kNever), Frames(1), 1e-9);
+    w.Step();  // nothing ran: on to the second call, 0.8 s on
+    EXPECT_NEAR(app::QuietStep(w.world(), kNever), Frames(24), 1e-9);
+}
+
+}  // namespace
