@@ -111,6 +111,7 @@ Pendra::Character* CharacterShownBy(const engine::ui::Image& picture, Pendra::Bo
 Autoplay::Autoplay(engine::World& world, AutoplaySettings settings)
     : _world(world), _settings(settings), _random(settings.seed ^ kBotSeedSalt) {
     if (settings.bot == BotKind::Monkey) _hand = std::make_unique<MonkeyHand>(settings.seed);
+    if (settings.input != InputKind::Pointer) _focusHand = std::make_unique<FocusHand>(settings.input);
     _world.trace().SetObserver([this](const nlohmann::ordered_json& line) {
         _report.Observe(line);
         if (MovesTheGameOn(line)) _lastProgress = _world.clock().unscaledTimeExact();
@@ -164,9 +165,15 @@ void Autoplay::BeforeFrame(engine::InputFrame& input) {
         return;
     }
     if (++_settled < SETTLE_FRAMES) return;
-    input.pointers.push_back(engine::PointerEvent{FINGER, engine::PointerPhase::Down, tap->point});
+    if (_focusHand) {
+        // The walk of the focus to the target takes a key a frame; the press ends it.
+        if (!_focusHand->Reach(_world, tap->target, key, tap->point, input)) return;
+        _cooldown = AFTER_TAP_FRAMES;
+    } else {
+        input.pointers.push_back(engine::PointerEvent{FINGER, engine::PointerPhase::Down, tap->point});
+        _fingerDown = tap->point;
+    }
     if (_hand) TracePress(*tap);
-    _fingerDown = tap->point;
     _candidate.clear();
     _settled = 0;
     ++_presses;
@@ -381,7 +388,7 @@ std::optional<Autoplay::Tap> Autoplay::Press(const engine::ui::Button* button, c
     // Only a press the button itself would get: nothing lies over it.
     engine::ui::Graphic* top = engine::EventSystem::RaycastTop(_world, point);
     if (!top || engine::EventSystem::ButtonFor(*top) != button) return std::nullopt;
-    return Tap{what, point};
+    return Tap{what, point, button};
 }
 
 std::optional<Autoplay::Tap> Autoplay::TapCard(Pendra::Game& game, Pendra::Character& card) const {
@@ -414,7 +421,7 @@ std::optional<Autoplay::Tap> Autoplay::TapCard(Pendra::Game& game, Pendra::Chara
         // The press must reach the board, not a panel, and land on this card.
         if (engine::EventSystem::IsPointerOverUI(_world, p)) continue;
         if (Pendra::Controller::CharacterUnder(p) != &card) continue;
-        return Tap{"card " + card.characterName, p};
+        return Tap{"card " + card.characterName, p, &card};
     }
     return std::nullopt;
 }

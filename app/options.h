@@ -46,6 +46,7 @@ struct Options {
     std::optional<int> autoplay;
     std::string bot = "random";  // --bot random|greedy|best|monkey
     std::string report;          // --report FILE: the autoplay's summary as JSON
+    std::string input = "pointer";  // --input pointer|keys|pad: how the autoplay bot presses
 };
 
 enum class ArgumentKind { None, Required, Optional };

@@ -10,6 +10,7 @@
 #include "engine/scene3d/collider.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/screen.h"
+#include "engine/ui/ui_render.h"
 #include "presentation/cam.h"
 #include "presentation/controller.h"
 #include "presentation/trap.h"
@@ -27,7 +28,14 @@ bool OnScreen(const glm::vec3& point) {
            point.y < static_cast<float>(engine::Screen::height());
 }
 
-std::optional<engine::FocusTarget> TargetOf(engine::World& world, const engine::Camera& eye, Character& card) {
+// The UI of the frame, listed once for every card's aims.
+struct UiOverlay {
+    std::vector<engine::UiElement> elements;
+    float height = 0.0f;
+    bool Covers(glm::vec2 point) const { return engine::EventSystem::TopHitIndex(elements, point, height) >= 0; }
+};
+
+std::optional<engine::FocusTarget> TargetOf(const UiOverlay& ui, const engine::Camera& eye, Character& card) {
     Trap* trap = card.trap.get();
     if (!trap) return std::nullopt;
     engine::FocusTarget target;
@@ -57,7 +65,7 @@ std::optional<engine::FocusTarget> TargetOf(engine::World& world, const engine::
                 if (!OnScreen(p)) continue;
                 const glm::vec2 q(p.x, p.y);
                 // The tap must reach the board, not a panel, and land on this card.
-                if (engine::EventSystem::IsPointerOverUI(world, q)) continue;
+                if (ui.Covers(q)) continue;
                 if (Controller::CharacterUnder(q) != &card) continue;
                 target.pressPoint = q;
                 aimed = true;
@@ -78,10 +86,13 @@ std::vector<engine::FocusTarget> CardFocus::PlayerCards() {
     if (!game || !eye || !game->map || game->state() != Game::States::Playing) return out;
     Map& map = *game->map;
     if (!map.IsPlayersMove() || !map.boardPlayer) return out;
-    engine::World& world = game->gameObject().world();
+    UiOverlay ui;
+    const engine::ScreenSize screen = engine::Screen::size();
+    engine::CollectUi(game->gameObject().world(), screen, ui.elements);
+    ui.height = static_cast<float>(screen.height);
     for (const engine::Ref<Character>& character : map.boardPlayer->GetCharacters()) {
         if (!character || character->isDying) continue;
-        if (auto target = TargetOf(world, *eye, *character)) out.push_back(std::move(*target));
+        if (auto target = TargetOf(ui, *eye, *character)) out.push_back(std::move(*target));
     }
     return out;
 }

@@ -143,6 +143,24 @@ InputDevice FocusNavigator::LastDevice() {
 }
 
 FocusNavigator::Scan FocusNavigator::ScanScreen() {
+    // What the screen offers changes only as the frame runs: one look per
+    // stage of a frame serves every move, peek and press of that stage.
+    const long long frame = _world.clock().frameCount();
+    if (_cached && _cachedEpoch == _epoch && _cachedFrame == frame) {
+        Scan scan = *_cached;
+        std::erase_if(scan.candidates, [](const FocusTarget& target) { return !target.owner; });
+        if (scan.owner && !_cachedOwner) scan.owner = nullptr;
+        return scan;
+    }
+    Scan scan = LookAtScreen();
+    _cached = scan;
+    _cachedOwner = scan.owner ? Ref<FocusScope>(*scan.owner) : Ref<FocusScope>();
+    _cachedEpoch = _epoch;
+    _cachedFrame = frame;
+    return scan;
+}
+
+FocusNavigator::Scan FocusNavigator::LookAtScreen() {
     Scan scan;
     const std::vector<FocusTarget> reachable = ReachableButtons(_world, nullptr);
     std::vector<FocusScope*> scopes;
@@ -217,17 +235,14 @@ std::optional<FocusTarget> FocusNavigator::Focused() {
     return scan.candidates[static_cast<std::size_t>(index)];
 }
 
-bool FocusNavigator::Move(glm::vec2 direction) {
-    const Scan scan = ScanScreen();
-    const int from = Settle(scan);
-    if (from < 0) return false;
-    const glm::vec2 here = scan.candidates[static_cast<std::size_t>(from)].box.center();
+int FocusNavigator::Toward(const std::vector<FocusTarget>& candidates, int from, glm::vec2 direction) {
+    const glm::vec2 here = candidates[static_cast<std::size_t>(from)].box.center();
     const glm::vec2 way = glm::normalize(direction);
     int best = -1;
     float bestScore = std::numeric_limits<float>::max();
-    for (std::size_t i = 0; i < scan.candidates.size(); ++i) {
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
         if (static_cast<int>(i) == from) continue;
-        const glm::vec2 d = scan.candidates[i].box.center() - here;
+        const glm::vec2 d = candidates[i].box.center() - here;
         const float along = glm::dot(d, way);
         if (along <= 1.0f) continue;
         const float aside = std::abs(d.x * way.y - d.y * way.x);
@@ -237,10 +252,27 @@ bool FocusNavigator::Move(glm::vec2 direction) {
             best = static_cast<int>(i);
         }
     }
+    return best;
+}
+
+bool FocusNavigator::Move(glm::vec2 direction) {
+    const Scan scan = ScanScreen();
+    const int from = Settle(scan);
+    if (from < 0) return false;
+    const int best = Toward(scan.candidates, from, direction);
     if (best < 0) return false;
     _current = scan.candidates[static_cast<std::size_t>(best)].owner;
     _lastPoint = scan.candidates[static_cast<std::size_t>(best)].box.center();
     return true;
+}
+
+std::optional<FocusTarget> FocusNavigator::Peek(glm::vec2 direction) {
+    const Scan scan = ScanScreen();
+    const int from = Settle(scan);
+    if (from < 0) return std::nullopt;
+    const int to = Toward(scan.candidates, from, direction);
+    if (to < 0) return std::nullopt;
+    return scan.candidates[static_cast<std::size_t>(to)];
 }
 
 bool FocusNavigator::Next(bool backwards) {
@@ -348,6 +380,7 @@ void FocusNavigator::NoteDevice(const InputFrame& input) {
 }
 
 void FocusNavigator::HandleInput(InputFrame& input) {
+    Invalidate();
     NoteDevice(input);
     std::vector<KeyEvent> kept;
     kept.reserve(input.keys.size());
@@ -476,6 +509,7 @@ void FocusRing::LateUpdate() {
     if (_bars.empty()) Build();
     FocusNavigator* navigator = FocusNavigator::Find(gameObject().world());
     std::optional<FocusTarget> target;
+    if (navigator) navigator->Invalidate();
     if (navigator && navigator->shown()) target = navigator->Focused();
     for (const Ref<SceneObject>& bar : _bars) {
         if (bar) bar->SetActive(target.has_value());

@@ -102,6 +102,8 @@ public:
     explicit FocusNavigator(World& world) : _world(world) {}
 
     void HandleInput(InputFrame& input);
+    // The screen has changed since the focus last looked (a new stage of the frame).
+    void Invalidate() { ++_epoch; }
 
     InputDevice lastDevice() const { return _device; }
     // A controller is plugged in (as the pad's events told).
@@ -119,6 +121,8 @@ public:
     // The actions, as the keys and the pad call them. Each says whether it did anything.
     // Moves to the nearest candidate in `direction` (screen axes, y down).
     bool Move(glm::vec2 direction);
+    // Where Move(direction) would go, without going; none when nothing lies that way.
+    std::optional<FocusTarget> Peek(glm::vec2 direction);
     // The next candidate in reading order (top to bottom, left to right), wrapping.
     bool Next(bool backwards);
     // The shoulder buttons: the next button of the owner's shoulder group.
@@ -133,9 +137,12 @@ private:
         FocusScope* owner = nullptr;
         std::vector<FocusTarget> candidates;
     };
+    // The screen as the current stage of the frame shows it (looked at once a stage).
     Scan ScanScreen();
+    Scan LookAtScreen();
     // Settles the focus on the scan's candidates; -1 when there is none.
     int Settle(const Scan& scan);
+    static int Toward(const std::vector<FocusTarget>& candidates, int from, glm::vec2 direction);
     bool TapButton(Button* button, InputFrame& input);
     static void Tap(glm::vec2 point, InputFrame& input);
     void NoteDevice(const InputFrame& input);
@@ -152,6 +159,11 @@ private:
     Ref<FocusScope> _scope;
     // Where the focus was when each scope lost it.
     std::map<const FocusScope*, Ref<Object>> _remembered;
+    std::optional<Scan> _cached;
+    Ref<FocusScope> _cachedOwner;
+    long long _epoch = 0;
+    long long _cachedEpoch = -1;
+    long long _cachedFrame = -1;
 };
 
 // Draws the ring around the focused thing: made by the navigator the first
