@@ -90,9 +90,11 @@ bool ButtonUnder(const Button* button, const SceneObject& group) {
 // ---- the reachable buttons ----
 
 std::vector<FocusTarget> ReachableButtons(World& world, const SceneObject* root) {
+    return ReachableOf(world, root ? root->GetComponentsInChildren<Button>() : world.FindObjectsOfType<Button>());
+}
+
+std::vector<FocusTarget> ReachableOf(World& world, const std::vector<Button*>& buttons) {
     std::vector<FocusTarget> out;
-    const std::vector<Button*> buttons =
-        root ? root->GetComponentsInChildren<Button>() : world.FindObjectsOfType<Button>();
     if (buttons.empty()) return out;
     const ScreenSize screen = Screen::size();
     std::vector<UiElement> elements;
@@ -114,7 +116,15 @@ std::vector<FocusTarget> ReachableButtons(World& world, const SceneObject* root)
 
 // ---- scope ----
 
-void FocusScope::Awake() { FocusNavigator::For(gameObject().world()); }
+void FocusScope::Awake() { FocusNavigator::For(gameObject().world()).Register(*this); }
+
+void FocusNavigator::Register(FocusScope& scope) {
+    std::erase_if(_scopes, [](const Ref<FocusScope>& known) { return !known; });
+    for (const Ref<FocusScope>& known : _scopes) {
+        if (known.get() == &scope) return;
+    }
+    _scopes.emplace_back(scope);
+}
 
 // ---- navigator ----
 
@@ -162,16 +172,25 @@ FocusNavigator::Scan FocusNavigator::ScanScreen() {
 
 FocusNavigator::Scan FocusNavigator::LookAtScreen() {
     Scan scan;
-    const std::vector<FocusTarget> reachable = ReachableButtons(_world, nullptr);
+    // The screens' own buttons: a look through the shown scopes, not the whole scene.
     std::vector<FocusScope*> scopes;
-    for (FocusScope* scope : _world.FindObjectsOfType<FocusScope>()) {
-        if (scope->isActiveAndEnabled()) scopes.push_back(scope);
+    std::vector<Button*> buttons;
+    for (const Ref<FocusScope>& known : _scopes) {
+        FocusScope* scope = known.get();
+        if (!scope || !scope->isActiveAndEnabled()) continue;
+        scopes.push_back(scope);
+        for (Button* button : scope->gameObject().GetComponentsInChildren<Button>()) {
+            if (ScopeOf(button->gameObject()) == scope) buttons.push_back(button);
+        }
     }
+    const std::vector<FocusTarget> reachable = ReachableOf(_world, buttons);
     if (scopes.empty()) {
-        scan.candidates = reachable;
+        scan.candidates = ReachableButtons(_world, nullptr);
         return scan;
     }
     // The top-most scope with a candidate: the one whose buttons draw last.
+    // A scope's own targets (cards) are looked for only when it wins that way,
+    // or when no scope has a button to offer: they cost a look into the 3D scene.
     int bestRank = std::numeric_limits<int>::min();
     for (FocusScope* scope : scopes) {
         std::vector<FocusTarget> own;
@@ -182,16 +201,30 @@ FocusNavigator::Scan FocusNavigator::LookAtScreen() {
             own.push_back(target);
             rank = std::max(rank, target.drawIndex);
         }
-        if (scope->extraTargets) {
-            for (FocusTarget& extra : scope->extraTargets()) {
-                if (extra.owner) own.push_back(std::move(extra));
-            }
-        }
         if (own.empty() || rank < bestRank) continue;
         bestRank = rank;
         scan.owner = scope;
         scan.candidates = std::move(own);
     }
+    const auto addExtras = [&scan](FocusScope& scope) {
+        if (!scope.extraTargets) return;
+        for (FocusTarget& extra : scope.extraTargets()) {
+            if (extra.owner) scan.candidates.push_back(std::move(extra));
+        }
+    };
+    if (scan.owner) {
+        addExtras(*scan.owner);
+        return scan;
+    }
+    for (FocusScope* scope : scopes) {
+        addExtras(*scope);
+        if (!scan.candidates.empty()) {
+            scan.owner = scope;
+            return scan;
+        }
+    }
+    // Nothing of the screens can be reached: what lies over them (an overlay with no scope) may be.
+    scan.candidates = ReachableButtons(_world, nullptr);
     return scan;
 }
 
@@ -209,11 +242,15 @@ int FocusNavigator::Settle(const Scan& scan) {
     if (scan.owner != _scope.get()) {
         if (_scope) _remembered[_scope.get()] = _current;
         _scope = scan.owner ? Ref<FocusScope>(*scan.owner) : Ref<FocusScope>();
+        _moved = false;
         const auto remembered = _remembered.find(scan.owner);
         if (remembered != _remembered.end()) index = IndexOf(candidates, remembered->second.get());
+        _moved = index >= 0;
         if (index < 0) index = start();
     } else {
-        index = IndexOf(candidates, _current.get());
+        // Until the player moves it, the focus waits on the main action, which may grow into view late.
+        if (!_moved && scan.owner) index = IndexOf(candidates, scan.owner->firstSelected.get());
+        if (index < 0) index = IndexOf(candidates, _current.get());
         // The focused thing went away (a card fell, a button hid): the nearest one takes it.
         if (index < 0) index = _settled ? Nearest(candidates, _lastPoint) : start();
     }
@@ -261,6 +298,7 @@ bool FocusNavigator::Move(glm::vec2 direction) {
     if (from < 0) return false;
     const int best = Toward(scan.candidates, from, direction);
     if (best < 0) return false;
+    _moved = true;
     _current = scan.candidates[static_cast<std::size_t>(best)].owner;
     _lastPoint = scan.candidates[static_cast<std::size_t>(best)].box.center();
     return true;
@@ -282,6 +320,7 @@ bool FocusNavigator::Next(bool backwards) {
     const int from = IndexOf(scan.candidates, _current.get());
     const int count = static_cast<int>(scan.candidates.size());
     const int to = ((from + (backwards ? -1 : 1)) % count + count) % count;
+    _moved = true;
     _current = scan.candidates[static_cast<std::size_t>(to)].owner;
     _lastPoint = scan.candidates[static_cast<std::size_t>(to)].box.center();
     return to != from;
@@ -306,6 +345,7 @@ bool FocusNavigator::Shoulder(bool backwards) {
     } else {
         to = ((from + (backwards ? -1 : 1)) % count + count) % count;
     }
+    _moved = true;
     _current = column[static_cast<std::size_t>(to)].owner;
     _lastPoint = column[static_cast<std::size_t>(to)].box.center();
     return true;

@@ -102,6 +102,8 @@ public:
     explicit FocusNavigator(World& world) : _world(world) {}
 
     void HandleInput(InputFrame& input);
+    // A scope that woke: the navigator looks through the shown ones.
+    void Register(FocusScope& scope);
     // The screen has changed since the focus last looked (a new stage of the frame).
     void Invalidate() { ++_epoch; }
 
@@ -154,11 +156,13 @@ private:
     int _pads = 0;
     bool _shown = false;
     Ref<Object> _current;
-    bool _settled = false;  // the focus has rested somewhere in the current scope
+    bool _settled = false;
+    bool _moved = false;  // the player moved the focus since its scope took it  // the focus has rested somewhere in the current scope
     glm::vec2 _lastPoint{0.0f};
     Ref<FocusScope> _scope;
     // Where the focus was when each scope lost it.
     std::map<const FocusScope*, Ref<Object>> _remembered;
+    std::vector<Ref<FocusScope>> _scopes;
     std::optional<Scan> _cached;
     Ref<FocusScope> _cachedOwner;
     long long _epoch = 0;
@@ -191,6 +195,8 @@ private:
 // Lists every button a tap on its centre reaches now, with the draw index of
 // the graphic it reaches; buttons under `root` only when it is given.
 std::vector<FocusTarget> ReachableButtons(World& world, const SceneObject* root);
+// The same for a list of buttons.
+std::vector<FocusTarget> ReachableOf(World& world, const std::vector<Button*>& buttons);
 
 }  // namespace engine::ui
 
