@@ -247,8 +247,7 @@ TEST_F(AroundFocusPictures, HomeQuitPromptGiftBoardAndWin) {
     world_->StepSeconds(1.5f);
     MenuWin& win = *game().menuWin;
     ASSERT_TRUE(win.gameObject().activeSelf());
-    Key("Down");
-    // Claiming needs an ad; with none to watch the claim is locked and the focus starts on "No thanks".
+    // The focus shows already (the keys played the board). Claiming needs an ad; with none to watch the claim is locked and the focus starts on "No thanks".
     EXPECT_EQ(Focused(), win.bClaim->IsInteractable() ? Of(win.bClaim) : Of(win.bNoThanks)) << FocusedName();
     Shoot("focus_win");
 }
