@@ -35,6 +35,18 @@ struct UiOverlay {
     bool Covers(glm::vec2 point) const { return engine::EventSystem::TopHitIndex(elements, point, height) >= 0; }
 };
 
+// Whether a tap at `world` would name `card`: on screen, on the board rather
+// than a panel, and on this card; the point becomes the target's press point.
+bool Aim(const UiOverlay& ui, const engine::Camera& eye, Character& card, const glm::vec3& world,
+         engine::FocusTarget& target) {
+    const glm::vec3 p = eye.WorldToScreenPoint(world);
+    if (!OnScreen(p)) return false;
+    const glm::vec2 q(p.x, p.y);
+    if (ui.Covers(q) || Controller::CharacterUnder(q) != &card) return false;
+    target.pressPoint = q;
+    return true;
+}
+
 std::optional<engine::FocusTarget> TargetOf(const UiOverlay& ui, const engine::Camera& eye, Character& card) {
     Trap* trap = card.trap.get();
     if (!trap) return std::nullopt;
@@ -60,18 +72,15 @@ std::optional<engine::FocusTarget> TargetOf(const UiOverlay& ui, const engine::C
         }
         for (const float fy : kSpread) {
             for (const float fx : kSpread) {
-                if (aimed) break;
-                const glm::vec3 p = eye.WorldToScreenPoint(frame.TransformPoint(box->center + glm::vec3(fx, fy, 0.0f) * box->size * 0.5f));
-                if (!OnScreen(p)) continue;
-                const glm::vec2 q(p.x, p.y);
-                // The tap must reach the board, not a panel, and land on this card.
-                if (ui.Covers(q)) continue;
-                if (Controller::CharacterUnder(q) != &card) continue;
-                target.pressPoint = q;
-                aimed = true;
+                for (const float fz : {0.0f, -0.45f, 0.45f}) {
+                    if (!aimed) aimed = Aim(ui, eye, card, frame.TransformPoint(box->center + glm::vec3(fx, fy, fz) * box->size * 0.5f), target);
+                }
             }
         }
     }
+    // The card itself and its trap's middle, where nothing of the collider shows.
+    if (!aimed) aimed = Aim(ui, eye, card, card.gameObject().transform().position(), target);
+    if (!aimed) aimed = Aim(ui, eye, card, trap->gameObject().transform().position(), target);
     if (!boxed || !aimed) return std::nullopt;
     return target;
 }
