@@ -114,6 +114,7 @@ Pendra::Character* CharacterShownBy(const engine::ui::Image& picture, Pendra::Bo
 Autoplay::Autoplay(engine::World& world, AutoplaySettings settings)
     : _world(world), _settings(settings), _random(settings.seed ^ kBotSeedSalt) {
     if (settings.bot == BotKind::Monkey) _hand = std::make_unique<MonkeyHand>(settings.seed);
+    if (settings.input != InputKind::Pointer) _focusHand = std::make_unique<FocusHand>(settings.input);
     _world.trace().SetObserver([this](const nlohmann::ordered_json& line) {
         _report.Observe(line);
         if (MovesTheGameOn(line)) _lastProgress = _world.clock().unscaledTimeExact();
@@ -174,9 +175,15 @@ void Autoplay::BeforeFrame(engine::InputFrame& input) {
     }
     _settled += frame;
     if (_settled + kWaitSlack < SETTLE_SECONDS) return;
-    input.pointers.push_back(engine::PointerEvent{FINGER, engine::PointerPhase::Down, tap->point});
+    if (_focusHand) {
+        // The walk of the focus to the target takes a key a frame; the press ends it.
+        if (!_focusHand->Reach(_world, tap->target, key, tap->point, input)) return;
+        _cooldown = AFTER_TAP_SECONDS;
+    } else {
+        input.pointers.push_back(engine::PointerEvent{FINGER, engine::PointerPhase::Down, tap->point});
+        _fingerDown = tap->point;
+    }
     if (_hand) TracePress(*tap);
-    _fingerDown = tap->point;
     _candidate.clear();
     _settled = 0.0;
     ++_presses;
@@ -187,7 +194,8 @@ void Autoplay::BeforeFrame(engine::InputFrame& input) {
 double Autoplay::QuietSeconds() const {
     constexpr double kNever = std::numeric_limits<double>::infinity();
     if (Finished()) return kNever;
-    if (_fingerDown || _hand || _lookSoon) return 0.0;
+    // Keys and pads walk the focus a frame at a time, like the monkey's hands.
+    if (_fingerDown || _hand || _focusHand || _lookSoon) return 0.0;
     if (_cooldown > kWaitSlack) return _cooldown;
     if (!_candidate.empty()) return std::max(SETTLE_SECONDS - _settled, 0.0);
     // Giving up is a moment too.
@@ -421,7 +429,7 @@ std::optional<Autoplay::Tap> Autoplay::Press(const engine::ui::Button* button, c
     // Only a press the button itself would get: nothing lies over it.
     engine::ui::Graphic* top = engine::EventSystem::RaycastTop(_world, point);
     if (!top || engine::EventSystem::ButtonFor(*top) != button) return std::nullopt;
-    return Tap{what, point};
+    return Tap{what, point, button};
 }
 
 std::optional<Autoplay::Tap> Autoplay::TapCard(Pendra::Game& game, Pendra::Character& card) const {
@@ -454,7 +462,7 @@ std::optional<Autoplay::Tap> Autoplay::TapCard(Pendra::Game& game, Pendra::Chara
         // The press must reach the board, not a panel, and land on this card.
         if (engine::EventSystem::IsPointerOverUI(_world, p)) continue;
         if (Pendra::Controller::CharacterUnder(p) != &card) continue;
-        return Tap{"card " + card.characterName, p};
+        return Tap{"card " + card.characterName, p, &card};
     }
     return std::nullopt;
 }

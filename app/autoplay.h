@@ -16,6 +16,7 @@
 
 #include <glm/glm.hpp>
 
+#include "app/autoplay_input.h"
 #include "app/autoplay_monkey.h"
 #include "app/autoplay_report.h"
 #include "app/autoplay_strategy.h"
@@ -44,6 +45,8 @@ struct AutoplaySettings {
     // Game seconds without anything to press, or without the game moving on
     // whatever the bot presses, before the bot gives up.
     double patienceSeconds = 300.0;
+    // A finger, or the keys or a pad alone through the focus.
+    InputKind input = InputKind::Pointer;
 };
 
 class Autoplay {
@@ -82,6 +85,8 @@ private:
     struct Tap {
         std::string what;  // names the target; a press waits until it is the same a few frames
         glm::vec2 point{0.0f};
+        // The button or card the press is for, within the frame that decided it.
+        const engine::Object* target = nullptr;
     };
     enum class Waiting { Nothing, Busy };
 
@@ -113,6 +118,8 @@ private:
     AutoplayReport _report;
     // The monkey's careless hand; none for the other bots.
     std::unique_ptr<MonkeyHand> _hand;
+    // Presses by the focus, for --input keys and pad; none for a finger.
+    std::unique_ptr<FocusHand> _focusHand;
     engine::Ref<Pendra::Game> _game;
     engine::Ref<Pendra::GameUtils::LocalAdNetwork> _ads;
 

@@ -24,6 +24,7 @@ std::unique_ptr<Autoplay> StartAutoplay(const Options& options, engine::World& w
     settings.matches = *options.autoplay;
     settings.bot = BotKindFromName(options.bot).value_or(BotKind::Random);
     settings.seed = options.seed.value_or(0u);
+    settings.input = InputKindFromName(options.input).value_or(InputKind::Pointer);
     auto autoplay = std::make_unique<Autoplay>(world, settings);
     Autoplay* bot = autoplay.get();
     scene.beforeFrame = [bot](engine::InputFrame& input) { bot->BeforeFrame(input); };

@@ -153,6 +153,15 @@ std::vector<OptionSpec> BuildTable() {
                          o.bot = v;
                          return std::string();
                      }});
+    table.push_back({"--input", ArgumentKind::Required, "HOW",
+                     "how the autoplay bot presses: pointer (a finger), keys or pad (the focus alone)",
+                     [](Options& o, const std::string& v) {
+                         if (v != "pointer" && v != "keys" && v != "pad") {
+                             return "--input needs pointer, keys or pad, got " + Quote(v);
+                         }
+                         o.input = v;
+                         return std::string();
+                     }});
     table.push_back({"--report", ArgumentKind::Required, "FILE", "write the autoplay's balance report as JSON",
                      [](Options& o, const std::string& v) {
                          o.report = v;
@@ -172,6 +181,7 @@ std::string CheckCombination(const Options& o) {
     if (o.windowed && o.fullscreen) return "--windowed and --fullscreen cannot be used together";
     if (o.headless && !o.screenshot.empty()) return "--screenshot needs a picture: it cannot be used with --headless";
     if (!o.autoplay && !o.report.empty()) return "--report needs --autoplay N";
+    if (!o.autoplay && o.input != "pointer") return "--input needs --autoplay N";
     return "";
 }
 

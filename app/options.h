@@ -51,6 +51,7 @@ struct Options {
     std::string report;          // --report FILE: the autoplay's summary as JSON
     // --difficulty FILE: the challengers play by this table instead of the content's.
     std::optional<std::filesystem::path> difficulty;
+    std::string input = "pointer";  // --input pointer|keys|pad: how the autoplay bot presses
 };
 
 enum class ArgumentKind { None, Required, Optional };

@@ -16,6 +16,7 @@
 #include "progression/ui_keys.h"
 #include "scene/camera_rig.h"
 #include "scene/collection_screen.h"
+#include "scene/focus_wiring.h"
 #include "scene/key_template.h"
 #include "scene/match_wiring.h"
 #include "scene/screen_builders.h"
@@ -66,6 +67,7 @@ GameScene BuildGameScene(engine::World& world) {
     MatchEvents& events = BuildMatchEvents(gameRoot);
     if (MenuGame* hud = scene.game->menuGame.get()) WireMatchScreen(events, *hud);
     if (Cam* cam = scene.cam.get()) WireMatchCamera(events, *cam);
+    WireFocus(scene, &BuildQuitPrompt(gameRoot));
 
     // The stores wake first and find the singletons; the camera relies on
     // that, and the game wakes last, once everything it sets up exists.

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/data/resources.h"
 #include "engine/ui/ui.h"
+#include "interface/input_hint.h"
 #include "interface/match_keys.h"
 #include "interface/menu_game.h"
 #include "interface/my_card.h"
@@ -111,6 +112,25 @@ engine::Text& Outlined(engine::Text& text, float width = 3.0f) {
     outline.effectColor = SHADOW;
     outline.effectDistance = {width, -width};
     return text;
+}
+
+// The badge of a key or pad button that presses something: white on dark,
+// readable on any button. It hides for a device it has nothing to say for.
+InputHint& HintBadge(engine::SceneObject& parent, const std::string& name, vec2 anchor, vec2 position, vec2 size,
+                     const std::string& keysText, const std::string& padText) {
+    engine::RectTransform& rect = Place(parent, name, anchor, position, size);
+    engine::ui::Image& back = Decor(rect, nullptr, vec4(0.12f, 0.1f, 0.18f, 0.92f));
+    back.preserveAspect = false;
+    engine::Text& text = Label(Place(rect.gameObject(), "Key", {0.5f, 0.5f}, {0.0f, 0.0f}, size), 
+                               static_cast<int>(size.y * 0.72f), WHITE);
+    text.text = keysText;
+    auto& hint = parent.AddComponent<InputHint>();
+    hint.keysText = keysText;
+    hint.padText = padText;
+    hint.label = engine::Ref<engine::Text>(text);
+    hint.badge = engine::Ref<engine::SceneObject>(rect.gameObject());
+    if (keysText.empty()) rect.gameObject().SetActive(false);
+    return hint;
 }
 
 // A label that follows the player's language.
@@ -242,9 +262,8 @@ UIQuestionsButton& BuildQuestionButton(engine::SceneObject& questions, const Art
         Decor(Place(object, "Picture", {0.0f, 0.5f}, {104.0f, 6.0f}, {126.0f, 126.0f}), nullptr);
     // The question's name, right of the picture: the first text of the button.
     Label(Place(object, "Name", {0.0f, 0.5f}, {330.0f, 6.0f}, {320.0f, 120.0f}), 50, INK);
-    // The number key that asks it, in the corner.
-    Label(Place(object, "Key", {0.0f, 0.5f}, {22.0f, 6.0f}, {30.0f, 40.0f}), 30, vec4(0.45f, 0.3f, 0.05f, 0.8f))
-        .text = std::to_string(index + 1);
+    // The number key that asks it, in the corner; a pad asks by the focus instead.
+    HintBadge(object, "KeyHint", {0.0f, 1.0f}, {34.0f, -32.0f}, {50.0f, 50.0f}, std::to_string(index + 1), "");
     auto& button = object.AddComponent<UIQuestionsButton>();
     button.image = engine::Ref<engine::ui::Image>(picture);
     button.multiplayerImage = background;
@@ -340,6 +359,7 @@ UIBonuses& BuildBonuses(engine::SceneObject& screen, const Art& art) {
     auto& column = content.AddComponent<UIStack>();
     column.spacing = SPACING;
     bonuses.content = engine::Ref<engine::SceneObject>(content);
+    HintBadge(barObject, "PadHint", {0.5f, 1.0f}, {0.0f, 40.0f}, {150.0f, 50.0f}, "", "LB RB");
     bonuses.pfBonus = BonusTemplate(screen.world(), art);
     // The labels are English keys; each button's label follows the language.
     const std::array<std::pair<const char*, const char*>, 3> kinds{
@@ -428,6 +448,7 @@ MenuGame& BuildUIMatch(engine::SceneObject& parent, engine::Resources* resources
 
     menuGame.bBack = engine::Ref<engine::Button>(
         RoundButton(screen, art, "BBack", {0.0f, 1.0f}, {95.0f, -95.0f}, 130.0f, "UI/button_round_red", "UI/icon_quit"));
+    HintBadge(menuGame.bBack->gameObject(), "KeyHint", {1.0f, 0.0f}, {-6.0f, 10.0f}, {76.0f, 44.0f}, "Esc", "B");
     menuGame.uiSteps = engine::Ref<UISteps>(BuildSteps(screen, art));
     menuGame.gaugeBattle = engine::Ref<UIGaugeBattle>(BuildGauge(screen, art));
 

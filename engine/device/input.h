@@ -28,6 +28,18 @@ struct KeyEvent {
     bool shift = false;
 };
 
+// A game controller's buttons by their place on the pad, not by the letter
+// printed on them. The platform turns the left stick into the D-pad.
+enum class PadButton { A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, DPadUp, DPadDown, DPadLeft, DPadRight };
+
+struct PadEvent {
+    enum class Kind { Button, Added, Removed };
+    Kind kind = Kind::Button;
+    int pad = 0;  // which controller, as the platform numbers them
+    PadButton button = PadButton::A;
+    bool down = true;
+};
+
 struct WheelEvent {
     glm::vec2 position{0.0f};
     float delta = 0.0f;  // notches, positive away from the user
@@ -40,6 +52,7 @@ struct InputFrame {
     std::vector<PointerEvent> pointers;
     std::vector<KeyEvent> keys;
     std::vector<WheelEvent> wheels;
+    std::vector<PadEvent> pads;
     std::vector<WindowEvent> window;
     bool quitRequested = false;
 };

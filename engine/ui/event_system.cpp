@@ -158,6 +158,16 @@ std::vector<ui::Graphic*> EventSystem::RaycastAll(World& world, const glm::vec2&
     return hits;
 }
 
+int EventSystem::TopHitIndex(const std::vector<UiElement>& elements, const glm::vec2& screenPoint,
+                             float screenHeight) {
+    const glm::vec2 uiPoint{screenPoint.x, screenHeight - screenPoint.y};
+    for (int i = static_cast<int>(elements.size()) - 1; i >= 0; --i) {
+        const UiElement& e = elements[static_cast<std::size_t>(i)];
+        if (Hittable(e) && Inside(e, uiPoint)) return i;
+    }
+    return -1;
+}
+
 ui::Button* EventSystem::ButtonFor(const ui::Graphic& graphic) {
     for (const SceneObject* o = &graphic.gameObject(); o; o = o->parent()) {
         for (ui::Button* b : o->GetComponents<ui::Button>()) {

@@ -28,6 +28,8 @@
 
 namespace engine {
 
+struct UiElement;
+
 class EventSystem {
 public:
     static constexpr int INPUT_PRIORITY = -1000;
@@ -44,6 +46,9 @@ public:
     static ui::Graphic* RaycastTop(World& world, const glm::vec2& screenPoint);
     // Every raycast target under a screen point, top-most first.
     static std::vector<ui::Graphic*> RaycastAll(World& world, const glm::vec2& screenPoint);
+    // The index in `elements` (drawing order, as CollectUi lists them) of the
+    // top-most raycast target under a screen point, or -1.
+    static int TopHitIndex(const std::vector<UiElement>& elements, const glm::vec2& screenPoint, float screenHeight);
     // The button a hit on `graphic` goes to, or nullptr.
     static ui::Button* ButtonFor(const ui::Graphic& graphic);
 };

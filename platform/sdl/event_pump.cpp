@@ -15,6 +15,7 @@ void EventPump::Handle(const SDL_Event& event, engine::InputFrame& frame) {
     }
     _translator.SetScreen(_window.PixelScale(), glm::vec2(_window.DrawableSize()));
     _translator.Translate(event, frame);
+    _pads.Translate(event, frame);
 }
 
 PumpResult EventPump::Poll(bool gamePaused) {

@@ -6,6 +6,7 @@
 // SDL_WaitEvent while its window is minimised or hidden.
 
 #include "engine/device/input.h"
+#include "platform/sdl/gamepad_input.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_window.h"
 
@@ -35,6 +36,7 @@ private:
 
     SdlWindow& _window;
     InputTranslator _translator;
+    GamepadInput _pads;
     bool _blockWhileAsleep = true;
 };
 

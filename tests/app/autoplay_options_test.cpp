@@ -27,6 +27,9 @@ TEST(AutoplayOptions, ParsedAndChecked) {
     EXPECT_EQ(ok.options.report, "r.json");
     EXPECT_EQ(app::ParseOptions({"--autoplay", "1"}).options.bot, "random");
     EXPECT_EQ(app::ParseOptions({"--autoplay", "1", "--bot", "monkey"}).options.bot, "monkey");
+    EXPECT_EQ(app::ParseOptions({"--autoplay", "1"}).options.input, "pointer");
+    EXPECT_EQ(app::ParseOptions({"--autoplay", "1", "--input", "pad"}).options.input, "pad");
+    EXPECT_EQ(app::ParseOptions({"--autoplay", "1", "--input=keys"}).options.input, "keys");
 
     const struct {
         std::vector<std::string> args;
@@ -36,6 +39,8 @@ TEST(AutoplayOptions, ParsedAndChecked) {
         {{"--autoplay", "many"}, "trapdoor: --autoplay needs a number of matches above 0, got 'many'"},
         {{"--autoplay", "2", "--bot", "clever"}, "trapdoor: --bot needs random, greedy, best or monkey, got 'clever'"},
         {{"--report", "r.json"}, "trapdoor: --report needs --autoplay N"},
+        {{"--autoplay", "2", "--input", "joystick"}, "trapdoor: --input needs pointer, keys or pad, got 'joystick'"},
+        {{"--input", "keys"}, "trapdoor: --input needs --autoplay N"},
     };
     for (const auto& c : bad) {
         const auto parsed = app::ParseOptions(c.args);

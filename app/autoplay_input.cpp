@@ -1,0 +1,122 @@
+#include "app/autoplay_input.h"
+
+#include <array>
+#include <limits>
+
+#include "engine/ui/focus.h"
+
+namespace app {
+
+namespace {
+
+constexpr std::array<glm::vec2, 4> kWays{glm::vec2(-1.0f, 0.0f), glm::vec2(1.0f, 0.0f), glm::vec2(0.0f, -1.0f),
+                                         glm::vec2(0.0f, 1.0f)};
+
+}  // namespace
+
+std::optional<InputKind> InputKindFromName(const std::string& name) {
+    if (name == "pointer") return InputKind::Pointer;
+    if (name == "keys") return InputKind::Keys;
+    if (name == "pad") return InputKind::Pad;
+    return std::nullopt;
+}
+
+std::string InputKindName(InputKind kind) {
+    switch (kind) {
+        case InputKind::Pointer: return "pointer";
+        case InputKind::Keys: return "keys";
+        case InputKind::Pad: return "pad";
+    }
+    return "pointer";
+}
+
+void FocusHand::Direction(glm::vec2 way, engine::InputFrame& input) const {
+    if (_kind == InputKind::Pad) {
+        const engine::PadButton button = way.x < 0.0f   ? engine::PadButton::DPadLeft
+                                         : way.x > 0.0f ? engine::PadButton::DPadRight
+                                         : way.y < 0.0f ? engine::PadButton::DPadUp
+                                                        : engine::PadButton::DPadDown;
+        input.pads.push_back(engine::PadEvent{engine::PadEvent::Kind::Button, 0, button, true});
+        input.pads.push_back(engine::PadEvent{engine::PadEvent::Kind::Button, 0, button, false});
+        return;
+    }
+    const char* key = way.x < 0.0f ? "Left" : way.x > 0.0f ? "Right" : way.y < 0.0f ? "Up" : "Down";
+    input.keys.push_back(engine::KeyEvent{key, true});
+    input.keys.push_back(engine::KeyEvent{key, false});
+}
+
+void FocusHand::Press(engine::InputFrame& input) const {
+    if (_kind == InputKind::Pad) {
+        input.pads.push_back(engine::PadEvent{engine::PadEvent::Kind::Button, 0, engine::PadButton::A, true});
+        input.pads.push_back(engine::PadEvent{engine::PadEvent::Kind::Button, 0, engine::PadButton::A, false});
+        return;
+    }
+    input.keys.push_back(engine::KeyEvent{"Return", true});
+    input.keys.push_back(engine::KeyEvent{"Return", false});
+}
+
+bool FocusHand::Visited(const engine::Object* object) const {
+    for (const engine::Ref<engine::Object>& seen : _visited) {
+        if (seen.get() == object) return true;
+    }
+    return false;
+}
+
+bool FocusHand::Reach(engine::World& world, const engine::Object* wanted, const std::string& walk, glm::vec2 aim,
+                      engine::InputFrame& input) {
+    if (_kind == InputKind::Pad && !_plugged) {
+        input.pads.push_back(engine::PadEvent{engine::PadEvent::Kind::Added, 0});
+        _plugged = true;
+        return false;
+    }
+    engine::FocusNavigator& navigator = engine::FocusNavigator::For(world);
+    if (walk != _walk) {
+        _walk = walk;
+        _visited.clear();
+    }
+    // The first key only shows the focus.
+    if (!navigator.shown()) {
+        Direction(kWays[3], input);
+        return false;
+    }
+    const std::optional<engine::FocusTarget> focused = navigator.Focused();
+    if (!focused) return false;
+    const bool there = wanted ? focused->owner.get() == wanted : focused->box.Contains(aim);
+    if (there) {
+        Press(input);
+        _walk.clear();
+        _visited.clear();
+        return true;
+    }
+    if (!Visited(focused->owner.get())) _visited.push_back(focused->owner);
+    // The way whose next stop lies nearest the aim, among stops not yet visited
+    // on this walk; when every way leads back, the nearest all the same.
+    int best = -1;
+    bool bestFresh = false;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (std::size_t i = 0; i < kWays.size(); ++i) {
+        const std::optional<engine::FocusTarget> next = navigator.Peek(kWays[i]);
+        if (!next) continue;
+        const bool fresh = !Visited(next->owner.get());
+        const bool hit = wanted ? next->owner.get() == wanted : next->box.Contains(aim);
+        const float distance = hit ? -1.0f : glm::length(next->box.center() - aim);
+        if ((fresh && !bestFresh) || (fresh == bestFresh && distance < bestDistance)) {
+            best = static_cast<int>(i);
+            bestFresh = fresh;
+            bestDistance = distance;
+        }
+    }
+    if (best < 0) {
+        // Nowhere to go by the arrows: the keyboard still has Tab.
+        if (_kind == InputKind::Keys) {
+            input.keys.push_back(engine::KeyEvent{"Tab", true});
+            input.keys.push_back(engine::KeyEvent{"Tab", false});
+        }
+        return false;
+    }
+    if (!bestFresh) _visited.clear();
+    Direction(kWays[static_cast<std::size_t>(best)], input);
+    return false;
+}
+
+}  // namespace app

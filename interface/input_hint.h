@@ -1,0 +1,30 @@
+#pragma once
+// A button's hint of the key or pad button that presses it: the keyboard's
+// ("1", "Esc") while the pointer or the keys are in use, the pad's ("B",
+// "LB") while a pad is. A hint with nothing to say for the device in use
+// hides with its badge.
+
+#include <string>
+
+#include "core/pd_behaviour.h"
+#include "engine/core/ref.h"
+#include "engine/core/scene_object.h"
+#include "engine/ui/graphic.h"
+
+namespace Pendra {
+
+class InputHint : public engine::ComponentT<InputHint, PDBehaviour> {
+public:
+    std::string keysText;
+    std::string padText;
+    engine::Ref<engine::Text> label;
+    // What hides with the label: its badge.
+    engine::Ref<engine::SceneObject> badge;
+
+    // The text for the device used last; empty when the hint hides.
+    const std::string& TextFor(bool padInUse) const { return padInUse ? padText : keysText; }
+
+    void Update() override;
+};
+
+}  // namespace Pendra

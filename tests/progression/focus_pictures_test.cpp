@@ -1,0 +1,255 @@
+// The focus ring on the screens around a match, drawn for a person to look
+// at (render_tests/focus_*.png in the build folder), and the focus's order on
+// each: where it starts, where Tab takes it, what going back does. The home
+// screen, its "Quit the game?" prompt, the gift screen, the board with the
+// card highlight, and the win screen.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/character.h"
+#include "core/game.h"
+#include "core/map.h"
+#include "engine/data/resources.h"
+#include "engine/render/scene_render.h"
+#include "engine/scene3d/mesh.h"
+#include "engine/ui/screen.h"
+#include "platform/gl/gl_renderer.h"
+#include "platform/sdl/sdl_window.h"
+#include "progression/a_resources_manager.h"
+#include "progression/content/content_factories.h"
+#include "progression/daily_popup.h"
+#include "progression/data_manager.h"
+#include "progression/gift_element.h"
+#include "progression/menu_home.h"
+#include "progression/menu_lose.h"
+#include "progression/menu_win.h"
+#include "progression/pop_up.h"
+#include "progression/resources_manager.h"
+#include "progression/ui_keys.h"
+#include "progression/quit_prompt.h"
+#include "engine/ui/focus.h"
+#include "interface/menu_game.h"
+#include "interface/ui_questions.h"
+#include "interface/ui_questions_button.h"
+#include "core/board.h"
+#include "scene/game_boot.h"
+#include "support/picture_window.h"
+#include "support/test_world.h"
+
+namespace {
+
+using namespace Pendra;
+using States = Game::States;
+
+constexpr int WIDTH = 540;
+constexpr int HEIGHT = 960;
+
+class AroundFocusPictures : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string message;
+        window_ = testing_support::OpenPictureWindow(WIDTH, HEIGHT, message);
+        if (!window_) GTEST_SKIP() << "no OpenGL 3.3 window here: " << message;
+        const std::filesystem::path content = std::filesystem::path(TRAPDOOR_SOURCE_DIR) / "content";
+        renderer_ = testing_support::OpenPictureRenderer(content, message);
+        ASSERT_TRUE(renderer_) << message;
+        const glm::ivec2 size = window_->DrawableSize();
+        screen_ = std::make_unique<engine::ScreenSizeScope>(engine::ScreenSize{size.x, size.y});
+
+        world_ = std::make_unique<TestWorld>();
+        resources_ = std::make_shared<engine::Resources>(content);
+        engine::RegisterMeshLoader(*resources_);
+        RegisterContentFactories(*resources_);
+        AResourcesManager::SetDefaultResources(resources_);
+        settings_ = std::make_shared<engine::MemorySettingsStore>();
+        GameUtils::ServicesSetup services;
+        services.resources = resources_;
+        scene_ = BootGame(world_->world(), settings_, services);
+        ASSERT_TRUE(scene_.game);
+    }
+
+    void TearDown() override {
+        world_.reset();
+        AResourcesManager::SetDefaultResources(nullptr);
+        ADataManager::SetSettingsStore(nullptr);
+    }
+
+    Game& game() { return *scene_.game; }
+
+    void FirstFrame() {
+        world_->Step();
+        if (game().dailyPopup && game().dailyPopup->isDisplayed) game().dailyPopup->Hide();
+        world_->StepSeconds(1.5f);
+    }
+
+    void EndMatch(bool won) {
+        if (game().state() != States::Playing) game().SetState(States::Playing);
+        world_->StepSeconds(1.5f);
+        ASSERT_TRUE(game().map);
+        game().map->didWin = won;
+        game().SetState(States::WillFinish);
+        game().SetState(States::Finish);
+        world_->Step();
+    }
+
+    void Shoot(const std::string& name) {
+        engine::RenderList list;
+        engine::BuildRenderList(world_->world(), engine::Screen::size(), list);
+        renderer_->Render(list);
+        const std::filesystem::path folder = std::filesystem::path(TRAPDOOR_BINARY_DIR) / "render_tests";
+        std::filesystem::create_directories(folder);
+        renderer_->SaveScreenshot((folder / (name + ".png")).string());
+    }
+
+    std::unique_ptr<platform::sdl::SdlWindow> window_;
+    std::unique_ptr<platform::gl::GlRenderer> renderer_;
+    std::unique_ptr<engine::ScreenSizeScope> screen_;
+    std::unique_ptr<TestWorld> world_;
+    std::shared_ptr<engine::Resources> resources_;
+    std::shared_ptr<engine::MemorySettingsStore> settings_;
+    GameScene scene_;
+
+    engine::FocusNavigator& navigator() { return engine::FocusNavigator::For(world_->world()); }
+
+    void Key(const std::string& key, bool shift = false) {
+        engine::InputFrame frame;
+        frame.keys.push_back(engine::KeyEvent{key, true, false, false, shift});
+        world_->StepWithInput(frame);
+        world_->Step();
+    }
+
+    std::string FocusedName() {
+        const auto target = navigator().Focused();
+        const auto* component = target ? dynamic_cast<const engine::Component*>(target->owner.get()) : nullptr;
+        std::string name = component ? component->gameObject().name : "none";
+        if (engine::FocusScope* owner = navigator().Owner()) name += " in " + owner->gameObject().name;
+        return name;
+    }
+
+    const engine::Object* Focused() {
+        const auto target = navigator().Focused();
+        return target ? target->owner.get() : nullptr;
+    }
+
+    // Where Tab takes the focus, `count` times, as the objects it rests on.
+    std::vector<const engine::Object*> TabWalk(int count) {
+        std::vector<const engine::Object*> walk;
+        for (int i = 0; i < count; ++i) {
+            Key("Tab");
+            walk.push_back(Focused());
+        }
+        return walk;
+    }
+};
+
+const engine::Object* Of(const engine::Ref<engine::Button>& button) { return button.get(); }
+
+TEST_F(AroundFocusPictures, HomeQuitPromptGiftBoardAndWin) {
+    settings_->SetInt("TOURNAMENTUNLOCK1", 2);
+    settings_->SetInt("UIKeysKEYS1", 2);
+    FirstFrame();
+    world_->StepSeconds(1.0f);
+    MenuHome& home = *game().menuHome;
+
+    // Home: the focus starts on Play; the first key only shows it.
+    Key("Down");
+    EXPECT_EQ(Focused(), Of(home.bPlay)) << FocusedName();
+    EXPECT_EQ(TabWalk(3), (std::vector<const engine::Object*>{Of(home.bSetting), Of(home.bInventory), Of(home.bPlay)}));
+    Key("Left");
+    EXPECT_EQ(Focused(), Of(home.bSetting)) << "left of Play is the settings button";
+    Key("Right");
+    Key("Right");
+    EXPECT_EQ(Focused(), Of(home.bInventory)) << "the collection lies right of them";
+    Key("Tab");
+    Shoot("focus_home");
+
+    // Escape on home asks before quitting; No (where the focus starts) and Escape keep playing.
+    QuitPrompt* prompt = world_->world().FindObjectOfType<QuitPrompt>(true);
+    ASSERT_NE(prompt, nullptr);
+    Key("Escape");
+    ASSERT_TRUE(prompt->isShown());
+    EXPECT_EQ(Focused(), Of(prompt->bNo));
+    Shoot("focus_quit_prompt");
+    Key("Left");
+    EXPECT_EQ(Focused(), Of(prompt->bYes));
+    Key("Escape");
+    EXPECT_FALSE(prompt->isShown());
+    EXPECT_FALSE(world_->world().quitRequested());
+    EXPECT_EQ(Focused(), Of(home.bPlay)) << "home gets its focus back";
+
+    // Play by Enter: a third key opens the gift screen first.
+    settings_->SetInt("UIKeysKEYS1", 3);
+    Key("Return");
+    world_->StepSeconds(0.6f);
+    UIKeys& keys = *game().uikeys;
+    ASSERT_TRUE(keys.isOpen);
+    world_->StepSeconds(1.0f);
+    std::vector<GiftElement*> boxes = keys.GetGifts();
+    ASSERT_FALSE(boxes.empty());
+    const auto* firstBox = boxes.front()->gameObject().GetComponentInChildren<engine::Button>(true);
+    EXPECT_EQ(Focused(), firstBox) << "the gift screen starts on its first box";
+    Key("Right");
+    Key("Down");
+    Shoot("focus_gift_screen");
+    const auto* chosen = Focused();
+    ASSERT_NE(chosen, nullptr);
+    ASSERT_NE(chosen, firstBox);
+    Key("Return");
+    world_->StepSeconds(1.0f);
+    int opened = 0;
+    for (GiftElement* box : keys.GetGifts()) {
+        if (box->opened()) {
+            ++opened;
+            EXPECT_EQ(box->gameObject().GetComponentInChildren<engine::Button>(true), chosen)
+                << "Enter opened the focused box";
+        }
+    }
+    EXPECT_EQ(opened, 1);
+    keys.Hide();
+    world_->StepSeconds(0.5f);
+
+    // The board: up from the questions, the highlight goes over the player's standing cards only.
+    ASSERT_TRUE(game().map);
+    Map& map = *game().map;
+    for (int i = 0; i < 600 && !map.IsPlayersMove(); ++i) world_->Step();
+    ASSERT_TRUE(map.IsPlayersMove());
+    world_->StepSeconds(1.0f);
+    const std::vector<UIQuestionsButton*> questions = game().menuGame->uiQuestion->GetUIQuestionsButton();
+    ASSERT_FALSE(questions.empty());
+    Key("Tab");
+    int onCards = 0;
+    for (const char* key : {"Up", "Up", "Up", "Left", "Up", "Right", "Right", "Up", "Left"}) {
+        Key(key);
+        const auto target = navigator().Focused();
+        ASSERT_TRUE(target);
+        if (!target->inWorld) continue;
+        ++onCards;
+        bool standing = false;
+        for (const auto& character : map.boardPlayer->GetCharacters()) standing |= character.get() == target->owner.get();
+        EXPECT_TRUE(standing) << "the highlight is on one of the player's standing cards";
+    }
+    EXPECT_GT(onCards, 0) << "the arrows reach the cards";
+    for (int i = 0; i < 8; ++i) {
+        const auto target = navigator().Focused();
+        if (target && target->inWorld) break;
+        Key("Down");
+    }
+    const auto onCard = navigator().Focused();
+    ASSERT_TRUE(onCard && onCard->inWorld) << FocusedName();
+    Shoot("focus_board");
+
+    // The win screen starts on its claim.
+    EndMatch(true);
+    world_->StepSeconds(1.5f);
+    MenuWin& win = *game().menuWin;
+    ASSERT_TRUE(win.gameObject().activeSelf());
+    // The focus shows already (the keys played the board). Claiming needs an ad; with none to watch the claim is locked and the focus starts on "No thanks".
+    EXPECT_EQ(Focused(), win.bClaim->IsInteractable() ? Of(win.bClaim) : Of(win.bNoThanks)) << FocusedName();
+    Shoot("focus_win");
+}
+
+}  // namespace
