@@ -37,6 +37,7 @@
 #include "interface/ui_questions_button.h"
 #include "core/board.h"
 #include "scene/game_boot.h"
+#include "support/booted_game_pictures.h"
 #include "support/picture_window.h"
 #include "support/test_world.h"
 
@@ -45,74 +46,8 @@ namespace {
 using namespace Pendra;
 using States = Game::States;
 
-constexpr int WIDTH = 540;
-constexpr int HEIGHT = 960;
-
-class AroundFocusPictures : public ::testing::Test {
+class AroundFocusPictures : public testing_support::BootedGamePictures {
 protected:
-    void SetUp() override {
-        std::string message;
-        window_ = testing_support::OpenPictureWindow(WIDTH, HEIGHT, message);
-        if (!window_) GTEST_SKIP() << "no OpenGL 3.3 window here: " << message;
-        const std::filesystem::path content = std::filesystem::path(TRAPDOOR_SOURCE_DIR) / "content";
-        renderer_ = testing_support::OpenPictureRenderer(content, message);
-        ASSERT_TRUE(renderer_) << message;
-        const glm::ivec2 size = window_->DrawableSize();
-        screen_ = std::make_unique<engine::ScreenSizeScope>(engine::ScreenSize{size.x, size.y});
-
-        world_ = std::make_unique<TestWorld>();
-        resources_ = std::make_shared<engine::Resources>(content);
-        engine::RegisterMeshLoader(*resources_);
-        RegisterContentFactories(*resources_);
-        AResourcesManager::SetDefaultResources(resources_);
-        settings_ = std::make_shared<engine::MemorySettingsStore>();
-        GameUtils::ServicesSetup services;
-        services.resources = resources_;
-        scene_ = BootGame(world_->world(), settings_, services);
-        ASSERT_TRUE(scene_.game);
-    }
-
-    void TearDown() override {
-        world_.reset();
-        AResourcesManager::SetDefaultResources(nullptr);
-        ADataManager::SetSettingsStore(nullptr);
-    }
-
-    Game& game() { return *scene_.game; }
-
-    void FirstFrame() {
-        world_->Step();
-        if (game().dailyPopup && game().dailyPopup->isDisplayed) game().dailyPopup->Hide();
-        world_->StepSeconds(1.5f);
-    }
-
-    void EndMatch(bool won) {
-        if (game().state() != States::Playing) game().SetState(States::Playing);
-        world_->StepSeconds(1.5f);
-        ASSERT_TRUE(game().map);
-        game().map->didWin = won;
-        game().SetState(States::WillFinish);
-        game().SetState(States::Finish);
-        world_->Step();
-    }
-
-    void Shoot(const std::string& name) {
-        engine::RenderList list;
-        engine::BuildRenderList(world_->world(), engine::Screen::size(), list);
-        renderer_->Render(list);
-        const std::filesystem::path folder = std::filesystem::path(TRAPDOOR_BINARY_DIR) / "render_tests";
-        std::filesystem::create_directories(folder);
-        renderer_->SaveScreenshot((folder / (name + ".png")).string());
-    }
-
-    std::unique_ptr<platform::sdl::SdlWindow> window_;
-    std::unique_ptr<platform::gl::GlRenderer> renderer_;
-    std::unique_ptr<engine::ScreenSizeScope> screen_;
-    std::unique_ptr<TestWorld> world_;
-    std::shared_ptr<engine::Resources> resources_;
-    std::shared_ptr<engine::MemorySettingsStore> settings_;
-    GameScene scene_;
-
     engine::FocusNavigator& navigator() { return engine::FocusNavigator::For(world_->world()); }
 
     void Key(const std::string& key, bool shift = false) {
