@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -33,6 +34,7 @@ class BootedGamePictures : public ::testing::Test {
 protected:
     static constexpr int WIDTH = 540;
     static constexpr int HEIGHT = 960;
+    static constexpr std::uint32_t SEED = 3;
 
     void SetUp() override {
         std::string message;
@@ -45,6 +47,9 @@ protected:
         screen_ = std::make_unique<engine::ScreenSizeScope>(engine::ScreenSize{size.x, size.y});
 
         world_ = std::make_unique<TestWorld>();
+        // The same deals, gifts and ads on every run, so the pictures and
+        // the checks on them repeat.
+        world_->world().random().SetSeed(SEED);
         resources_ = std::make_shared<engine::Resources>(content);
         engine::RegisterMeshLoader(*resources_);
         Pendra::RegisterContentFactories(*resources_);
