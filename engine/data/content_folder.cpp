@@ -159,10 +159,9 @@ ContentFolder::Status ContentFolder::Explain(const std::string& relative, int er
     }
 }
 
-ContentFolder::Status ContentFolder::Probe(const std::string& relative, std::string& reason) const {
-    UniqueFd fd;
+ContentFolder::Status ContentFolder::OpenFile(const std::string& relative, UniqueFd& fd, struct stat& info,
+                                              std::string& reason) const {
     if (const Status opened = Open(relative, false, fd, reason); opened != Status::Ok) return opened;
-    struct stat info {};
     if (::fstat(fd.get(), &info) != 0) {
         reason = "cannot be read: " + SystemReason(errno);
         return Status::Unreadable;
@@ -178,23 +177,17 @@ ContentFolder::Status ContentFolder::Probe(const std::string& relative, std::str
     return Status::Ok;
 }
 
+ContentFolder::Status ContentFolder::Probe(const std::string& relative, std::string& reason) const {
+    UniqueFd fd;
+    struct stat info {};
+    return OpenFile(relative, fd, info, reason);
+}
+
 ContentFolder::Status ContentFolder::Read(const std::string& relative, std::size_t limit,
                                           std::vector<std::uint8_t>& bytes, std::string& reason) const {
     UniqueFd fd;
-    if (const Status opened = Open(relative, false, fd, reason); opened != Status::Ok) return opened;
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) {
-        reason = "cannot be read: " + SystemReason(errno);
-        return Status::Unreadable;
-    }
-    if (S_ISDIR(info.st_mode)) {
-        reason = "is a folder, not a file";
-        return Status::NotAFile;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        reason = "is not a regular file";
-        return Status::NotAFile;
-    }
+    if (const Status opened = OpenFile(relative, fd, info, reason); opened != Status::Ok) return opened;
     const auto tooLarge = [&](std::uint64_t size) {
         reason = "file of " + std::to_string(size) + " bytes is larger than the " + std::to_string(limit) +
                  " bytes the game reads";

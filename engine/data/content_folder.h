@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+struct stat;  // <sys/stat.h>
+
 namespace engine {
 
 // An open file descriptor, closed with its owner.
@@ -79,6 +81,8 @@ public:
 
 private:
     Status Open(const std::string& relative, bool folder, UniqueFd& fd, std::string& reason) const;
+    // Open, and only a regular file: `info` is its status.
+    Status OpenFile(const std::string& relative, UniqueFd& fd, struct stat& info, std::string& reason) const;
     Status OpenByWalk(const std::string& relative, int flags, UniqueFd& fd) const;
     Status Explain(const std::string& relative, int error, bool folder, std::string& reason) const;
 
