@@ -20,6 +20,7 @@
 #include "interface/ui_questions_button.h"
 #include "interface/ui_rescue.h"
 #include "interface/ui_step.h"
+#include "scene/screen_parts.h"
 #include "interface/ui_steps.h"
 #include "progression/resources_manager.h"
 #include "services/pd_manager.h"
@@ -258,8 +259,12 @@ UIQuestionsButton& BuildQuestionButton(engine::SceneObject& questions, const Art
     engine::SceneObject& object = rect.gameObject();
     engine::SpritePtr background = art.Sprite("UI/button_yellow");
     ButtonOn(Picture(rect, background));
-    engine::ui::Image& picture =
-        Decor(Place(object, "Picture", {0.0f, 0.5f}, {104.0f, 6.0f}, {126.0f, 126.0f}), nullptr);
+    // The picture sits inside the button's face (above its darker bottom
+    // edge) with room all round: the question pictures are drawn to their
+    // own edges.
+    constexpr float PICTURE = SIZE.y * 0.6f;
+    engine::ui::Image& picture = Decor(
+        Place(object, "Picture", {0.0f, 0.5f}, {40.0f + PICTURE * 0.5f, 8.0f}, {PICTURE, PICTURE}), nullptr);
     // The question's name, right of the picture: the first text of the button.
     Label(Place(object, "Name", {0.0f, 0.5f}, {330.0f, 6.0f}, {320.0f, 120.0f}), 50, INK);
     // The number key that asks it, in the corner; a pad asks by the focus instead.
@@ -390,7 +395,8 @@ UIRescue& BuildRescue(engine::SceneObject& screen, const Art& art) {
     engine::SceneObject& panelObject = panel.gameObject();
     engine::RectTransform& ribbon = Place(panelObject, "Ribbon", {0.5f, 1.0f}, {0.0f, -10.0f}, {820.0f, 170.0f});
     Decor(ribbon, art.Sprite("UI/ribbon")).preserveAspect = false;
-    Outlined(Translated(Place(ribbon.gameObject(), "Title", {0.5f, 0.5f}, {0.0f, 14.0f}, {700.0f, 100.0f}),
+    Outlined(Translated(Place(ribbon.gameObject(), "Title", {0.5f, 0.5f}, {0.0f, 14.0f},
+                              ScreenParts::RibbonTitleSize(ribbon.sizeDelta)),
                         "Second chance?", 70, WHITE, true));
     Translated(Place(panelObject, "Text", {0.5f, 1.0f}, {0.0f, -250.0f}, {780.0f, 130.0f}),
                "Watch an ad to replay the round", 52, INK);
