@@ -295,7 +295,8 @@ void LocalAdNetwork::BuildOverlay() {
     const bool rewarded = _showing->info.format == AdFormat::Rewarded;
 
     const HouseGame& house = HouseGameFor(_impressions);
-    Translate(Label(root, "Sponsored", "", {0.0f, 820.0f}, {900.0f, 60.0f}, 40, {0.8f, 0.8f, 0.8f, 1.0f}),
+    // The tag line keeps clear of the close button in the top right corner.
+    Translate(Label(root, "Sponsored", "", {0.0f, 820.0f}, {700.0f, 60.0f}, 40, {0.8f, 0.8f, 0.8f, 1.0f}),
               rewarded ? WATCH_KEY : AD_KEY);
     Label(root, "Title", house.title, {0.0f, 620.0f}, {1000.0f, 200.0f}, 96, {1.0f, 0.85f, 0.3f, 1.0f});
     if (const PDManager* facade = PDManager::Get(); facade && facade->resources) {

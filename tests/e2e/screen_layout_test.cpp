@@ -3,7 +3,8 @@
 // reads at a glance: every shown text and button lies on the screen, a
 // text's letters keep a margin from the screen's edges and fit inside their
 // own box (measured with the game's real fonts, as the renderer lays them
-// out), and the buttons of one screen do not overlap. Each screen is reached
+// out) and a title inside its ribbon's band, and the buttons of one screen
+// do not overlap. Each screen is reached
 // the way the game reaches it, on the shipped content, headless; one test a
 // screen, each over both sizes and every language (reaching the screen costs
 // more than checking it fourteen times).
@@ -46,6 +47,8 @@ struct Stop {
     std::function<bool(BootedScreens&)> reach;
     const char* shows;  // an object shown once the screen is up
 };
+
+void PrintTo(const Stop& stop, std::ostream* out) { *out << stop.name; }
 
 bool StepUntil(BootedScreens& game, const std::function<bool()>& done, float seconds) {
     for (float t = 0.0f; t < seconds && !done(); t += 1.0f / 30.0f) game.world().Step();
@@ -151,10 +154,40 @@ struct Shown {
     std::string name;
     engine::Canvas* canvas = nullptr;
     glm::vec4 rect{0.0f};  // x0, y0, x1, y1 on the screen
+    const engine::SceneObject* object = nullptr;
 };
+
+bool Overlap(const glm::vec4& a, const glm::vec4& b) { return a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w; }
+
+bool IsInside(const engine::SceneObject& object, const engine::SceneObject* ancestor) {
+    for (const engine::SceneObject* up = &object; up; up = up->parent()) {
+        if (up == ancestor) return true;
+    }
+    return false;
+}
 
 std::string NameOf(const engine::SceneObject& object) {
     return (object.parent() ? object.parent()->name + "/" : std::string()) + object.name;
+}
+
+// The drawn ribbon picture under `text`, if its parent is a ribbon: the
+// left and right ends of the flat band its folded tails leave free, in
+// screen pixels. The tails take 40 of the picture's 128 pixels of height at
+// each end, however the picture is stretched.
+std::optional<glm::vec2> RibbonBand(const engine::Text& text, const std::vector<engine::UiElement>& elements) {
+    const engine::SceneObject* parent = text.gameObject().parent();
+    const auto* ribbon = parent ? parent->GetComponent<engine::ui::Image>() : nullptr;
+    if (!ribbon || !ribbon->sprite || ribbon->sprite->name != "ribbon") return std::nullopt;
+    for (const engine::UiElement& element : elements) {
+        if (element.graphic != ribbon) continue;
+        std::vector<engine::UiDraw> draws;
+        ribbon->AppendDraws(element.place, draws);
+        if (draws.empty()) return std::nullopt;
+        const auto& corners = std::get<engine::UiQuad>(draws.front()).corners;
+        const float tail = (corners[3].y - corners[0].y) * 40.0f / 128.0f;
+        return glm::vec2(corners[0].x + tail, corners[1].x - tail);
+    }
+    return std::nullopt;
 }
 
 // Checks what the screen shows now at `size`; the failures name `where`.
@@ -168,6 +201,7 @@ void CheckScreen(BootedScreens& game, Size size, const std::string& where) {
     // Letters keep this far from the screen's sides: a hundredth of its width.
     const float margin = width * 0.01f;
     std::vector<Shown> buttons;
+    std::vector<Shown> inks;  // the letters of each text, screen pixels
     for (const engine::UiElement& element : elements) {
         engine::SceneObject& object = element.graphic->gameObject();
         if (element.group.alpha <= 0.01f) continue;
@@ -187,7 +221,7 @@ void CheckScreen(BootedScreens& game, Size size, const std::string& where) {
         const bool backing = box.z - box.x >= width * 0.9f && box.w - box.y >= height * 0.9f;
         if (button && button->interactable && !backing && object.transform().localScale().x > 0.99f &&
             element.graphic == button->targetGraphic.get()) {
-            buttons.push_back({name, engine::Canvas::RootCanvasOf(object), box});
+            buttons.push_back({name, engine::Canvas::RootCanvasOf(object), box, &object});
         }
         if (!text || text->text.empty()) continue;
         std::vector<engine::UiDraw> draws;
@@ -197,7 +231,15 @@ void CheckScreen(BootedScreens& game, Size size, const std::string& where) {
         if (!placed) continue;
         EXPECT_TRUE(placed->layout.fits) << where << ": \"" << text->text << "\" does not fit " << name << " at "
                                          << placed->layout.pixelSize << " px";
-        if (const auto ink = InkOf(*placed)) {
+        const auto ink = InkOf(*placed);
+        if (const auto band = RibbonBand(*text, elements); band && ink) {
+            EXPECT_TRUE(ink->x0 >= band->x && ink->x1 <= band->y)
+                << where << ": \"" << text->text << "\" (" << name << ") is wider than its ribbon's band: x " << ink->x0
+                << " to " << ink->x1 << ", band " << band->x << " to " << band->y;
+        }
+        if (ink) {
+            inks.push_back({name + " \"" + text->text + "\"", engine::Canvas::RootCanvasOf(object),
+                            {ink->x0, ink->y0, ink->x1, ink->y1}, &object});
             EXPECT_TRUE(ink->x0 >= margin && ink->x1 <= width - margin && ink->y0 >= 0.0f && ink->y1 <= height)
                 << where << ": \"" << text->text << "\" (" << name << ") comes to the screen's edge: x " << ink->x0
                 << " to " << ink->x1 << ", y " << ink->y0 << " to " << ink->y1;
@@ -208,8 +250,14 @@ void CheckScreen(BootedScreens& game, Size size, const std::string& where) {
             if (buttons[i].canvas != buttons[j].canvas) continue;
             const glm::vec4& a = buttons[i].rect;
             const glm::vec4& b = buttons[j].rect;
-            const bool overlap = a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w;
-            EXPECT_FALSE(overlap) << where << ": " << buttons[i].name << " overlaps " << buttons[j].name;
+            EXPECT_FALSE(Overlap(a, b)) << where << ": " << buttons[i].name << " overlaps " << buttons[j].name;
+        }
+    }
+    // A text is written on its own button or beside the others, never under one.
+    for (const Shown& ink : inks) {
+        for (const Shown& button : buttons) {
+            if (ink.canvas != button.canvas || IsInside(*ink.object, button.object)) continue;
+            EXPECT_FALSE(Overlap(ink.rect, button.rect)) << where << ": " << ink.name << " runs under " << button.name;
         }
     }
 }

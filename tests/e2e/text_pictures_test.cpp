@@ -2,7 +2,8 @@
 // phone size of 540 x 960 and saved in render_tests/ in the build folder
 // (text_*.png) for a person to look at: the home screen's round buttons in
 // German, the daily popup's title in four languages, and the question buttons
-// in Russian with the pictures of "Eyes open?", "Sad?" and "Smiling?". The
+// in Russian with the pictures of "Eyes open?", "Sad?" and "Smiling?", and
+// the house ads in English and Russian. The
 // checks are the ones a player makes at a glance: a question's picture stays
 // inside its button.
 
@@ -15,6 +16,7 @@
 #include "interface/menu_game.h"
 #include "interface/ui_questions.h"
 #include "interface/ui_questions_button.h"
+#include "services/ads_manager.h"
 #include "services/i18n_manager.h"
 #include "services/pd_manager.h"
 #include "engine/ui/rect_transform.h"
@@ -46,6 +48,20 @@ TEST_F(TextPictures, DailyPopupTitleInFourLanguages) {
         Shoot("text_daily_" + code);
         game().dailyPopup->Hide();
         world_->Step();
+    }
+}
+
+TEST_F(TextPictures, HouseAdsInEnglishAndRussian) {
+    FirstFrame();
+    world_->StepSeconds(4.0f);  // the ad formats load
+    auto& ads = *PDManager::Get()->adsManager;
+    for (const std::string code : {"EN", "RU"}) {
+        Language(code);
+        ASSERT_TRUE(ads.ShowRewarded([](bool) {}));
+        world_->StepSeconds(1.0f);
+        Shoot("text_house_ad_" + code);
+        ads.network->FinishAndCloseAd();
+        world_->StepSeconds(4.0f);
     }
 }
 
