@@ -260,11 +260,11 @@ UIQuestionsButton& BuildQuestionButton(engine::SceneObject& questions, const Art
     engine::SpritePtr background = art.Sprite("UI/button_yellow");
     ButtonOn(Picture(rect, background));
     // The picture sits inside the button's face (above its darker bottom
-    // edge) with room all round: the question pictures are drawn to their
-    // own edges.
-    constexpr float PICTURE = SIZE.y * 0.6f;
+    // edge) with room all round, since the question pictures are drawn to
+    // their own edges, and right of the key hint in the corner.
+    constexpr float PICTURE = SIZE.y * 0.6f, PICTURE_LEFT = 64.0f;
     engine::ui::Image& picture = Decor(
-        Place(object, "Picture", {0.0f, 0.5f}, {40.0f + PICTURE * 0.5f, 8.0f}, {PICTURE, PICTURE}), nullptr);
+        Place(object, "Picture", {0.0f, 0.5f}, {PICTURE_LEFT + PICTURE * 0.5f, 8.0f}, {PICTURE, PICTURE}), nullptr);
     // The question's name, right of the picture: the first text of the button.
     Label(Place(object, "Name", {0.0f, 0.5f}, {330.0f, 6.0f}, {320.0f, 120.0f}), 50, INK);
     // The number key that asks it, in the corner; a pad asks by the focus instead.

@@ -104,6 +104,14 @@ TEST_F(TextPictures, QuestionButtonsInRussianKeepTheirWordsAndPictures) {
             EXPECT_GE(inner[0].y, outer[0].y + margin) << button->gameObject().name;
             EXPECT_LE(inner[2].y, outer[2].y - margin) << button->gameObject().name;
             EXPECT_GE(inner[0].x, outer[0].x + margin) << button->gameObject().name;
+            // Clear of the key hint in the corner and of the question's name.
+            for (const char* other : {"KeyHint", "Name"}) {
+                const auto* rect = button->gameObject().FindDescendant(other)->GetComponent<engine::RectTransform>();
+                const auto beside = rect->GetScreenCorners();
+                const bool apart = inner[2].x <= beside[0].x || beside[2].x <= inner[0].x ||
+                                   inner[2].y <= beside[0].y || beside[2].y <= inner[0].y;
+                EXPECT_TRUE(apart) << button->gameObject().name << ": the picture overlaps " << other;
+            }
         }
     }
 }
