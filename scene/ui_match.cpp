@@ -265,8 +265,10 @@ UIQuestionsButton& BuildQuestionButton(engine::SceneObject& questions, const Art
     constexpr float PICTURE = SIZE.y * 0.6f, PICTURE_LEFT = 64.0f;
     engine::ui::Image& picture = Decor(
         Place(object, "Picture", {0.0f, 0.5f}, {PICTURE_LEFT + PICTURE * 0.5f, 8.0f}, {PICTURE, PICTURE}), nullptr);
-    // The question's name, right of the picture: the first text of the button.
-    Label(Place(object, "Name", {0.0f, 0.5f}, {330.0f, 6.0f}, {320.0f, 120.0f}), 50, INK);
+    // The question's name, right of the picture and clear of the button's
+    // rim: the first text of the button.
+    constexpr float NAME_LEFT = PICTURE_LEFT + PICTURE + 12.0f, NAME_WIDTH = SIZE.x - 26.0f - NAME_LEFT;
+    Label(Place(object, "Name", {0.0f, 0.5f}, {NAME_LEFT + NAME_WIDTH * 0.5f, 6.0f}, {NAME_WIDTH, 120.0f}), 50, INK);
     // The number key that asks it, in the corner; a pad asks by the focus instead.
     HintBadge(object, "KeyHint", {0.0f, 1.0f}, {34.0f, -32.0f}, {50.0f, 50.0f}, std::to_string(index + 1), "");
     auto& button = object.AddComponent<UIQuestionsButton>();
