@@ -20,7 +20,10 @@
 #include "interface/menu_game.h"
 #include "interface/ui_questions.h"
 #include "interface/ui_questions_button.h"
+#include "progression/gift_element.h"
 #include "progression/menu_home.h"
+#include "progression/menu_win.h"
+#include "progression/pop_up.h"
 #include "progression/quit_prompt.h"
 #include "progression/ui_keys.h"
 #include "progression/ui_keys_data_manager.h"
@@ -100,6 +103,22 @@ const std::vector<Stop> STOPS = {
          game.game().DisplayKeys();
          return game.game().IsKeysScreenOpen();
      }, "UIKeys"},
+    {"gift_screen_opened",
+     [](BootedScreens& game) {
+         game.game().uikeys->keyDataManger->AddKeys(Pendra::UIKeysDataManager::MAX_KEY);
+         game.game().DisplayKeys();
+         if (!game.game().IsKeysScreenOpen()) return false;
+         // Ordinary boxes: a special character won would leave for the collection.
+         int opened = 0;
+         for (Pendra::GiftElement* box : game.game().uikeys->GetGifts()) {
+             if (box->special() || opened == 3) continue;
+             box->GetComponent<engine::Button>()->Press();
+             ++opened;
+         }
+         game.world().StepSeconds(1.0f);
+         return opened == 3;
+     },
+     "UIKeys"},
     {"match_questions", [](BootedScreens& game) { return Answering(game); }, "Questions"},
     {"match_direct_guess",
      [](BootedScreens& game) {
@@ -131,6 +150,24 @@ const std::vector<Stop> STOPS = {
          EndMatch(game, true);
          return true;
      }, "MenuWin"},
+    {"win_coins",
+     [](BootedScreens& game) {
+         if (!Answering(game)) return false;
+         EndMatch(game, true);
+         game.game().menuWin->Take();
+         game.world().StepSeconds(1.3f);
+         return true;
+     },
+     "MenuWin"},
+    {"win_closing_panel",
+     [](BootedScreens& game) {
+         if (!Answering(game)) return false;
+         EndMatch(game, true);
+         game.game().menuWin->Take();
+         game.world().StepSeconds(4.0f);
+         return game.game().menuWin->popUp->gameObject().activeSelf();
+     },
+     "MenuWin"},
     {"lose",
      [](BootedScreens& game) {
          if (!Answering(game)) return false;
@@ -158,6 +195,17 @@ struct Shown {
 };
 
 bool Overlap(const glm::vec4& a, const glm::vec4& b) { return a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w; }
+
+// Grown or shrunk by a tween under way (a panel popping in): its letters are
+// laid out again at every step, so only the settled screen is judged.
+bool Scaled(const engine::SceneObject& object) {
+    // Up to its canvas, which carries the screen's own scale.
+    for (const engine::SceneObject* up = &object; up && !up->GetComponent<engine::Canvas>(); up = up->parent()) {
+        const glm::vec3 scale = up->transform().localScale();
+        if (std::fabs(scale.x - 1.0f) > 0.01f || std::fabs(scale.y - 1.0f) > 0.01f) return true;
+    }
+    return false;
+}
 
 bool IsInside(const engine::SceneObject& object, const engine::SceneObject* ancestor) {
     for (const engine::SceneObject* up = &object; up; up = up->parent()) {
@@ -202,6 +250,7 @@ void CheckScreen(BootedScreens& game, Size size, const std::string& where) {
     const float margin = width * 0.01f;
     std::vector<Shown> buttons;
     std::vector<Shown> inks;  // the letters of each text, screen pixels
+    int measured = 0;
     for (const engine::UiElement& element : elements) {
         engine::SceneObject& object = element.graphic->gameObject();
         if (element.group.alpha <= 0.01f) continue;
@@ -223,12 +272,13 @@ void CheckScreen(BootedScreens& game, Size size, const std::string& where) {
             element.graphic == button->targetGraphic.get()) {
             buttons.push_back({name, engine::Canvas::RootCanvasOf(object), box, &object});
         }
-        if (!text || text->text.empty()) continue;
+        if (!text || text->text.empty() || Scaled(object)) continue;
         std::vector<engine::UiDraw> draws;
         text->AppendDraws(element.place, draws);
         if (draws.empty()) continue;
         const auto placed = platform::gl::PlaceUiText(std::get<engine::UiText>(draws.front()), GameFont());
         if (!placed) continue;
+        ++measured;
         EXPECT_TRUE(placed->layout.fits) << where << ": \"" << text->text << "\" does not fit " << name << " at "
                                          << placed->layout.pixelSize << " px";
         const auto ink = InkOf(*placed);
@@ -253,6 +303,7 @@ void CheckScreen(BootedScreens& game, Size size, const std::string& where) {
             EXPECT_FALSE(Overlap(a, b)) << where << ": " << buttons[i].name << " overlaps " << buttons[j].name;
         }
     }
+    EXPECT_GT(measured, 0) << where << ": no text measured";
     // A text is written on its own button or beside the others, never under one.
     for (const Shown& ink : inks) {
         for (const Shown& button : buttons) {
