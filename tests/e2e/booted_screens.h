@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -42,7 +44,11 @@ inline platform::text::Font& GameFont() {
         std::string error;
         auto loaded = platform::text::Font::Load(Content() / "Fonts/Comfortaa-Bold.ttf",
                                                  Content() / "Fonts/DejaVuSans-Bold.ttf", error);
-        if (!loaded) ADD_FAILURE() << error;
+        if (!loaded) {
+            // Nothing can be measured without the game's font.
+            std::fprintf(stderr, "the game's font: %s\n", error.c_str());
+            std::abort();
+        }
         return loaded;
     }();
     return *font;
