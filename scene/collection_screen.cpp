@@ -14,6 +14,7 @@
 #include "progression/inventory_data_manager.h"
 #include "progression/menu_inventory.h"
 #include "progression/trap_inventory.h"
+#include "scene/screen_parts.h"
 #include "services/translated_text.h"
 
 namespace Pendra {
@@ -131,8 +132,9 @@ void BuildCanvas(engine::SceneObject& root, engine::Resources* resources, MenuIn
 
     engine::RectTransform& ribbon = Place(screen, "Title", {0.5f, 1.0f}, {40.0f, -120.0f}, {700.0f, 160.0f});
     Image(ribbon, Picture(resources, "UI/ribbon"), false);
-    Translated(Place(ribbon.gameObject(), "Text", {0.5f, 0.5f}, {0.0f, 14.0f}, {560.0f, 100.0f}), "Collection", 76,
-               true);
+    Translated(Place(ribbon.gameObject(), "Text", {0.5f, 0.5f}, {0.0f, 14.0f},
+                     ScreenParts::RibbonTitleSize(ribbon.sizeDelta)),
+               "Collection", 76, true);
 
     engine::RectTransform& back = Place(screen, "BBack", {0.0f, 1.0f}, {100.0f, -120.0f}, {140.0f, 140.0f});
     engine::Button& bBack = ButtonOn(Image(back, Picture(resources, "UI/button_round_red"), true));

@@ -9,6 +9,7 @@
 #include "progression/daily_popup_character.h"
 #include "progression/daily_popup_data_manager.h"
 #include "scene/screen_builders.h"
+#include "scene/screen_parts.h"
 #include "scene/ui_match.h"
 #include "services/translated_text.h"
 
@@ -123,7 +124,8 @@ DailyPopup& BuildDailyPopupScreen(engine::SceneObject& parent, engine::Resources
     engine::RectTransform& ribbon =
         Place(panel.gameObject(), "Title", {0.5f, 1.0f}, {0.0f, 10.0f}, {860.0f, 170.0f});
     Image(ribbon, Picture(resources, "UI/ribbon"), false);
-    Outline(Translated(Place(ribbon.gameObject(), "Text", {0.5f, 0.5f}, {0.0f, 14.0f}, {680.0f, 100.0f}),
+    Outline(Translated(Place(ribbon.gameObject(), "Text", {0.5f, 0.5f}, {0.0f, 14.0f},
+                             ScreenParts::RibbonTitleSize(ribbon.sizeDelta)),
                        "Daily character", 70, true));
 
     engine::RectTransform& container =

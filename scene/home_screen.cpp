@@ -43,15 +43,19 @@ MenuHome& BuildMenuHome(engine::SceneObject& parent) {
                         48, WHITE, true));
     lock.gameObject().SetActive(false);
 
-    home.bSetting = engine::Ref<engine::Button>(RoundButton(screen, art, "BSetting", {0.0f, 0.0f}, {150.0f, 170.0f},
+    // The corner buttons stand 150 units in from the screen's sides; their
+    // labels keep a margin from the edge, however long the word.
+    constexpr float CORNER_X = 150.0f, EDGE_MARGIN = 24.0f;
+    constexpr glm::vec2 CORNER_LABEL{2.0f * (CORNER_X - EDGE_MARGIN), 56.0f};
+    home.bSetting = engine::Ref<engine::Button>(RoundButton(screen, art, "BSetting", {0.0f, 0.0f}, {CORNER_X, 170.0f},
                                                             170.0f, "UI/button_round_blue", "UI/icon_settings"));
-    Outlined(Translated(Place(home.bSetting->gameObject(), "Label", {0.5f, 0.0f}, {0.0f, -36.0f}, {300.0f, 56.0f}),
+    Outlined(Translated(Place(home.bSetting->gameObject(), "Label", {0.5f, 0.0f}, {0.0f, -36.0f}, CORNER_LABEL),
                         "Settings", 40),
              2.0f);
     home.bInventory = engine::Ref<engine::Button>(RoundButton(screen, art, "BInventory", {1.0f, 0.0f},
-                                                              {-150.0f, 170.0f}, 170.0f, "UI/button_round_yellow",
+                                                              {-CORNER_X, 170.0f}, 170.0f, "UI/button_round_yellow",
                                                               "UI/icon_collection"));
-    Outlined(Translated(Place(home.bInventory->gameObject(), "Label", {0.5f, 0.0f}, {0.0f, -36.0f}, {300.0f, 56.0f}),
+    Outlined(Translated(Place(home.bInventory->gameObject(), "Label", {0.5f, 0.0f}, {0.0f, -36.0f}, CORNER_LABEL),
                         "Collection", 40),
              2.0f);
     return home;

@@ -1,5 +1,7 @@
 #include "scene/screen_parts.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/data/resources.h"
 #include "services/translated_text.h"
@@ -128,12 +130,17 @@ engine::Button& RoundButton(engine::SceneObject& parent, const Art& art, const s
     return button;
 }
 
+glm::vec2 RibbonTitleSize(glm::vec2 ribbon) {
+    constexpr float PICTURE_ASPECT = 4.0f, BAND = 432.0f / 512.0f, MARGIN = 0.92f;
+    return {std::min(ribbon.x, ribbon.y * PICTURE_ASPECT) * BAND * MARGIN, ribbon.y * 0.55f};
+}
+
 engine::Text& Ribbon(engine::SceneObject& parent, const Art& art, const std::string& key, glm::vec2 position,
                      glm::vec2 size) {
     engine::RectTransform& ribbon = Place(parent, "Ribbon", {0.5f, 1.0f}, position, size);
     Decor(ribbon, art.Sprite("UI/ribbon"));
     return Outlined(Translated(Place(ribbon.gameObject(), "Title", {0.5f, 0.5f}, {0.0f, size.y * 0.08f},
-                                     {size.x * 0.8f, size.y * 0.55f}),
+                                     RibbonTitleSize(size)),
                                key, static_cast<int>(size.y * 0.5f), WHITE, true));
 }
 

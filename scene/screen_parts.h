@@ -63,6 +63,12 @@ engine::Button& LabelButton(engine::SceneObject& parent, const Art& art, const s
 // A round button holding an icon.
 engine::Button& RoundButton(engine::SceneObject& parent, const Art& art, const std::string& name, glm::vec2 anchor,
                             glm::vec2 position, float size, const std::string& background, const std::string& icon);
+// The box a title on a ribbon of `ribbon` size is written in: inside the
+// ribbon's flat band, which its folded tails leave free, with a margin. The
+// ribbon's picture is four times as wide as high and its band is the middle
+// 432 of its 512 pixels; the box stays inside the band whether the ribbon is
+// stretched to its rect or drawn at its picture's own proportions.
+glm::vec2 RibbonTitleSize(glm::vec2 ribbon);
 // A title banner with a translated, upper-cased title; returns the title.
 engine::Text& Ribbon(engine::SceneObject& parent, const Art& art, const std::string& key, glm::vec2 position,
                      glm::vec2 size = {820.0f, 170.0f});

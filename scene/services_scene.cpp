@@ -78,7 +78,7 @@ engine::Ref<engine::SceneObject> BuildPDManagerTemplate(engine::World& world, co
     bannerRect.anchorMax = {1.0f, 1.0f};
     bannerRect.sizeDelta = {0.0f, 0.0f};
     auto& label = bannerText.AddComponent<engine::Text>();
-    label.text = LocalAdNetwork::GAME_TITLE;
+    label.text = LocalAdNetwork::HouseGameFor(0).title;
     label.fontSize = 56;
     label.color = {1.0f, 0.85f, 0.3f, 1.0f};
     label.alignment = engine::TextAlign::MiddleCenter;

@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/data/resources.h"
 #include "engine/ui/ui.h"
+#include "scene/screen_parts.h"
 #include "services/pd_manager.h"
 #include "services/setting_manager.h"
 #include "services/translated_text.h"
@@ -120,7 +121,9 @@ SettingManager& BuildSettingsPanel(engine::SceneObject& facadeRoot, engine::Reso
     Image(panel, Picture(resources, "UI/panel"), true);
     engine::RectTransform& ribbon = Place(panel.gameObject(), "Title", {0.5f, 1.0f}, {0.0f, 10.0f}, {760.0f, 170.0f});
     Image(ribbon, Picture(resources, "UI/ribbon"), false);
-    Translated(Place(ribbon.gameObject(), "Text", {0.5f, 0.5f}, {0.0f, 14.0f}, {600.0f, 100.0f}), "Settings", 72, WHITE,
+    Translated(Place(ribbon.gameObject(), "Text", {0.5f, 0.5f}, {0.0f, 14.0f},
+                     ScreenParts::RibbonTitleSize(ribbon.sizeDelta)),
+               "Settings", 72, WHITE,
                true, true);
 
     engine::RectTransform& close = Place(panel.gameObject(), "BClose", {1.0f, 1.0f}, {-30.0f, -30.0f}, {130.0f, 130.0f});

@@ -20,6 +20,7 @@
 #include "interface/ui_questions_button.h"
 #include "interface/ui_rescue.h"
 #include "interface/ui_step.h"
+#include "scene/screen_parts.h"
 #include "interface/ui_steps.h"
 #include "progression/resources_manager.h"
 #include "services/pd_manager.h"
@@ -258,10 +259,16 @@ UIQuestionsButton& BuildQuestionButton(engine::SceneObject& questions, const Art
     engine::SceneObject& object = rect.gameObject();
     engine::SpritePtr background = art.Sprite("UI/button_yellow");
     ButtonOn(Picture(rect, background));
-    engine::ui::Image& picture =
-        Decor(Place(object, "Picture", {0.0f, 0.5f}, {104.0f, 6.0f}, {126.0f, 126.0f}), nullptr);
-    // The question's name, right of the picture: the first text of the button.
-    Label(Place(object, "Name", {0.0f, 0.5f}, {330.0f, 6.0f}, {320.0f, 120.0f}), 50, INK);
+    // The picture sits inside the button's face (above its darker bottom
+    // edge) with room all round, since the question pictures are drawn to
+    // their own edges, and right of the key hint in the corner.
+    constexpr float PICTURE = SIZE.y * 0.6f, PICTURE_LEFT = 64.0f;
+    engine::ui::Image& picture = Decor(
+        Place(object, "Picture", {0.0f, 0.5f}, {PICTURE_LEFT + PICTURE * 0.5f, 8.0f}, {PICTURE, PICTURE}), nullptr);
+    // The question's name, right of the picture and clear of the button's
+    // rim: the first text of the button.
+    constexpr float NAME_LEFT = PICTURE_LEFT + PICTURE + 12.0f, NAME_WIDTH = SIZE.x - 26.0f - NAME_LEFT;
+    Label(Place(object, "Name", {0.0f, 0.5f}, {NAME_LEFT + NAME_WIDTH * 0.5f, 6.0f}, {NAME_WIDTH, 120.0f}), 50, INK);
     // The number key that asks it, in the corner; a pad asks by the focus instead.
     HintBadge(object, "KeyHint", {0.0f, 1.0f}, {34.0f, -32.0f}, {50.0f, 50.0f}, std::to_string(index + 1), "");
     auto& button = object.AddComponent<UIQuestionsButton>();
@@ -390,7 +397,8 @@ UIRescue& BuildRescue(engine::SceneObject& screen, const Art& art) {
     engine::SceneObject& panelObject = panel.gameObject();
     engine::RectTransform& ribbon = Place(panelObject, "Ribbon", {0.5f, 1.0f}, {0.0f, -10.0f}, {820.0f, 170.0f});
     Decor(ribbon, art.Sprite("UI/ribbon")).preserveAspect = false;
-    Outlined(Translated(Place(ribbon.gameObject(), "Title", {0.5f, 0.5f}, {0.0f, 14.0f}, {700.0f, 100.0f}),
+    Outlined(Translated(Place(ribbon.gameObject(), "Title", {0.5f, 0.5f}, {0.0f, 14.0f},
+                              ScreenParts::RibbonTitleSize(ribbon.sizeDelta)),
                         "Second chance?", 70, WHITE, true));
     Translated(Place(panelObject, "Text", {0.5f, 1.0f}, {0.0f, -250.0f}, {780.0f, 130.0f}),
                "Watch an ad to replay the round", 52, INK);

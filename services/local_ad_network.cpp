@@ -7,6 +7,7 @@
 #include "engine/data/resources.h"
 #include "services/pd_manager.h"
 #include "services/services_ui.h"
+#include "services/translated_text.h"
 
 namespace Pendra::GameUtils {
 
@@ -14,11 +15,22 @@ namespace {
 
 constexpr int OVERLAY_SORTING_ORDER = 30000;
 constexpr int DEBUGGER_SORTING_ORDER = 30010;
-constexpr const char* PORTRAIT_PATH = "Characters/Portraits/character0";
 const glm::vec4 CLOSE_COLOR{0.85f, 0.25f, 0.25f, 1.0f};
 const glm::vec4 CLOSE_LOCKED_COLOR{0.45f, 0.45f, 0.45f, 1.0f};
 
+// Makes `text` follow the player's language.
+void Translate(engine::Text& text, const std::string& key, std::vector<std::string> arguments = {}) {
+    auto* translated = text.GetComponent<TranslatedText>();
+    if (!translated) translated = &text.gameObject().AddComponent<TranslatedText>();
+    translated->SetKey(key, std::move(arguments));
+}
+
 }  // namespace
+
+const HouseGame& LocalAdNetwork::HouseGameFor(int impression) {
+    constexpr int count = static_cast<int>(std::size(HOUSE_GAMES));
+    return HOUSE_GAMES[((impression % count) + count) % count];
+}
 
 const char* AdFormatName(AdFormat format) {
     switch (format) {
@@ -282,24 +294,28 @@ void LocalAdNetwork::BuildOverlay() {
     _overlay = engine::Ref<engine::SceneObject>(root);
     const bool rewarded = _showing->info.format == AdFormat::Rewarded;
 
-    Label(root, "Sponsored", rewarded ? "Watch to the end for your reward" : "Sponsored", {0.0f, 820.0f},
-          {1000.0f, 60.0f}, 40, {0.8f, 0.8f, 0.8f, 1.0f});
-    Label(root, "Title", GAME_TITLE, {0.0f, 620.0f}, {1000.0f, 200.0f}, 96, {1.0f, 0.85f, 0.3f, 1.0f});
+    const HouseGame& house = HouseGameFor(_impressions);
+    // The tag line keeps clear of the close button in the top right corner.
+    Translate(Label(root, "Sponsored", "", {0.0f, 820.0f}, {700.0f, 60.0f}, 40, {0.8f, 0.8f, 0.8f, 1.0f}),
+              rewarded ? WATCH_KEY : AD_KEY);
+    Label(root, "Title", house.title, {0.0f, 620.0f}, {1000.0f, 200.0f}, 96, {1.0f, 0.85f, 0.3f, 1.0f});
     if (const PDManager* facade = PDManager::Get(); facade && facade->resources) {
-        if (auto portrait = facade->resources->Load<engine::Sprite>(PORTRAIT_PATH)) {
-            auto& image = Panel(root, "Portrait", {0.0f, 80.0f}, {700.0f, 700.0f}, glm::vec4(1.0f));
-            image.sprite = std::move(portrait);
+        if (auto picture = facade->resources->Load<engine::Sprite>(house.picture)) {
+            auto& image = Panel(root, "Picture", {0.0f, 80.0f}, {700.0f, 700.0f}, glm::vec4(1.0f));
+            image.sprite = std::move(picture);
             image.preserveAspect = true;
             image.raycastTarget = false;
+        } else {
+            engine::Log::Error(std::string("[Ads] no picture ") + house.picture + " for the house ad");
         }
     }
-    Label(root, "Pitch", "Find the secret character before your challenger does!", {0.0f, -400.0f},
-          {960.0f, 160.0f}, 48);
+    Translate(Label(root, "Pitch", "", {0.0f, -400.0f}, {960.0f, 160.0f}, 48), house.pitchKey);
     Label(root, "Countdown", "", {0.0f, -600.0f}, {1000.0f, 80.0f}, 52, {1.0f, 1.0f, 1.0f, 1.0f});
 
     const engine::Ref<LocalAdNetwork> self(this);
-    engine::Button& play = LabelButton(root, "Play", "Play now", {0.0f, -760.0f}, {560.0f, 130.0f},
+    engine::Button& play = LabelButton(root, "Play", "", {0.0f, -760.0f}, {560.0f, 130.0f},
                                        {0.2f, 0.65f, 0.3f, 1.0f});
+    if (engine::Text* label = ButtonLabel(play)) Translate(*label, PLAY_KEY);
     play.onClick.AddListener([self] {
         if (self) self->ClickAd();
     });
@@ -320,10 +336,13 @@ void LocalAdNetwork::RefreshOverlay() {
     const bool rewarded = _showing->info.format == AdFormat::Rewarded;
     if (engine::SceneObject* countdown = root.FindDescendant("Countdown")) {
         if (auto* text = countdown->GetComponent<engine::Text>()) {
-            if (rewarded) {
-                text->text = _showing->rewardGranted ? "Reward earned!" : "Reward in " + std::to_string(seconds) + " s";
-            } else {
-                text->text = left > 0.0f ? "Close in " + std::to_string(seconds) + " s" : "";
+            if (rewarded && _showing->rewardGranted) {
+                Translate(*text, REWARD_GRANTED_KEY);
+            } else if (rewarded || left > 0.0f) {
+                Translate(*text, rewarded ? REWARD_IN_KEY : CLOSE_IN_KEY, {std::to_string(seconds)});
+            } else if (auto* translated = text->GetComponent<TranslatedText>()) {
+                translated->SetKey("");
+                text->text.clear();
             }
         }
     }

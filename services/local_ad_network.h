@@ -3,7 +3,8 @@
 // initialises, loads each format after a configurable latency with a
 // configurable failure rate (drawn from the engine's generator, so seeded runs
 // repeat), and shows a full-screen ad as an overlay screen on its own top
-// canvas: a house ad for the game with a countdown in real time. A rewarded ad
+// canvas: a house ad for one of the studio's other games, in the player's
+// language, with a countdown in real time. A rewarded ad
 // grants its reward only when watched to the end and can be closed early
 // without it; an interstitial can be closed once its countdown is over. It
 // reports displayed, hidden, reward, revenue, click and failure events, with
@@ -23,6 +24,20 @@
 namespace Pendra::GameUtils {
 
 enum class AdFormat { Interstitial, Rewarded, Banner };
+
+// A game of the studio that the house ads advertise (all of them made up):
+// its name (a name, never translated), the translation key of its pitch and
+// its picture.
+struct HouseGame {
+    const char* title;
+    const char* pitchKey;
+    const char* picture;
+};
+inline constexpr HouseGame HOUSE_GAMES[] = {
+    {"Pebble Pirates", "Sail the seven puddles and sink the pebble fleet!", "HouseAds/pebble_pirates"},
+    {"Cloud Bakery", "Bake cupcakes in the sky for hungry birds!", "HouseAds/cloud_bakery"},
+    {"Mole Mayhem", "Dig fast, dodge the roots and find the buried treasure!", "HouseAds/mole_mayhem"},
+};
 // "interstitial", "rewarded", "banner": the names of the trace and analytics.
 const char* AdFormatName(AdFormat format);
 
@@ -65,7 +80,17 @@ struct AdFormatEvents {
 class LocalAdNetwork : public engine::ComponentT<LocalAdNetwork> {
 public:
     static constexpr const char* BANNER_PLACEMENT = "MY_BANNER_PLACEMENT";
-    static constexpr const char* GAME_TITLE = "Trapdoor Tournament";
+    // The texts of the ad screen, by their translation keys.
+    static constexpr const char* AD_KEY = "Ad";
+    static constexpr const char* WATCH_KEY = "Watch to the end to get your reward";
+    static constexpr const char* PLAY_KEY = "Play now";
+    static constexpr const char* CLOSE_IN_KEY = "Close in {0}";
+    static constexpr const char* REWARD_IN_KEY = "Reward in {0}";
+    static constexpr const char* REWARD_GRANTED_KEY = "Reward granted";
+
+    // The game an impression advertises: the studio's games in turn, so the
+    // network's draws (and a seeded run's trace) stay as they are.
+    static const HouseGame& HouseGameFor(int impression);
 
     LocalAdNetworkConfig config;
     // Whether a consent dialog applies to the player (what initialisation reports).

@@ -51,6 +51,10 @@ engine::Text& Label(engine::SceneObject& parent, const std::string& name, const 
     label.color = color;
     label.alignment = engine::TextAlign::MiddleCenter;
     label.raycastTarget = false;
+    // A translation may be longer than the English it was laid out for.
+    label.resizeTextForBestFit = true;
+    label.resizeTextMaxSize = fontSize;
+    label.resizeTextMinSize = fontSize / 2;
     return label;
 }
 

@@ -88,4 +88,16 @@ std::string ToUpper(std::string_view text) { return UpperCase(text, text.size())
 
 std::string ToUpperFirst(std::string_view text) { return UpperCase(text, 1); }
 
+bool IsBreakingSpace(char32_t codepoint) {
+    const auto cp = static_cast<utf8proc_int32_t>(codepoint);
+    if (codepoint == U'\t') return true;
+    if (utf8proc_category(cp) != UTF8PROC_CATEGORY_ZS) return false;
+    // U+00A0, U+2007 and U+202F are spaces that hold their words together.
+    return utf8proc_get_property(cp)->decomp_type != UTF8PROC_DECOMP_TYPE_NOBREAK;
+}
+
+bool IsDash(char32_t codepoint) {
+    return utf8proc_category(static_cast<utf8proc_int32_t>(codepoint)) == UTF8PROC_CATEGORY_PD;
+}
+
 }  // namespace engine::utf8

@@ -24,4 +24,10 @@ std::string ToUpper(std::string_view text);
 // The first code point in upper case (as ToUpper), the rest as it is.
 std::string ToUpperFirst(std::string_view text);
 
+// Where a line of text may wrap: after a space between words, or after a dash
+// inside a compound word ("Semi-final"). A no-break space keeps its words on
+// one line. The letters of a word never part.
+bool IsBreakingSpace(char32_t codepoint);
+bool IsDash(char32_t codepoint);
+
 }  // namespace engine::utf8

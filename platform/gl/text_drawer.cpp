@@ -58,34 +58,44 @@ TextDrawer::LoadedFont* TextDrawer::FontFor(const std::string& contentPath) {
     return _fonts.emplace(key, std::move(loaded)).first->second.get();
 }
 
-void TextDrawer::Append(const engine::UiText& text, VertexBatch& batch) {
-    if (text.utf8.empty()) return;
-    LoadedFont* loaded = FontFor(text.font);
-    if (loaded == nullptr) return;
-
+std::optional<PlacedUiText> PlaceUiText(const engine::UiText& text, text::IFontMetrics& font) {
+    if (text.utf8.empty()) return std::nullopt;
     const glm::vec2 xAxis = text.corners[1] - text.corners[0];
     const glm::vec2 yAxis = text.corners[3] - text.corners[0];
     const glm::vec2 fullSize{glm::length(xAxis), glm::length(yAxis)};
-    if (fullSize.x <= 0.0f || fullSize.y <= 0.0f) return;
-    const glm::vec2 xUnit = xAxis / fullSize.x, yUnit = yAxis / fullSize.y;
+    if (fullSize.x <= 0.0f || fullSize.y <= 0.0f) return std::nullopt;
+    PlacedUiText placed;
+    placed.xUnit = xAxis / fullSize.x;
+    placed.yUnit = yAxis / fullSize.y;
     // The outline ring is part of the letters: it has to fit inside the rect too.
     const float inset = std::clamp(text.outlineWidth, 0.0f, std::min(fullSize.x, fullSize.y) * 0.25f);
-    const glm::vec2 origin = text.corners[0] + (xUnit + yUnit) * inset;
-    const glm::vec2 rectSize = fullSize - glm::vec2(2.0f * inset);
+    placed.origin = text.corners[0] + (placed.xUnit + placed.yUnit) * inset;
+    placed.rectSize = fullSize - glm::vec2(2.0f * inset);
 
     text::LayoutRequest request;
     request.fontSize = text.fontSize;
-    request.rectSize = rectSize;
+    request.rectSize = placed.rectSize;
     request.align = text.align;
     request.wrap = text.wrap;
     request.bestFit = text.bestFit;
     request.minSize = text.minSize;
-    const text::TextLayout layout = text::LayoutText(engine::utf8::Decode(text.utf8), request, *loaded->font);
-
+    placed.layout = text::LayoutText(engine::utf8::Decode(text.utf8), request, font);
     // The outline keeps its width as best fit shrinks the letters.
-    const float outline = text.outlineWidth > 0.0f
-                              ? text.outlineWidth * static_cast<float>(layout.pixelSize) / std::max(1.0f, text.fontSize)
-                              : 0.0f;
+    placed.outline = text.outlineWidth > 0.0f ? text.outlineWidth * static_cast<float>(placed.layout.pixelSize) /
+                                                    std::max(1.0f, text.fontSize)
+                                              : 0.0f;
+    return placed;
+}
+
+void TextDrawer::Append(const engine::UiText& text, VertexBatch& batch) {
+    if (text.utf8.empty()) return;
+    LoadedFont* loaded = FontFor(text.font);
+    if (loaded == nullptr) return;
+    const std::optional<PlacedUiText> where = PlaceUiText(text, *loaded->font);
+    if (!where) return;
+    const text::TextLayout& layout = where->layout;
+    const glm::vec2 origin = where->origin, xUnit = where->xUnit, yUnit = where->yUnit;
+    const float outline = where->outline;
     const glm::vec2 pageSize = loaded->atlas.PageSize();
     auto emit = [&](float outlineWidth, const glm::vec4& color) {
         for (const text::PlacedGlyph& placed : layout.glyphs) {

@@ -35,6 +35,20 @@ std::optional<std::filesystem::path> ResolveContentPath(const std::filesystem::p
 // is one, else the content file; none when the path would leave the folder.
 std::optional<std::filesystem::path> FindFontFile(const FontFiles& files, const std::string& contentPath);
 
+// Where a UI text's glyphs go: its layout inside the rect (the rect less the
+// outline's reach), and that rect on the screen. What is drawn and what the
+// layout tests measure, alike.
+struct PlacedUiText {
+    text::TextLayout layout;
+    glm::vec2 origin{0.0f};  // screen point of the layout's top-left
+    glm::vec2 xUnit{1.0f, 0.0f};
+    glm::vec2 yUnit{0.0f, 1.0f};
+    glm::vec2 rectSize{0.0f};  // what the text was laid out in
+    float outline = 0.0f;      // the outline's reach at the size laid out, pixels
+};
+// None for an empty text or a rect of no size.
+std::optional<PlacedUiText> PlaceUiText(const engine::UiText& text, text::IFontMetrics& font);
+
 class TextDrawer {
 public:
     explicit TextDrawer(FontFiles files) : _files(std::move(files)) {}

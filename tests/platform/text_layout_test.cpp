@@ -48,13 +48,62 @@ TEST(TextLayout, WrapsAtSpacesAndKeepsHardBreaks) {
     for (const PlacedGlyph& g : layout.glyphs) EXPECT_LE(g.pen.x + 10.0f, 100.0f);
 }
 
-TEST(TextLayout, BreaksAWordLongerThanTheLine) {
+struct WrapCase {
+    const char* text;
+    float width;                    // of the rect; glyphs are 10 px
+    std::vector<int> glyphsPerLine; // spaces left out
+    bool fits;
+};
+
+TEST(TextLayout, WrapsOnlyBetweenWords) {
+    const std::vector<WrapCase> cases = {
+        // A word longer than the line keeps its letters together and overflows.
+        {"abcdefghijkl", 50, {12}, false},
+        {"ab abcdefghijkl cd", 50, {2, 12, 2}, false},
+        // Cyrillic is cut at its spaces like any other script.
+        {"\u041f\u043e\u0434\u043c\u0438\u0433\u0438\u0432\u0430\u0435\u0442?", 80, {12}, false},
+        {"\u0415\u0441\u0442\u044c \u0448\u043b\u044f\u043f\u0430?", 80, {4, 6}, true},
+        // A compound word may wrap after its dash, and nowhere else.
+        {"Semi-final", 60, {5, 5}, true},
+        {"Semi-final", 100, {10}, true},
+        // A no-break space holds its two words on one line.
+        {"100\u00a0coins", 60, {9}, false},
+        // Several spaces, tabs and a dash alone between spaces.
+        {"ab  cd\tef - gh", 50, {2, 4, 3}, true},
+    };
+    MonoMetrics metrics;
+    for (const WrapCase& c : cases) {
+        LayoutRequest request;
+        request.fontSize = 20;
+        request.rectSize = {c.width, 200};
+        request.align = engine::TextAlign::UpperLeft;
+        const TextLayout layout = LayoutText(U(c.text), request, metrics);
+        EXPECT_EQ(GlyphsPerLine(layout), c.glyphsPerLine) << c.text;
+        EXPECT_EQ(layout.fits, c.fits) << c.text;
+        // Each line after the first starts right after a space or a dash.
+        const std::vector<char32_t> text = U(c.text);
+        ASSERT_EQ(layout.lineStarts.size(), layout.lineWidths.size()) << c.text;
+        for (std::size_t l = 1; l < layout.lineStarts.size(); ++l) {
+            ASSERT_GT(layout.lineStarts[l], 0u);
+            const char32_t before = text[layout.lineStarts[l] - 1];
+            EXPECT_TRUE(before == U' ' || before == U'\t' || before == U'-') << c.text << " line " << l;
+        }
+    }
+}
+
+TEST(TextLayout, BestFitShrinksALongWordUntilItFitsWhole) {
     MonoMetrics metrics;
     LayoutRequest request;
-    request.fontSize = 20;
-    request.rectSize = {50, 200};
+    request.fontSize = 40;
+    request.rectSize = {100, 120};
+    request.bestFit = true;
+    request.minSize = 4;
+    // Two lines of 20 px glyphs would fit the height, but the word may not be
+    // cut: 12 glyphs of size / 2 in 100 px give size 16.
     const TextLayout layout = LayoutText(U("abcdefghijkl"), request, metrics);
-    EXPECT_EQ(GlyphsPerLine(layout), (std::vector<int>{5, 5, 2}));
+    EXPECT_EQ(layout.pixelSize, 16);
+    EXPECT_EQ(layout.lineWidths.size(), 1u);
+    EXPECT_TRUE(layout.fits);
 }
 
 TEST(TextLayout, NoWrapKeepsOneLineThatDoesNotFit) {
@@ -157,11 +206,10 @@ TEST(TextLayout, UsesTheShapedAdvancesAndKeepsClustersWhole) {
     ASSERT_EQ(kerned.glyphs.size(), 3u);
     EXPECT_FLOAT_EQ(kerned.glyphs[1].pen.x, 6.0f);
     EXPECT_FLOAT_EQ(kerned.lineWidths[0], 26.0f);
-    // "xfix" is three clusters of 10, 10 and 10 px: the ligature never splits,
-    // and a long word breaks between clusters.
-    const TextLayout ligature = LayoutText(U("xfixxfix"), request, metrics);
+    // "xfix" is three clusters of 10, 10 and 10 px: the ligature never splits.
+    const TextLayout ligature = LayoutText(U("xfix xfix"), request, metrics);
     ASSERT_EQ(ligature.glyphs.size(), 6u);
-    EXPECT_EQ(GlyphsPerLine(ligature), (std::vector<int>{4, 2}));
+    EXPECT_EQ(GlyphsPerLine(ligature), (std::vector<int>{3, 3}));
     EXPECT_EQ(ligature.glyphs[1].glyph, 0xFB01u);
     EXPECT_EQ(ligature.glyphs[1].codepoint, U'f');
 }

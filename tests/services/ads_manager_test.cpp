@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/audio/audio_source.h"
 #include "engine/ui/graphic.h"
 #include "services/gdpr_manager.h"
+#include "services/i18n_manager.h"
 #include "services/local_ad_network.h"
 #include "services/pd_data_manager.h"
 #include "services/sound_manager.h"
@@ -165,6 +168,55 @@ TEST_F(AdsManagerTest, APlayerClosesTheOverlayWithItsButtons) {
     ASSERT_NE(leave, nullptr);
     testing_support::TapButton(run->world(), *leave);
     EXPECT_EQ(results, std::vector<bool>{false});
+}
+
+std::string OverlayText(GameRun& run, const std::string& name) {
+    engine::SceneObject* overlay = run.world()->Find("LocalAdOverlay");
+    engine::SceneObject* object = overlay ? overlay->FindDescendant(name) : nullptr;
+    const auto* text = object ? object->GetComponentInChildren<engine::Text>(true) : nullptr;
+    return text ? text->text : "(none)";
+}
+
+TEST_F(AdsManagerTest, HouseAdsAdvertiseTheStudiosOtherGamesInThePlayersLanguage) {
+    nlohmann::json english = {{"Ad", "Ad"}, {"Close in {0}", "Close in {0}"}, {"Play now", "Play now"}};
+    nlohmann::json french = {{"Ad", "Pub"}, {"Close in {0}", "Fermer dans {0}"}, {"Play now", "Jouer"}};
+    for (const auto& game : Pendra::GameUtils::HOUSE_GAMES) {
+        english[game.pitchKey] = game.pitchKey;
+        french[game.pitchKey] = std::string("FR ") + game.title;
+    }
+    content.WriteJson("I18n/EN.json", english);
+    content.WriteJson("I18n/FR.json", french);
+    auto run = StartRun();
+    run->facade().i18nManager->SetLanguage("FR");
+    AdsManager& ads = Ads(*run);
+    ads.delayInterstitialOverride = 0.0f;
+    ads.delayInterstitial = 0.0f;
+    OpenGate(*run);
+
+    std::vector<std::string> titles;
+    for (int shown = 0; shown < 3; ++shown) {
+        ASSERT_TRUE(ads.ShowInterstitial(nullptr));
+        const std::string title = OverlayText(*run, "Title");
+        titles.push_back(title);
+        EXPECT_NE(title, "Trapdoor Tournament") << "a house ad advertises another game";
+        EXPECT_EQ(OverlayText(*run, "Pitch"), "FR " + title);
+        EXPECT_EQ(OverlayText(*run, "Sponsored"), "Pub");
+        EXPECT_EQ(OverlayText(*run, "Play"), "Jouer");
+        EXPECT_EQ(OverlayText(*run, "Countdown"), "Fermer dans 2");
+        if (shown == 0) {
+            // A change of language shows at once, on the ad too.
+            run->facade().i18nManager->SetLanguage("EN");
+            EXPECT_EQ(OverlayText(*run, "Sponsored"), "Ad");
+            EXPECT_EQ(OverlayText(*run, "Countdown"), "Close in 2");
+            run->facade().i18nManager->SetLanguage("FR");
+        }
+        run->StepSeconds(2.1f);
+        Network(*run).CloseAd();
+        run->StepSeconds(0.5f);
+        ads.delayInterstitial = 0.0f;
+    }
+    // The studio's games in turn.
+    EXPECT_EQ(std::set<std::string>(titles.begin(), titles.end()).size(), titles.size());
 }
 
 TEST_F(AdsManagerTest, APositiveDelayShowsTheOverlayAndWaitsInGameTime) {

@@ -34,7 +34,7 @@ const std::string kPython = "/usr/bin/python3";
 
 // The folders the art generators own; their hand-written README files are not output.
 const std::vector<std::string> kGeneratedFolders = {
-    "Characters", "QuestionSprites", "DailyPopup", "UI", "Textures", "Flags", "Icons"};
+    "Characters", "QuestionSprites", "DailyPopup", "UI", "Textures", "Flags", "Icons", "HouseAds"};
 
 // PNG bytes depend on the cairo build; another one may compress differently, so it
 // skips the byte comparison instead of failing it.

@@ -5,7 +5,7 @@ Usage: make_all.py [CONTENT_DIR]   (default: the repository's content/)
        make_all.py --versions      prints the drawing library versions the bytes depend on
 
 Writes Characters/characterN.json, Characters/Portraits/, DailyPopup/,
-QuestionSprites/, UI/, Flags/, Textures/ and Icons/ under CONTENT_DIR. The generators
+QuestionSprites/, UI/, Flags/, Textures/, Icons/ and HouseAds/ under CONTENT_DIR. The generators
 run side by side; the portraits are drawn from the character files just written.
 """
 
@@ -20,6 +20,7 @@ sys.path.insert(0, os.path.join(ROOT, "tools", "characters"))
 
 import app_icon  # noqa: E402
 import flags  # noqa: E402
+import house_ads  # noqa: E402
 import make_characters  # noqa: E402
 import make_portraits  # noqa: E402
 import portrait  # noqa: E402
@@ -28,7 +29,8 @@ import textures  # noqa: E402
 import ui_art  # noqa: E402
 
 PARTS = {"question_sprites": question_sprites.main, "ui_art": ui_art.main,
-         "flags": flags.main, "textures": textures.main, "app_icon": app_icon.main}
+         "flags": flags.main, "textures": textures.main, "app_icon": app_icon.main,
+         "house_ads": house_ads.main}
 
 
 def run_part(job):

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/util/utf8.h"
+
 namespace platform::text {
 
 namespace {
@@ -10,15 +12,13 @@ namespace {
 // Slack for rounding: a line exactly as wide as its rect still fits.
 constexpr float kFitTolerance = 0.5f;
 
-bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x00A0; }
-
 // The glyphs of one cluster: what the line breaker keeps together.
 struct Cluster {
     std::size_t firstGlyph = 0;
     std::size_t endGlyph = 0;
     char32_t codepoint = 0;
     float width = 0.0f;
-    bool space = false;
+    bool space = false;  // a space a line may wrap at
 };
 
 std::vector<Cluster> Clusters(std::span<const char32_t> paragraph, const std::vector<ShapedGlyph>& shaped) {
@@ -28,7 +28,7 @@ std::vector<Cluster> Clusters(std::span<const char32_t> paragraph, const std::ve
             Cluster cluster;
             cluster.firstGlyph = g;
             cluster.codepoint = shaped[g].cluster < paragraph.size() ? paragraph[shaped[g].cluster] : U' ';
-            cluster.space = IsSpace(cluster.codepoint);
+            cluster.space = engine::utf8::IsBreakingSpace(cluster.codepoint);
             clusters.push_back(cluster);
         }
         clusters.back().endGlyph = g + 1;
@@ -37,10 +37,23 @@ std::vector<Cluster> Clusters(std::span<const char32_t> paragraph, const std::ve
     return clusters;
 }
 
+// The end of the piece of a word that starts at `start`: the next space, or
+// just after a dash inside a compound word. A line wraps only between pieces.
+std::size_t PieceEnd(const std::vector<Cluster>& clusters, std::size_t start) {
+    std::size_t end = start;
+    while (end < clusters.size() && !clusters[end].space) {
+        const bool dash = engine::utf8::IsDash(clusters[end].codepoint);
+        ++end;
+        if (dash && end > start + 1 && end < clusters.size() && !clusters[end].space) break;
+    }
+    return end;
+}
+
 struct Line {
     std::vector<PlacedGlyph> glyphs;  // pen from the line's start, fractional; spaces left out
     int clusters = 0;                 // spaces included
     float width = 0.0f;               // up to the end of the last cluster that is not a space
+    std::size_t start = 0;            // index in the text of its first code point
 };
 
 class LineBreaker {
@@ -54,6 +67,7 @@ public:
         while (i <= text.size()) {
             const std::size_t end = static_cast<std::size_t>(
                 std::find(text.begin() + static_cast<std::ptrdiff_t>(i), text.end(), U'\n') - text.begin());
+            _paragraphStart = i;
             BreakParagraph(all.subspan(i, end - i));
             i = end + 1;
         }
@@ -61,8 +75,9 @@ public:
     }
 
 private:
-    void NewLine() {
+    void NewLine(std::size_t start) {
         _lines.emplace_back();
+        _lines.back().start = start;
         _pen = 0.0f;
     }
 
@@ -82,37 +97,32 @@ private:
     }
 
     void BreakParagraph(std::span<const char32_t> paragraph) {
-        NewLine();
+        NewLine(_paragraphStart);
         const std::vector<ShapedGlyph> shaped =
             paragraph.empty() ? std::vector<ShapedGlyph>() : _metrics.Shape(paragraph, _size);
         const std::vector<Cluster> clusters = Clusters(paragraph, shaped);
+        bool wrapped = false;
         std::size_t i = 0;
         while (i < clusters.size()) {
             if (clusters[i].space) {
                 // Spaces at the start of a wrapped line are dropped; others kept.
-                if (!(_wrapped && _lines.back().clusters == 0)) Append(clusters[i], shaped);
+                if (!(wrapped && _lines.back().clusters == 0)) Append(clusters[i], shaped);
                 ++i;
                 continue;
             }
-            std::size_t wordEnd = i;
-            float wordWidth = 0.0f;
-            while (wordEnd < clusters.size() && !clusters[wordEnd].space) wordWidth += clusters[wordEnd++].width;
-            if (_wrap && _lines.back().clusters > 0 && _pen + wordWidth > _maxWidth + kFitTolerance) {
-                NewLine();
-                _wrapped = true;
+            const std::size_t end = PieceEnd(clusters, i);
+            float width = 0.0f;
+            for (std::size_t k = i; k < end; ++k) width += clusters[k].width;
+            // A piece wider than the whole line stays whole on a line of its
+            // own and overflows it: best fit then shrinks the text instead of
+            // cutting a word in two.
+            if (_wrap && _lines.back().width > 0.0f && _pen + width > _maxWidth + kFitTolerance) {
+                NewLine(_paragraphStart + shaped[clusters[i].firstGlyph].cluster);
+                wrapped = true;
             }
-            for (std::size_t k = i; k < wordEnd; ++k) {
-                // A word longer than the whole line is broken between clusters.
-                if (_wrap && _lines.back().clusters > 0 && _pen + clusters[k].width > _maxWidth + kFitTolerance &&
-                    _lines.back().width > 0.0f && wordWidth > _maxWidth) {
-                    NewLine();
-                    _wrapped = true;
-                }
-                Append(clusters[k], shaped);
-            }
-            i = wordEnd;
+            for (std::size_t k = i; k < end; ++k) Append(clusters[k], shaped);
+            i = end;
         }
-        _wrapped = false;
     }
 
     IFontMetrics& _metrics;
@@ -121,7 +131,7 @@ private:
     const bool _wrap;
     std::vector<Line> _lines;
     float _pen = 0.0f;
-    bool _wrapped = false;
+    std::size_t _paragraphStart = 0;
 };
 
 float HorizontalFactor(engine::TextAlign align) {
@@ -164,6 +174,7 @@ TextLayout LayoutAtSize(const std::vector<char32_t>& text, const LayoutRequest& 
     for (std::size_t l = 0; l < lines.size(); ++l) {
         const Line& line = lines[l];
         layout.lineWidths.push_back(line.width);
+        layout.lineStarts.push_back(line.start);
         widest = std::max(widest, line.width);
         const float left = std::round((request.rectSize.x - line.width) * hFactor);
         const float baseline = std::round(top + ascender + lineHeight * static_cast<float>(l));

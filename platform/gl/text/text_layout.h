@@ -2,8 +2,10 @@
 // Places the glyphs of a UI text inside its rect: hard line breaks, word wrap,
 // the nine alignments and best fit. Each paragraph is shaped once by the font
 // (kerning and the font's other positioning included) and broken into lines
-// between its clusters, so layout is arithmetic over the shaped advances and
-// is tested without a GPU.
+// only between words (at spaces, and after the dash of a compound word), so
+// layout is arithmetic over the shaped advances and is tested without a GPU.
+// A word never parts: one too long for its line overflows it, and best fit
+// shrinks the text until the word fits.
 
 #include <cstddef>
 #include <cstdint>
@@ -58,6 +60,8 @@ struct TextLayout {
     std::vector<float> lineWidths;
     float blockHeight = 0.0f;
     bool fits = false;  // every line inside the rect's width and the block inside its height
+    // Index in the text of the first code point of each line.
+    std::vector<std::size_t> lineStarts;
 };
 
 TextLayout LayoutText(const std::vector<char32_t>& text, const LayoutRequest& request, IFontMetrics& metrics);
