@@ -235,6 +235,7 @@ void BM_View(benchmark::State& state, const char* name) {
     state.counters["meshes"] = drawn.meshesDrawn;
     state.counters["culled"] = drawn.meshesCulled;
     state.counters["sentKB"] = static_cast<double>(drawn.instanceBytesSent) / 1024.0;
+    state.counters["ktris"] = static_cast<double>(drawn.trianglesDrawn) / 1000.0;
 }
 
 void BM_Home(benchmark::State& state) { BM_View<View::Home>(state, "home"); }

@@ -1,8 +1,11 @@
 #include "engine/render/scene_render.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <vector>
+
+#include <glm/gtc/matrix_access.hpp>
 
 #include "engine/scene3d/camera.h"
 #include "engine/scene3d/layer_mask.h"
@@ -18,6 +21,38 @@ void ClearKeepingCapacity(CameraView& view) {
     view.lights.clear();
     view.meshes.clear();
     view.sprites.clear();
+}
+
+// The width in pixels of the sphere around a mesh's box, as it stands before the camera.
+float PixelsAcross(const DrawMesh& draw, const glm::mat4& viewProjection, float pixelsPerUnit) {
+    const MeshData& mesh = *draw.mesh;
+    const glm::vec4 centre = draw.model * glm::vec4((mesh.boundsMin + mesh.boundsMax) * 0.5f, 1.0f);
+    const float scale = std::max({glm::length(glm::vec3(draw.model[0])), glm::length(glm::vec3(draw.model[1])),
+                                  glm::length(glm::vec3(draw.model[2]))});
+    const float radius = 0.5f * glm::length(mesh.boundsMax - mesh.boundsMin) * scale;
+    // w is the distance along the view (1 for an orthographic camera).
+    const float w = glm::dot(glm::row(viewProjection, 3), centre);
+    if (w <= radius) return std::numeric_limits<float>::infinity();  // the eye is at it, or inside
+    return 2.0f * radius * pixelsPerUnit / w;
+}
+
+// Far round shapes are drawn with fewer triangles: the mesh that covers its
+// pixels as well as the finest would.
+void UseCoarserFarAway(CameraView& view, float pixelsHigh) {
+    const glm::mat4 viewProjection = view.projection * view.view;
+    const float pixelsPerUnit = 0.5f * pixelsHigh * std::abs(view.projection[1][1]);
+    for (DrawMesh& draw : view.meshes) {
+        if (!draw.mesh || !draw.mesh->coarser) continue;
+        const float across = PixelsAcross(draw, viewProjection, pixelsPerUnit);
+        const MeshData* chosen = draw.mesh.get();
+        while (chosen->coarser && across < chosen->coarserBelowPixels &&
+               chosen->coarser->subMeshes.size() == chosen->subMeshes.size()) {
+            chosen = chosen->coarser.get();
+        }
+        if (chosen == draw.mesh.get()) continue;
+        // The finer mesh holds its coarser ones, and the draw holds the finer one's owner.
+        draw.mesh = MeshPtr(draw.mesh, chosen);
+    }
 }
 
 void FillCamera(const Camera& camera, const ScreenSize& screen, SceneRegistry& registry, CameraView& view) {
@@ -47,6 +82,8 @@ void FillCamera(const Camera& camera, const ScreenSize& screen, SceneRegistry& r
             renderer.AppendDraws(context, view);
         }
     });
+    const float targetHigh = camera.targetTexture ? camera.TargetSize().y : static_cast<float>(screen.height);
+    UseCoarserFarAway(view, targetHigh * camera.rect.w);
 }
 
 }  // namespace

@@ -50,16 +50,21 @@ struct MeshKey {
     int subMesh;
     std::uint64_t texture;
     bool lit;
+    bool mirrored;  // turned inside out by its matrix: its front faces wind the other way
     bool operator<(const MeshKey& other) const {
-        return std::tie(mesh, subMesh, texture, lit) < std::tie(other.mesh, other.subMesh, other.texture, other.lit);
+        return std::tie(mesh, subMesh, texture, lit, mirrored) <
+               std::tie(other.mesh, other.subMesh, other.texture, other.lit, other.mirrored);
     }
     bool operator==(const MeshKey& other) const {
-        return mesh == other.mesh && subMesh == other.subMesh && texture == other.texture && lit == other.lit;
+        return mesh == other.mesh && subMesh == other.subMesh && texture == other.texture && lit == other.lit &&
+               mirrored == other.mirrored;
     }
 };
 
+bool Mirrors(const glm::mat4& model) { return glm::determinant(glm::mat3(model)) < 0.0f; }
+
 MeshKey KeyOf(const engine::DrawMesh& draw) {
-    return {draw.mesh->id, draw.subMesh, draw.texture ? draw.texture->id : 0, draw.lit};
+    return {draw.mesh->id, draw.subMesh, draw.texture ? draw.texture->id : 0, draw.lit, Mirrors(draw.model)};
 }
 
 struct MeshGroup {
@@ -219,6 +224,9 @@ struct GlRenderer::Impl {
 
     ProgramHandle meshProgram, flatProgram;
     Uniforms mesh, flat;
+    // Meshes whose uvs run past the picture sample it repeated; everything
+    // else keeps the pictures' own clamping (a card's opposite borders never bleed in).
+    SamplerHandle repeatSmooth, repeatNearest;
     VertexArrayHandle flatVao;
     BufferHandle flatBuffer, instanceBuffer;
     GpuCache cache;
@@ -359,7 +367,24 @@ struct GlRenderer::Impl {
                               reinterpret_cast<const void*>(offsetof(Vertex, color)));
         glBindVertexArray(0);
         instanceBuffer = MakeBuffer();
+        repeatSmooth = MakeRepeatSampler(GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR);
+        repeatNearest = MakeRepeatSampler(GL_NEAREST, GL_NEAREST);
         return true;
+    }
+
+    static SamplerHandle MakeRepeatSampler(GLint minFilter, GLint magFilter) {
+        SamplerHandle sampler = MakeSampler();
+        glSamplerParameteri(sampler.get(), GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glSamplerParameteri(sampler.get(), GL_TEXTURE_WRAP_T, GL_REPEAT);
+        glSamplerParameteri(sampler.get(), GL_TEXTURE_MIN_FILTER, minFilter);
+        glSamplerParameteri(sampler.get(), GL_TEXTURE_MAG_FILTER, magFilter);
+        return sampler;
+    }
+
+    // The sampler a mesh's picture is read through: 0 keeps the picture's own.
+    GLuint SamplerFor(const GpuMesh& gpu, const engine::TexturePtr& texture) const {
+        if (!gpu.repeatsPicture || !texture || texture->isRenderTarget) return 0;
+        return texture->smooth ? repeatSmooth.get() : repeatNearest.get();
     }
 
     void DrawBatch(const VertexBatch& batch, const glm::mat4& viewProjection) {
@@ -391,7 +416,9 @@ struct GlRenderer::Impl {
         glActiveTexture(GL_TEXTURE0);
     }
 
-    void DrawMeshGroup(const MeshGroup& group, bool keepInstances) {
+    // `opaque`: the group is drawn with the opaque ones, its instances kept on the GPU, and
+    // the back faces of a closed mesh left out (seen through a see-through one, they show).
+    void DrawMeshGroup(const MeshGroup& group, bool opaque) {
         const engine::DrawMesh& draw = *group.first;
         const engine::MeshData& data = *draw.mesh;
         GpuMesh& gpu = cache.Mesh(data);
@@ -406,9 +433,17 @@ struct GlRenderer::Impl {
         glUniform1i(mesh.lit, draw.lit ? 1 : 0);
         glUniform1i(mesh.targetTexture, draw.texture && draw.texture->isRenderTarget ? 1 : 0);
         glBindTexture(GL_TEXTURE_2D, cache.Texture(draw.texture));
+        const GLuint sampler = SamplerFor(gpu, draw.texture);
+        if (sampler != 0) glBindSampler(0, sampler);
+        const bool cullBack = opaque && gpu.closed;
+        if (cullBack) {
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+            glFrontFace(Mirrors(draw.model) ? GL_CW : GL_CCW);
+        }
 
         glBindVertexArray(gpu.vao.get());
-        SendInstances(KeyOf(draw), group.instances, keepInstances);
+        SendInstances(KeyOf(draw), group.instances, opaque);
         for (GLuint column = 0; column < 4; ++column) {
             glEnableVertexAttribArray(3 + column);
             glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
@@ -430,7 +465,13 @@ struct GlRenderer::Impl {
                                 static_cast<GLsizei>(group.instances.size()));
         ++drawCalls;
         counts.meshesDrawn += static_cast<int>(group.instances.size());
+        counts.trianglesDrawn += static_cast<std::size_t>(count / 3) * group.instances.size();
         glBindVertexArray(0);
+        if (sampler != 0) glBindSampler(0, 0);
+        if (cullBack) {
+            glDisable(GL_CULL_FACE);
+            glFrontFace(GL_CCW);
+        }
     }
 
     // Marks the opaque draws that show in `pass`, counting the others as culled.

@@ -35,6 +35,7 @@ struct FrameStats {
     std::size_t renderTargets = 0;
     std::size_t atlasPages = 0;
     int meshesDrawn = 0;      // mesh instances inside a camera's view
+    std::size_t trianglesDrawn = 0;  // of those meshes, back faces included
     int meshesCulled = 0;     // left out: outside the view, or invisible
     int spritesCulled = 0;
     int uiSkipped = 0;        // UI draws that could not show

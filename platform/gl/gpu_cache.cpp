@@ -139,6 +139,12 @@ GpuMesh& GpuCache::Mesh(const engine::MeshData& mesh) {
     normals.resize(count, glm::vec3(0.0f, 1.0f, 0.0f));
     std::vector<glm::vec2> uvs = mesh.uvs;
     uvs.resize(count, glm::vec2(0.0f));
+    constexpr float kInsidePicture = 1e-3f;
+    gpu.repeatsPicture = std::any_of(uvs.begin(), uvs.end(), [](const glm::vec2& uv) {
+        return glm::any(glm::lessThan(uv, glm::vec2(-kInsidePicture))) ||
+               glm::any(glm::greaterThan(uv, glm::vec2(1.0f + kInsidePicture)));
+    });
+    gpu.closed = mesh.closed;
     gpu.positions = ArrayBuffer(mesh.positions, 0, 3);
     gpu.normals = ArrayBuffer(normals, 1, 3);
     gpu.uvs = ArrayBuffer(uvs, 2, 2);

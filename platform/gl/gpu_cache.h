@@ -19,6 +19,9 @@ struct GpuMesh {
     GLsizei indexCount = 0;
     // The box around the vertices the indices use, for culling.
     glm::vec3 boundsMin{0.0f}, boundsMax{0.0f};
+    // Some uvs lie outside the picture: it repeats across the mesh (a tiled floor).
+    bool repeatsPicture = false;
+    bool closed = false;
     std::uint64_t lastUsed = 0;
 };
 
