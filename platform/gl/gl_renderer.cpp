@@ -70,6 +70,8 @@ MeshKey KeyOf(const engine::DrawMesh& draw) {
 struct MeshGroup {
     const engine::DrawMesh* first = nullptr;  // mesh, texture and lighting of the group
     std::vector<Instance> instances;
+    bool seeThrough = false;  // some instance's colour lets what is behind it through
+    float nearest = 0.0f;     // distance from the eye to the nearest instance
 };
 
 // Instance data stays on the GPU between frames: a camera's group that draws
@@ -248,6 +250,7 @@ struct GlRenderer::Impl {
     // Per frame, kept for their capacity.
     std::map<MeshKey, std::size_t> groupOf;
     std::vector<MeshGroup> groups;
+    std::vector<std::size_t> order;
 
     // The screen's antialiasing: the frame is drawn into a multisampled
     // buffer and resolved onto the window at its end.
@@ -436,6 +439,9 @@ struct GlRenderer::Impl {
         const GLuint sampler = SamplerFor(gpu, draw.texture);
         if (sampler != 0) glBindSampler(0, sampler);
         const bool cullBack = opaque && gpu.closed;
+        // Nothing of an opaque group lets anything through: its pixels are written, not blended.
+        const bool written = opaque && !group.seeThrough && cache.IsOpaque(draw.texture);
+        if (written) glDisable(GL_BLEND);
         if (cullBack) {
             glEnable(GL_CULL_FACE);
             glCullFace(GL_BACK);
@@ -468,6 +474,7 @@ struct GlRenderer::Impl {
         counts.trianglesDrawn += static_cast<std::size_t>(count / 3) * group.instances.size();
         glBindVertexArray(0);
         if (sampler != 0) glBindSampler(0, 0);
+        if (written) glEnable(GL_BLEND);
         if (cullBack) {
             glDisable(GL_CULL_FACE);
             glFrontFace(GL_CCW);
@@ -496,17 +503,29 @@ struct GlRenderer::Impl {
             if (!pass[i]) continue;
             const engine::DrawMesh& draw = camera.meshes[i];
             const auto [it, added] = groupOf.emplace(KeyOf(draw), used);
+            const float distance = glm::distance(camera.position, WorldCentre(draw));
             if (added) {
                 if (used == groups.size()) groups.emplace_back();
-                groups[used].first = &draw;
-                groups[used].instances.clear();
-                ++used;
+                MeshGroup& fresh = groups[used++];
+                fresh.first = &draw;
+                fresh.instances.clear();
+                fresh.seeThrough = false;
+                fresh.nearest = distance;
             }
-            groups[it->second].instances.push_back(InstanceOf(draw));
+            MeshGroup& into = groups[it->second];
+            into.instances.push_back(InstanceOf(draw));
+            into.seeThrough = into.seeThrough || draw.color.a < 1.0f;
+            into.nearest = std::min(into.nearest, distance);
         }
         if (used == 0) return;
+        // Near groups first: what they hide of the far ones (the floor, the walls) fails the
+        // depth test before it is shaded.
+        order.resize(used);
+        for (std::size_t i = 0; i < used; ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return groups[a].nearest < groups[b].nearest; });
         BeginMeshes(camera, viewProjection);
-        for (std::size_t i = 0; i < used; ++i) DrawMeshGroup(groups[i], true);
+        for (const std::size_t i : order) DrawMeshGroup(groups[i], true);
     }
 
     // Transparent meshes and sprites together, by sorting order and then far to near.
