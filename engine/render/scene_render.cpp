@@ -12,6 +12,7 @@
 #include "engine/scene3d/light.h"
 #include "engine/scene3d/renderer.h"
 #include "engine/scene3d/scene_registry.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/ui_render.h"
 
 namespace engine {
@@ -103,6 +104,47 @@ void BuildCameraViews(World& world, const ScreenSize& screen, RenderList& list) 
 
     list.cameras.resize(cameras.size());
     for (std::size_t i = 0; i < cameras.size(); ++i) FillCamera(*cameras[i], screen, registry, list.cameras[i]);
+}
+
+void BuildPreloadList(World& world, const ScreenSize& screen, RenderList& list) {
+    BuildRenderList(world, screen, list);
+    CameraView held;
+    for (const MeshRenderer* renderer : world.FindObjectsOfType<MeshRenderer>(true)) {
+        const MeshFilter* filter = renderer->GetComponent<MeshFilter>();
+        DrawMesh draw;
+        draw.mesh = filter ? filter->mesh : nullptr;
+        // Its coarser shapes are drawn as soon as it stands far enough away.
+        for (const MeshData* m = draw.mesh.get(); m != nullptr && m->coarser; m = m->coarser.get()) {
+            DrawMesh coarser;
+            coarser.mesh = MeshPtr(draw.mesh, m->coarser.get());
+            held.meshes.push_back(std::move(coarser));
+        }
+        for (const MaterialPtr& material : renderer->sharedMaterials) {
+            draw.texture = material ? material->mainTexture : nullptr;
+            held.meshes.push_back(draw);
+        }
+    }
+    for (const SpriteRenderer* renderer : world.FindObjectsOfType<SpriteRenderer>(true)) {
+        if (!renderer->sprite) continue;
+        DrawSprite sprite;
+        sprite.texture = renderer->sprite->texture;
+        held.sprites.push_back(std::move(sprite));
+    }
+    for (const ui::Image* image : world.FindObjectsOfType<ui::Image>(true)) {
+        if (!image->sprite) continue;
+        UiQuad quad;
+        quad.texture = image->sprite->texture;
+        list.ui.emplace_back(std::move(quad));
+    }
+    for (const ui::RawImage* image : world.FindObjectsOfType<ui::RawImage>(true)) {
+        if (!image->texture) continue;
+        UiQuad quad;
+        quad.texture = image->texture;
+        list.ui.emplace_back(std::move(quad));
+    }
+    // Into a texture of its own, so a renderer that draws the list shows nothing of it.
+    held.target = std::make_shared<RenderTexture>(1, 1);
+    list.cameras.push_back(std::move(held));
 }
 
 void BuildRenderList(World& world, const ScreenSize& screen, RenderList& list) {

@@ -906,8 +906,98 @@ void GlRenderer::Render(const engine::RenderList& list) {
 
 int GlRenderer::msaaSamples() const { return _impl->samples; }
 
+namespace {
+
+engine::TexturePtr WarmUpPicture(std::uint8_t alpha, bool smooth) {
+    auto image = std::make_shared<engine::Image>();
+    image->width = image->height = 2;
+    image->rgba.assign(16, 255);
+    for (std::size_t i = 3; i < image->rgba.size(); i += 4) image->rgba[i] = alpha;
+    auto texture = std::make_shared<engine::Texture>();
+    texture->width = texture->height = 2;
+    texture->pixels = std::move(image);
+    texture->smooth = smooth;
+    return texture;
+}
+
+// A square facing the camera; its picture repeated `repeat` times across it.
+engine::MeshPtr WarmUpSquare(float repeat, bool closed) {
+    auto mesh = std::make_shared<engine::MeshData>();
+    mesh->positions = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+    mesh->normals.assign(4, glm::vec3(0, 0, 1));
+    mesh->uvs = {{0, 0}, {repeat, 0}, {repeat, repeat}, {0, repeat}};
+    mesh->indices = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2};  // both windings: one side shows when culled
+    mesh->boundsMin = {-1, -1, 0};
+    mesh->boundsMax = {1, 1, 0};
+    mesh->closed = closed;
+    return mesh;
+}
+
+// One draw of each kind the game's frames make (lit or not, written or
+// blended, with back faces or without, pictures clamped, repeated, smooth or
+// sharp, sprites, UI images and text), in a corner of the screen and into a
+// texture: a software rasterizer builds its code for each such state on first
+// use, which would otherwise stall the first frames that show each.
+engine::RenderList WarmUpList(int width, int height) {
+    const engine::TexturePtr solid = WarmUpPicture(255, true), clear = WarmUpPicture(128, true),
+                             sharp = WarmUpPicture(255, false);
+    const engine::MeshPtr plain = WarmUpSquare(1.0f, false), closed = WarmUpSquare(1.0f, true),
+                          tiled = WarmUpSquare(2.0f, false);
+    engine::CameraView camera;
+    camera.view = glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, -3));
+    camera.projection = glm::perspective(glm::radians(60.0f), 1.0f, 0.1f, 10.0f);
+    // A few pixels of the screen, cleared again before the first frame.
+    camera.viewport = {0.0f, 0.0f, 4.0f / static_cast<float>(std::max(width, 4)),
+                       4.0f / static_cast<float>(std::max(height, 4))};
+    camera.lights.push_back({});
+    const auto mesh = [](engine::MeshPtr m, engine::TexturePtr t, float alpha, bool transparent, bool lit) {
+        engine::DrawMesh draw;
+        draw.mesh = std::move(m);
+        draw.texture = std::move(t);
+        draw.color.a = alpha;
+        draw.transparent = transparent;
+        draw.lit = lit;
+        return draw;
+    };
+    camera.meshes = {mesh(closed, nullptr, 1.0f, false, true),  mesh(plain, solid, 1.0f, false, true),
+                     mesh(plain, clear, 1.0f, false, true),     mesh(plain, sharp, 1.0f, false, false),
+                     mesh(tiled, solid, 1.0f, false, true),     mesh(tiled, sharp, 1.0f, false, true),
+                     mesh(plain, nullptr, 0.5f, false, true),   mesh(plain, solid, 0.5f, true, true),
+                     mesh(closed, clear, 0.5f, true, false)};
+    engine::DrawSprite sprite;
+    sprite.texture = clear;
+    camera.sprites = {sprite};
+    engine::RenderList list;
+    list.screenWidth = width;
+    list.screenHeight = height;
+    list.cameras = {camera, camera};
+    list.cameras[1].target = std::make_shared<engine::RenderTexture>(4, 4);
+    list.cameras[1].viewport = {0.0f, 0.0f, 1.0f, 1.0f};
+    const std::array<glm::vec2, 4> corner{glm::vec2(0, 0), glm::vec2(4, 0), glm::vec2(4, 4), glm::vec2(0, 4)};
+    engine::UiQuad quad;
+    quad.corners = corner;
+    list.ui.emplace_back(quad);
+    quad.texture = clear;
+    list.ui.emplace_back(quad);
+    quad.texture = sharp;
+    list.ui.emplace_back(quad);
+    quad.texture = list.cameras[1].target;
+    list.ui.emplace_back(quad);
+    engine::UiText text;
+    text.utf8 = "Ag";
+    text.corners = corner;
+    text.fontSize = 4.0f;
+    text.color = glm::vec4(1.0f);
+    text.outlineWidth = 1.0f;
+    list.ui.emplace_back(text);
+    return list;
+}
+
+}  // namespace
+
 void GlRenderer::Preload(const engine::RenderList& list) {
     Impl& r = *_impl;
+    r.cache.SetKeeping(true);
     for (const engine::CameraView& camera : list.cameras) {
         if (camera.target) r.cache.Target(*camera.target);
         for (const engine::DrawMesh& draw : camera.meshes) {
@@ -919,6 +1009,17 @@ void GlRenderer::Preload(const engine::RenderList& list) {
     for (const engine::UiDraw& draw : list.ui) {
         if (const auto* quad = std::get_if<engine::UiQuad>(&draw)) r.cache.Texture(quad->texture);
     }
+    r.cache.SetKeeping(false);
+    if (list.screenWidth <= 0 || list.screenHeight <= 0) return;
+    const FrameStats stats = _stats;
+    Render(WarmUpList(list.screenWidth, list.screenHeight));
+    _stats = stats;
+    glBindFramebuffer(GL_FRAMEBUFFER, r.ScreenFramebuffer());
+    glViewport(0, 0, list.screenWidth, list.screenHeight);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    r.ResolveScreen();
+    glFinish();
 }
 
 int DefaultMsaaSamples(const std::string& glRendererName) {

@@ -61,8 +61,10 @@ public:
     const FrameStats& lastFrame() const { return _stats; }
     // Samples of the screen's antialiasing in use (0 = none).
     int msaaSamples() const;
-    // Uploads every texture, mesh and render target `list` uses, so the first
-    // frame shown does not wait for them.
+    // Uploads every texture, mesh and render target `list` uses and keeps them
+    // however long they wait to be shown, and draws one of each kind of draw
+    // the renderer makes out of sight, so that the first frames shown do not
+    // wait for uploads or for the driver's first use of a state.
     void Preload(const engine::RenderList& list);
 
 private:
