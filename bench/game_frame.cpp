@@ -121,6 +121,7 @@ struct Game {
     bool inMatch = false;
     engine::RenderList list;
     int stillRedraws = 0;  // since the view began
+    int stillMends = 0;
 };
 
 Game& State() {
@@ -168,6 +169,7 @@ void DrawFrame(Game& game) {
     engine::BuildRenderList(*r.world, engine::ScreenSize{kWidth, kHeight}, game.list);
     r.backends.renderer->Render(game.list);
     game.stillRedraws += r.backends.renderer->lastFrame().stillRedraws;
+    game.stillMends += r.backends.renderer->lastFrame().stillMends;
     r.backends.window->Swap();
     glFinish();
 }
@@ -209,6 +211,7 @@ void BM_View(benchmark::State& state, const char* name) {
         return;
     }
     game.stillRedraws = 0;
+    game.stillMends = 0;
     if constexpr (Which == View::Glide) {
         Pendra::Cam& cam = *Pendra::PDBehaviour::CAM;
         const Pendra::Game* g = game.run->game();
@@ -239,8 +242,9 @@ void BM_View(benchmark::State& state, const char* name) {
     state.counters["culled"] = drawn.meshesCulled;
     state.counters["sentKB"] = static_cast<double>(drawn.instanceBytesSent) / 1024.0;
     state.counters["ktris"] = static_cast<double>(drawn.trianglesDrawn) / 1000.0;
-    // How often the still camera drew its picture of what rests again, warm-up included.
+    // How often the still camera drew its picture of what rests again, or a part of it, warm-up included.
     state.counters["stillRedraws"] = game.stillRedraws;
+    state.counters["stillMends"] = game.stillMends;
 }
 
 void BM_Home(benchmark::State& state) { BM_View<View::Home>(state, "home"); }

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <unordered_map>
 #include <tuple>
@@ -143,10 +144,24 @@ std::uint64_t CameraFingerprint(const engine::CameraView& camera, int width, int
     return f.value();
 }
 
+// A rectangle of screen pixels, x and y from the bottom left, as the scissor takes it.
+struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // x1, y1 past the last pixel
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+    long long Area() const { return Empty() ? 0 : static_cast<long long>(x1 - x0) * (y1 - y0); }
+    bool Touches(const PixelRect& o) const { return !Empty() && !o.Empty() && x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    PixelRect Joined(const PixelRect& o) const {
+        if (Empty()) return o;
+        if (o.Empty()) return *this;
+        return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+    }
+};
+
 // What a still camera drew of the things that did not move, kept as a
 // picture with its depth. While the camera stands still, a frame copies it
-// and draws only what moved since; it is drawn again when a thing in it moves
-// or goes, or when enough things have come to rest outside it.
+// and draws only what moved since. When a thing in it moves or goes, or
+// enough things have come to rest outside it, the part of the picture they
+// cover is drawn again; all of it when that part is most of the screen.
 struct StillPicture {
     static constexpr std::uint64_t kRestFrames = 10;  // unchanged this long = at rest
     FramebufferHandle fbo;
@@ -155,7 +170,12 @@ struct StillPicture {
     bool broken = false;  // the driver cannot copy it onto the screen: never used again
     bool valid = false;
     std::uint64_t cameraKey = 0;                       // of the picture held
-    std::vector<std::uint64_t> held;  // fingerprints drawn into it, sorted
+    struct Held {
+        std::uint64_t fingerprint;
+        PixelRect rect;  // where it lies on the screen
+        bool operator<(const Held& o) const { return fingerprint < o.fingerprint; }
+    };
+    std::vector<Held> held;  // what is drawn into it, sorted by fingerprint
     std::uint64_t lastCameraKey = 0;
     // Fingerprint and the first frame it was seen unchanged, sorted by fingerprint.
     std::vector<std::pair<std::uint64_t, std::uint64_t>> restingSince;
@@ -247,6 +267,8 @@ struct GlRenderer::Impl {
     std::vector<std::uint64_t> restingFrom;                     // by draw index
     std::vector<std::pair<std::uint64_t, std::uint64_t>> resting;
     std::vector<char> pass;
+    std::vector<char> heldShown;   // by held draw of the still picture
+    std::vector<PixelRect> rects;  // by draw index, where worked out
     // Per frame, kept for their capacity.
     std::map<MeshKey, std::size_t> groupOf;
     std::vector<MeshGroup> groups;
@@ -616,7 +638,7 @@ struct GlRenderer::Impl {
         const glm::mat4 viewProjection = camera.projection * camera.view;
         const Frustum frustum(viewProjection);
         SelectOpaque(camera, frustum);
-        const bool fromStill = stillCamera && DrawStillPart(camera, viewProjection);
+        const bool fromStill = stillCamera && DrawStillPart(camera, viewProjection, frustum);
         if (!fromStill) Clear(camera);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -637,6 +659,8 @@ struct GlRenderer::Impl {
 
     // The first screen camera that clears all of the screen may keep a still picture.
     bool stillCamera = false;
+    // A later camera draws onto the screen without clearing it: the still picture's depth must be all there.
+    bool stillDepthEverywhere = false;
 
     bool PrepareStillBuffer() {
         if (still.fbo && still.width == screenWidth && still.height == screenHeight) return true;
@@ -659,15 +683,20 @@ struct GlRenderer::Impl {
         return complete;
     }
 
-    // Copies the still picture (colour and depth) onto the screen; false when the driver refuses.
-    bool CopyStillToScreen() {
+    // Copies the still picture onto the screen, its depth only where `depth`
+    // says this frame's draws need it; false when the driver refuses.
+    bool CopyStillToScreen(const PixelRect& depth) {
         while (glGetError() != GL_NO_ERROR) {
         }
         glDisable(GL_SCISSOR_TEST);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, still.fbo.get());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, ScreenFramebuffer());
-        glBlitFramebuffer(0, 0, screenWidth, screenHeight, 0, 0, screenWidth, screenHeight,
-                          GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(0, 0, screenWidth, screenHeight, 0, 0, screenWidth, screenHeight, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        if (!depth.Empty()) {
+            glBlitFramebuffer(depth.x0, depth.y0, depth.x1, depth.y1, depth.x0, depth.y0, depth.x1, depth.y1,
+                              GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, ScreenFramebuffer());
         glEnable(GL_SCISSOR_TEST);
         if (glGetError() == GL_NO_ERROR) return true;
@@ -680,7 +709,7 @@ struct GlRenderer::Impl {
     // For the still camera: brings the picture of what rests up to date when
     // it must, copies it onto the screen and leaves in `pass` only what moved.
     // False when this frame is drawn whole.
-    bool DrawStillPart(const engine::CameraView& camera, const glm::mat4& viewProjection) {
+    bool DrawStillPart(const engine::CameraView& camera, const glm::mat4& viewProjection, const Frustum& frustum) {
         const std::uint64_t cameraKey = CameraFingerprint(camera, screenWidth, screenHeight);
         const bool cameraStill = cameraKey == still.lastCameraKey;
         still.lastCameraKey = cameraKey;
@@ -693,23 +722,46 @@ struct GlRenderer::Impl {
         NoteResting(camera, cameraStill);
         // The picture holds while every draw in it is still there and not too much has come to rest outside it.
         bool holds = still.valid && still.cameraKey == cameraKey;
+        bool mended = false;
         if (holds) {
             const std::size_t matched = MatchHeld();
             std::size_t restingOutside = 0;
             for (const auto& [fingerprint, index] : shown) restingOutside += pass[index] && AtRest(index);
             holds = matched == still.held.size() && restingOutside <= std::max<std::size_t>(16, matched / 8);
+            if (!holds) mended = MendStill(camera, viewProjection);
             std::fill(pass.begin(), pass.end(), 0);
             for (const auto& [fingerprint, index] : shown) pass[index] = 1;
         }
-        if (!holds) {
+        if (!holds && !mended) {
             const bool anyResting = std::any_of(shown.begin(), shown.end(), [&](const auto& e) { return AtRest(e.second); });
             if (!anyResting || !PrepareStillBuffer()) return false;
             DrawRestingIntoStill(camera, viewProjection);
             still.cameraKey = cameraKey;
         }
-        if (!CopyStillToScreen()) return false;
         MatchHeld();  // left in `pass`: what the picture does not hold
-        return true;
+        return CopyStillToScreen(DepthNeeded(camera, viewProjection, frustum));
+    }
+
+    // Where this frame's own draws over the still picture test its depth: the
+    // opaque ones it does not hold, the transparent ones and the sprites.
+    PixelRect DepthNeeded(const engine::CameraView& camera, const glm::mat4& viewProjection, const Frustum& frustum) {
+        const PixelRect all{0, 0, screenWidth, screenHeight};
+        if (stillDepthEverywhere) return all;
+        PixelRect needed;
+        for (std::size_t i = 0; i < camera.meshes.size() && needed.Area() < all.Area(); ++i) {
+            const engine::DrawMesh& draw = camera.meshes[i];
+            if (!draw.mesh) continue;
+            if (draw.transparent ? MeshShows(draw, frustum) : pass[i] != 0) {
+                needed = needed.Joined(ScreenRect(draw, viewProjection));
+            }
+        }
+        for (const engine::DrawSprite& sprite : camera.sprites) {
+            if (needed.Area() >= all.Area()) break;
+            if (!SpriteShows(sprite, frustum, camera.position)) continue;
+            const std::array<glm::vec3, 4> corners = SpriteCorners(sprite);
+            needed = needed.Joined(RectOfPoints(corners.data(), corners.size(), viewProjection));
+        }
+        return needed;
     }
 
     // The fingerprints of the draws that show, sorted, and since when each has rested where it is.
@@ -739,13 +791,16 @@ struct GlRenderer::Impl {
 
     bool AtRest(std::size_t index) const { return frame >= restingFrom[index] + StillPicture::kRestFrames; }
 
-    // Clears in `pass` the draws the picture holds (sorted multiset match); returns how many matched.
+    // Clears in `pass` the draws the picture holds (sorted multiset match) and
+    // marks in `heldShown` which of its draws are still there; returns how many.
     std::size_t MatchHeld() {
         std::size_t h = 0, matched = 0;
+        heldShown.assign(still.held.size(), 0);
         for (const auto& [fingerprint, index] : shown) {
-            while (h < still.held.size() && still.held[h] < fingerprint) ++h;
-            if (h < still.held.size() && still.held[h] == fingerprint) {
+            while (h < still.held.size() && still.held[h].fingerprint < fingerprint) ++h;
+            if (h < still.held.size() && still.held[h].fingerprint == fingerprint) {
                 pass[index] = 0;
+                heldShown[h] = 1;
                 ++matched;
                 ++h;
             }
@@ -753,14 +808,93 @@ struct GlRenderer::Impl {
         return matched;
     }
 
+    // The pixels a draw may cover: its box's corners on the screen, a pixel around.
+    PixelRect ScreenRect(const engine::DrawMesh& draw, const glm::mat4& viewProjection) {
+        const GpuMesh& gpu = cache.Mesh(*draw.mesh);
+        std::array<glm::vec3, 8> corners;
+        for (int corner = 0; corner < 8; ++corner) {
+            corners[static_cast<std::size_t>(corner)] =
+                glm::vec3(corner & 1 ? gpu.boundsMax.x : gpu.boundsMin.x, corner & 2 ? gpu.boundsMax.y : gpu.boundsMin.y,
+                          corner & 4 ? gpu.boundsMax.z : gpu.boundsMin.z);
+        }
+        return RectOfPoints(corners.data(), corners.size(), viewProjection * draw.model);
+    }
+
+    PixelRect RectOfPoints(const glm::vec3* points, std::size_t count, const glm::mat4& toClip) const {
+        glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+        for (std::size_t i = 0; i < count; ++i) {
+            const glm::vec4 clip = toClip * glm::vec4(points[i], 1.0f);
+            // Reaching behind the eye: it may cover anything.
+            if (clip.w <= 1e-4f) return {0, 0, screenWidth, screenHeight};
+            const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+            lo = glm::min(lo, ndc);
+            hi = glm::max(hi, ndc);
+        }
+        const auto pixel = [](float ndc, int size) { return (ndc + 1.0f) * 0.5f * static_cast<float>(size); };
+        const PixelRect rect{static_cast<int>(std::floor(pixel(lo.x, screenWidth))) - 1,
+                             static_cast<int>(std::floor(pixel(lo.y, screenHeight))) - 1,
+                             static_cast<int>(std::ceil(pixel(hi.x, screenWidth))) + 1,
+                             static_cast<int>(std::ceil(pixel(hi.y, screenHeight))) + 1};
+        return {std::max(rect.x0, 0), std::max(rect.y0, 0), std::min(rect.x1, screenWidth),
+                std::min(rect.y1, screenHeight)};
+    }
+
+    // Draws again the part of the picture where what it holds has moved or
+    // gone and where draws have come to rest outside it, after MatchHeld.
+    // False when that part is most of the screen: it is drawn whole then.
+    bool MendStill(const engine::CameraView& camera, const glm::mat4& viewProjection) {
+        PixelRect dirty;
+        for (std::size_t h = 0; h < still.held.size(); ++h) {
+            if (!heldShown[h]) dirty = dirty.Joined(still.held[h].rect);
+        }
+        rects.assign(camera.meshes.size(), PixelRect{});
+        for (const auto& [fingerprint, index] : shown) {
+            if (!pass[index] || !AtRest(index)) continue;
+            rects[index] = ScreenRect(camera.meshes[index], viewProjection);
+            dirty = dirty.Joined(rects[index]);
+        }
+        const long long screen = static_cast<long long>(screenWidth) * screenHeight;
+        if (dirty.Empty() || dirty.Area() * 2 > screen) return false;
+        // What stays as it is; everything at rest over the dirty part is drawn there again.
+        std::vector<StillPicture::Held> kept;
+        for (std::size_t h = 0; h < still.held.size(); ++h) {
+            if (heldShown[h] && !still.held[h].rect.Touches(dirty)) kept.push_back(still.held[h]);
+        }
+        std::fill(pass.begin(), pass.end(), 0);
+        for (const auto& [fingerprint, index] : shown) {
+            if (!AtRest(index)) continue;
+            if (rects[index].Empty()) rects[index] = ScreenRect(camera.meshes[index], viewProjection);
+            if (!rects[index].Touches(dirty)) continue;
+            pass[index] = 1;
+            kept.push_back({fingerprint, rects[index]});
+        }
+        std::sort(kept.begin(), kept.end());
+        still.held.swap(kept);
+        glBindFramebuffer(GL_FRAMEBUFFER, still.fbo.get());
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(dirty.x0, dirty.y0, dirty.x1 - dirty.x0, dirty.y1 - dirty.y0);
+        Clear(camera);
+        DrawIntoStill(camera, viewProjection);
+        glScissor(0, 0, screenWidth, screenHeight);
+        ++counts.stillMends;
+        return true;
+    }
+
     void DrawRestingIntoStill(const engine::CameraView& camera, const glm::mat4& viewProjection) {
         still.held.clear();
         for (const auto& [fingerprint, index] : shown) {
             pass[index] = AtRest(index) ? 1 : 0;
-            if (pass[index]) still.held.push_back(fingerprint);
+            if (pass[index]) still.held.push_back({fingerprint, ScreenRect(camera.meshes[index], viewProjection)});
         }
         glBindFramebuffer(GL_FRAMEBUFFER, still.fbo.get());
         Clear(camera);
+        DrawIntoStill(camera, viewProjection);
+        ++counts.stillRedraws;
+        still.valid = true;
+    }
+
+    // Draws what `pass` marks into the still picture, then turns back to the screen.
+    void DrawIntoStill(const engine::CameraView& camera, const glm::mat4& viewProjection) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_TRUE);
@@ -769,8 +903,6 @@ struct GlRenderer::Impl {
         cameraIndex = index + kStillBuffers;
         DrawOpaque(camera, viewProjection);
         cameraIndex = index;
-        ++counts.stillRedraws;
-        still.valid = true;
         for (const auto& [fingerprint, i] : shown) pass[i] = 1;
         glBindFramebuffer(GL_FRAMEBUFFER, ScreenFramebuffer());
     }
@@ -879,6 +1011,10 @@ void GlRenderer::Render(const engine::RenderList& list) {
         // antialiasing (its copy would need one of its own).
         r.stillCamera = r.stillPictures && !r.still.broken && r.samples == 0 && !camera.target && !screenCleared &&
                         camera.clear == engine::ClearMode::Color && camera.viewport == glm::vec4(0, 0, 1, 1);
+        r.stillDepthEverywhere = std::any_of(list.cameras.begin() + static_cast<std::ptrdiff_t>(i) + 1, list.cameras.end(),
+                                             [](const engine::CameraView& later) {
+                                                 return !later.target && later.clear == engine::ClearMode::Nothing;
+                                             });
         r.DrawCamera(camera);
         screenCleared = screenCleared || !camera.target;
     }

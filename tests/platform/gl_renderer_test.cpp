@@ -57,6 +57,7 @@ std::array<glm::vec2, 4> Rect(float x, float y, float w, float h) {
 bool IsRed(glm::u8vec4 p) { return p.r > 200 && p.g < 60 && p.b < 60; }
 bool IsGreen(glm::u8vec4 p) { return p.g > 200 && p.r < 60 && p.b < 60; }
 bool IsBlack(glm::u8vec4 p) { return p.r < 10 && p.g < 10 && p.b < 10; }
+bool IsBlue(glm::u8vec4 p) { return p.b > 200 && p.r < 60 && p.g < 60; }
 
 engine::CameraView LookingAtOrigin(float aspect) {
     engine::CameraView camera;
@@ -619,6 +620,83 @@ TEST_F(GlFixture, AStillCameraKeepsWhatRestsAndDrawsOnlyWhatMoves) {
     EXPECT_EQ(renderer->lastFrame().meshesDrawn, 1);
 }
 
+TEST_F(GlFixture, AStillCameraDrawsAgainOnlyThePartOfItsPictureWhereARestingThingMoved) {
+    engine::RenderList list = EmptyList();
+    engine::CameraView camera = LookingAtOrigin(1.0f);
+    const auto box = [](glm::vec3 where, glm::vec4 color) {
+        engine::DrawMesh mesh;
+        mesh.mesh = UnitCube();
+        mesh.color = color;
+        mesh.lit = false;
+        mesh.model = glm::translate(glm::mat4(1.0f), where) * glm::scale(glm::mat4(1.0f), glm::vec3(0.4f));
+        return mesh;
+    };
+    const glm::vec3 from{-0.8f, 0.8f, 0}, to{-0.8f, -0.8f, 0}, other{0.8f, 0.8f, 0};
+    camera.meshes = {box(from, {1, 0, 0, 1}), box(other, {0, 0, 1, 1}), box({0.8f, -0.8f, 0}, {0, 1, 0, 1})};
+    list.cameras.push_back(camera);
+    const glm::vec4 viewport{0, 0, list.screenWidth, list.screenHeight};
+    const auto at = [&](glm::vec3 p) {
+        const glm::vec3 s = glm::project(p, camera.view, camera.projection, viewport);
+        return glm::ivec2(static_cast<int>(s.x), list.screenHeight - 1 - static_cast<int>(s.y));
+    };
+    const auto moveGreen = [&](int frame) {
+        list.cameras[0].meshes[2].model = glm::translate(glm::mat4(1.0f), glm::vec3(0.8f, -0.8f + 0.01f * frame, 0)) *
+                                          glm::scale(glm::mat4(1.0f), glm::vec3(0.4f));
+    };
+    for (int frame = 0; frame < 30; ++frame) {
+        moveGreen(frame);
+        renderer->Render(list);
+    }
+    // The red box, at rest in the picture, moves once and stays.
+    list.cameras[0].meshes[0].model =
+        glm::translate(glm::mat4(1.0f), to) * glm::scale(glm::mat4(1.0f), glm::vec3(0.4f));
+    moveGreen(30);
+    engine::Image image = RenderAndRead(list, "still_camera_mended");
+    EXPECT_EQ(renderer->lastFrame().stillRedraws, 0) << "not all of it";
+    EXPECT_EQ(renderer->lastFrame().stillMends, 1);
+    const glm::ivec2 old = at(from), now = at(to), blue = at(other);
+    EXPECT_TRUE(IsBlack(Pixel(image, old.x, old.y))) << "no trail where it was";
+    EXPECT_TRUE(IsRed(Pixel(image, now.x, now.y)));
+    EXPECT_TRUE(IsBlue(Pixel(image, blue.x, blue.y)));
+    // Later frames keep it so, the red box drawn live until it has rested.
+    for (int frame = 31; frame < 60; ++frame) {
+        moveGreen(frame);
+        image = RenderAndRead(list, "still_camera_mended_later");
+    }
+    EXPECT_TRUE(IsBlack(Pixel(image, old.x, old.y)));
+    EXPECT_TRUE(IsRed(Pixel(image, now.x, now.y)));
+    EXPECT_TRUE(IsBlue(Pixel(image, blue.x, blue.y)));
+}
+
+TEST_F(GlFixture, WhatMovesBehindAStillCamerasRestingThingsStaysHiddenByThem) {
+    engine::RenderList list = EmptyList();
+    engine::CameraView camera = LookingAtOrigin(1.0f);
+    engine::DrawMesh front;
+    front.mesh = UnitCube();
+    front.color = {1, 0, 0, 1};
+    front.lit = false;
+    front.model = glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, 1)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.6f));
+    engine::DrawMesh behind = front;
+    behind.color = {0, 1, 0, 1};
+    camera.meshes = {front, behind};
+    list.cameras.push_back(camera);
+    engine::Image image;
+    for (int frame = 0; frame < 30; ++frame) {
+        // Far behind the red box, sliding to the right along the screen.
+        list.cameras[0].meshes[1].model = glm::translate(glm::mat4(1.0f), glm::vec3(0.3f + 0.001f * frame, 0, -1)) *
+                                          glm::scale(glm::mat4(1.0f), glm::vec3(0.9f));
+        image = RenderAndRead(list, "still_camera_depth");
+    }
+    EXPECT_EQ(renderer->lastFrame().meshesDrawn, 1) << "the red box comes from the picture";
+    const glm::vec4 viewport{0, 0, list.screenWidth, list.screenHeight};
+    const auto at = [&](glm::vec3 p) {
+        const glm::vec3 s = glm::project(p, camera.view, camera.projection, viewport);
+        return Pixel(image, static_cast<int>(s.x), list.screenHeight - 1 - static_cast<int>(s.y));
+    };
+    EXPECT_TRUE(IsRed(at({0.15f, 0, 1.3f}))) << "the moving box stays behind the resting one";
+    EXPECT_TRUE(IsGreen(at({0.7f, 0, -0.55f})));
+}
+
 // A camera as the game's own: at `eye`, looking along +z, left-handed.
 engine::CameraView GameCameraAt(glm::vec3 eye) {
     engine::CameraView camera;
@@ -629,7 +707,6 @@ engine::CameraView GameCameraAt(glm::vec3 eye) {
     return camera;
 }
 
-bool IsBlue(glm::u8vec4 p) { return p.b > 200 && p.r < 60 && p.g < 60; }
 
 // Two texels side by side: red on the left, blue on the right.
 engine::TexturePtr RedBlue(bool smooth) {
