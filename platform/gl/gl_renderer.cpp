@@ -683,6 +683,40 @@ struct GlRenderer::Impl {
         return complete;
     }
 
+    // The still picture's copies, colour and depth apart, once out of sight
+    // (a corner of the screen cleared afterwards): the driver builds their code on first use.
+    void WarmUpCopies() {
+        constexpr int kSize = 4;
+        RenderbufferHandle color = MakeRenderbuffer(), depth = MakeRenderbuffer();
+        glBindRenderbuffer(GL_RENDERBUFFER, color.get());
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kSize, kSize);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth.get());
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kSize, kSize);
+        FramebufferHandle fbo = MakeFramebuffer();
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo.get());
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color.get());
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth.get());
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+            glDisable(GL_SCISSOR_TEST);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            // A part of the picture is cleared when it is mended.
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(0, 0, kSize / 2, kSize / 2);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glDisable(GL_SCISSOR_TEST);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo.get());
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, ScreenFramebuffer());
+            // Whole and in part: a driver may copy a whole picture by another way.
+            for (const int size : {kSize, kSize / 2}) {
+                glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+                glBlitFramebuffer(1, 1, size, size, 1, 1, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+            }
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, ScreenFramebuffer());
+        while (glGetError() != GL_NO_ERROR) {
+        }
+    }
+
     // Copies the still picture onto the screen, its depth only where `depth`
     // says this frame's draws need it; false when the driver refuses.
     bool CopyStillToScreen(const PixelRect& depth) {
@@ -1150,6 +1184,7 @@ void GlRenderer::Preload(const engine::RenderList& list) {
     const FrameStats stats = _stats;
     Render(WarmUpList(list.screenWidth, list.screenHeight));
     _stats = stats;
+    r.WarmUpCopies();
     glBindFramebuffer(GL_FRAMEBUFFER, r.ScreenFramebuffer());
     glViewport(0, 0, list.screenWidth, list.screenHeight);
     glClearColor(0, 0, 0, 1);
