@@ -58,9 +58,9 @@ LoopResult RunLoop(engine::World& world, Backends& backends, const SceneHooks& s
             if (backends.pictures) backends.pictures->Prepare(lastList, kPictureBudget);
             backends.renderer->Render(lastList);
         });
-        // What the scene holds at load goes to the GPU now, before the first frame is shown.
+        // What the scene holds at load, shown or not yet, goes to the GPU now, before the first frame is shown.
         const glm::ivec2 size = backends.window->DrawableSize();
-        engine::BuildRenderList(world, engine::ScreenSize{size.x, size.y}, lastList);
+        engine::BuildPreloadList(world, engine::ScreenSize{size.x, size.y}, lastList);
         backends.renderer->Preload(lastList);
     }
 

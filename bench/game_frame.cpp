@@ -120,6 +120,8 @@ struct Game {
     bool pastHome = false;
     bool inMatch = false;
     engine::RenderList list;
+    int stillRedraws = 0;  // since the view began
+    int stillMends = 0;
 };
 
 Game& State() {
@@ -166,6 +168,8 @@ void DrawFrame(Game& game) {
     r.world->Step(engine::World::FIXED_STEP);
     engine::BuildRenderList(*r.world, engine::ScreenSize{kWidth, kHeight}, game.list);
     r.backends.renderer->Render(game.list);
+    game.stillRedraws += r.backends.renderer->lastFrame().stillRedraws;
+    game.stillMends += r.backends.renderer->lastFrame().stillMends;
     r.backends.window->Swap();
     glFinish();
 }
@@ -206,6 +210,8 @@ void BM_View(benchmark::State& state, const char* name) {
         state.SkipWithError(why.c_str());
         return;
     }
+    game.stillRedraws = 0;
+    game.stillMends = 0;
     if constexpr (Which == View::Glide) {
         Pendra::Cam& cam = *Pendra::PDBehaviour::CAM;
         const Pendra::Game* g = game.run->game();
@@ -235,6 +241,10 @@ void BM_View(benchmark::State& state, const char* name) {
     state.counters["meshes"] = drawn.meshesDrawn;
     state.counters["culled"] = drawn.meshesCulled;
     state.counters["sentKB"] = static_cast<double>(drawn.instanceBytesSent) / 1024.0;
+    state.counters["ktris"] = static_cast<double>(drawn.trianglesDrawn) / 1000.0;
+    // How often the still camera drew its picture of what rests again, or a part of it, warm-up included.
+    state.counters["stillRedraws"] = game.stillRedraws;
+    state.counters["stillMends"] = game.stillMends;
 }
 
 void BM_Home(benchmark::State& state) { BM_View<View::Home>(state, "home"); }

@@ -29,6 +29,15 @@ constexpr float CARD_THICKNESS = 0.05f;
 constexpr float CARD_BORDER = 0.05f;
 const glm::vec4 RIM_COLOR{0.22f, 0.14f, 0.08f, 1.0f};
 const glm::vec4 HOLE_COLOR{0.03f, 0.02f, 0.02f, 1.0f};
+// A tile smaller than this on screen (pixels across) is drawn without the
+// rim's and the boards' thin sides, which cover less than a pixel there.
+constexpr float COARSE_BELOW_PIXELS = 24.0f;
+
+// The faces of a box, by the way they face.
+enum Faces : unsigned {
+    TOP = 1u, BOTTOM = 2u, RIGHT = 4u, LEFT = 8u, BACK = 16u, FRONT = 32u,
+    ALL_FACES = 63u
+};
 
 // Builds meshes part by part; each part goes to one material slot.
 class MeshBuilder {
@@ -57,22 +66,28 @@ public:
         for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) list.push_back(first + i);
     }
 
-    void AddBox(int slot, const glm::vec3& low, const glm::vec3& high) {
+    void AddBox(int slot, const glm::vec3& low, const glm::vec3& high, unsigned faces = ALL_FACES) {
         const glm::vec3 c = (low + high) * 0.5f;
         const glm::vec3 h = (high - low) * 0.5f;
         const glm::vec3 x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
-        AddFace(slot, c + y * h.y, y, z, h.x, h.z);
-        AddFace(slot, c - y * h.y, -y, -z, h.x, h.z);
-        AddFace(slot, c + x * h.x, x, y, h.z, h.y);
-        AddFace(slot, c - x * h.x, -x, y, h.z, h.y);
-        AddFace(slot, c + z * h.z, z, y, h.x, h.y);
-        AddFace(slot, c - z * h.z, -z, y, h.x, h.y);
+        if (faces & TOP) AddFace(slot, c + y * h.y, y, z, h.x, h.z);
+        if (faces & BOTTOM) AddFace(slot, c - y * h.y, -y, -z, h.x, h.z);
+        if (faces & RIGHT) AddFace(slot, c + x * h.x, x, y, h.z, h.y);
+        if (faces & LEFT) AddFace(slot, c - x * h.x, -x, y, h.z, h.y);
+        if (faces & BACK) AddFace(slot, c + z * h.z, z, y, h.x, h.y);
+        if (faces & FRONT) AddFace(slot, c - z * h.z, -z, y, h.x, h.y);
     }
 
     // Parts added from now on are placed by `m`.
     void SetTransform(const glm::mat4& m) { transform_ = m; }
 
-    engine::MeshPtr Finish() {
+    // `closed`: whichever way the tile turns, the back faces hide behind front ones.
+    engine::MeshPtr Finish(bool closed = false, engine::MeshPtr coarser = nullptr) {
+        mesh_.closed = closed;
+        if (coarser) {
+            mesh_.coarser = std::move(coarser);
+            mesh_.coarserBelowPixels = COARSE_BELOW_PIXELS;
+        }
         for (const auto& list : indices_) {
             engine::SubMesh sub;
             sub.firstIndex = static_cast<std::uint32_t>(mesh_.indices.size());
@@ -90,15 +105,17 @@ private:
     glm::mat4 transform_{1.0f};
 };
 
-engine::MeshPtr RimMesh(const glm::vec2& size) {
+// The rim; `faces` of each of its four bars.
+engine::MeshPtr RimMesh(const glm::vec2& size, unsigned faces) {
     MeshBuilder builder(1);
     const float hx = size.x * 0.5f;
     const float hz = size.y * 0.5f;
-    builder.AddBox(0, {-hx, 0.0f, -hz}, {hx, RIM_HEIGHT, -hz + RIM});
-    builder.AddBox(0, {-hx, 0.0f, hz - RIM}, {hx, RIM_HEIGHT, hz});
-    builder.AddBox(0, {-hx, 0.0f, -hz + RIM}, {-hx + RIM, RIM_HEIGHT, hz - RIM});
-    builder.AddBox(0, {hx - RIM, 0.0f, -hz + RIM}, {hx, RIM_HEIGHT, hz - RIM});
-    return builder.Finish();
+    builder.AddBox(0, {-hx, 0.0f, -hz}, {hx, RIM_HEIGHT, -hz + RIM}, faces);
+    builder.AddBox(0, {-hx, 0.0f, hz - RIM}, {hx, RIM_HEIGHT, hz}, faces);
+    builder.AddBox(0, {-hx, 0.0f, -hz + RIM}, {-hx + RIM, RIM_HEIGHT, hz - RIM}, faces);
+    builder.AddBox(0, {hx - RIM, 0.0f, -hz + RIM}, {hx, RIM_HEIGHT, hz - RIM}, faces);
+    // Far away only its top shows: it is never seen from below.
+    return faces == ALL_FACES ? builder.Finish(true, RimMesh(size, TOP)) : builder.Finish(true);
 }
 
 engine::MeshPtr HoleMesh(const glm::vec2& size) {
@@ -125,14 +142,17 @@ void AddPart(engine::SceneObject& parent, const char* name, engine::MeshPtr mesh
     part.AddComponent<engine::MeshRenderer>().sharedMaterials = {engine::MakeMaterial(color, name)};
 }
 
-}  // namespace
 
-engine::MeshPtr TrapTile::ModelMesh(const glm::vec2& size, float cardLean) {
+// The door and its card; `fine` with every side, else only the faces that are
+// more than a sliver at a distance (the door's two sides can both face the
+// eye as it swings open, the card's front and back each from one side).
+engine::MeshPtr DoorAndCard(const glm::vec2& size, float cardLean, bool fine) {
     MeshBuilder builder(2);
     // The door hangs from its hinge at the pivot and reaches toward the player.
     const float doorWidth = size.x - 2.0f * RIM;
     const float doorDepth = size.y - 2.0f * RIM;
-    builder.AddBox(0, {-doorWidth * 0.5f, -DOOR_THICKNESS, -doorDepth}, {doorWidth * 0.5f, 0.0f, 0.0f});
+    builder.AddBox(0, {-doorWidth * 0.5f, -DOOR_THICKNESS, -doorDepth}, {doorWidth * 0.5f, 0.0f, 0.0f},
+                   fine ? ALL_FACES : TOP | BOTTOM);
 
     const float cardWidth = doorWidth * CARD_WIDTH_SHARE;
     const float faceWidth = cardWidth - 2.0f * CARD_BORDER;
@@ -142,16 +162,23 @@ engine::MeshPtr TrapTile::ModelMesh(const glm::vec2& size, float cardLean) {
                             glm::mat4_cast(engine::EulerToQuat({cardLean, 0.0f, 0.0f}));
     builder.SetTransform(stand);
     builder.AddBox(0, {-cardWidth * 0.5f, 0.0f, -CARD_THICKNESS * 0.5f},
-                   {cardWidth * 0.5f, cardHeight, CARD_THICKNESS * 0.5f});
+                   {cardWidth * 0.5f, cardHeight, CARD_THICKNESS * 0.5f}, fine ? ALL_FACES : FRONT | BACK | TOP);
     // The face sits a hair in front of the board so it never fights with it.
     builder.AddFace(1, {0.0f, cardHeight * 0.5f, -CARD_THICKNESS * 0.5f - 0.004f}, {0, 0, -1}, {0, 1, 0},
                     faceWidth * 0.5f, faceHeight * 0.5f);
-    return builder.Finish();
+    // The face's back lies inside the card's board, which hides it.
+    return builder.Finish(true, fine ? DoorAndCard(size, cardLean, false) : nullptr);
+}
+
+}  // namespace
+
+engine::MeshPtr TrapTile::ModelMesh(const glm::vec2& size, float cardLean) {
+    return DoorAndCard(size, cardLean, true);
 }
 
 Trap& TrapTile::Build(engine::SceneObject& tile, const Look& look) {
     const std::pair<float, float> size{look.size.x, look.size.y};
-    AddPart(tile, RIM_NAME, SharedMesh(std::make_tuple(0, size), [&] { return RimMesh(look.size); }), RIM_COLOR);
+    AddPart(tile, RIM_NAME, SharedMesh(std::make_tuple(0, size), [&] { return RimMesh(look.size, ALL_FACES); }), RIM_COLOR);
     AddPart(tile, HOLE_NAME, SharedMesh(std::make_tuple(1, size), [&] { return HoleMesh(look.size); }), HOLE_COLOR);
 
     engine::SceneObject& pivot = tile.CreateChild(PIVOT_NAME);

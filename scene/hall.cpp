@@ -1,5 +1,7 @@
 #include "scene/hall.h"
 
+#include <array>
+#include <map>
 #include <string>
 
 #include "core/challenger.h"
@@ -34,10 +36,15 @@ constexpr float HALL_FRONT = -30.0f;
 constexpr float WALL_HEIGHT = 34.0f;
 constexpr float FLOOR_TILE = 8.0f;
 constexpr float WALL_TILE = 12.0f;
-constexpr float STAND_X = 43.0f;
+// One picture of planks covers this much of a table top, whatever the table's size.
+constexpr float WOOD_TILE = 3.0f;
+// The side stands carry the spectators (the maps place them, x from 42.5 to
+// 45.5, z from -6 to 38). From the home screen's camera the view widens with
+// depth: the stands stay just outside it, not cut off at its sides.
+constexpr float STAND_X = 44.5f;
 constexpr float STAND_WIDTH = 5.0f;
 constexpr float STAND_FRONT = -10.0f;
-constexpr float STAND_BACK = 42.0f;
+constexpr float STAND_BACK = 39.0f;
 const vec3 TABLE_TOP_SIZE{7.0f, 0.2f, 6.0f};
 constexpr float TABLE_TOP_Y = -0.15f;
 constexpr float LEG_RADIUS = 0.35f;
@@ -80,6 +87,22 @@ engine::MeshPtr Tiled(engine::PrimitiveType type, const vec2& repeat) {
     auto mesh = std::make_shared<engine::MeshData>(*engine::Primitives::Get(type));
     mesh->id = engine::NextResourceId();
     for (vec2& uv : mesh->uvs) uv *= repeat;
+    // Its coarser stand-ins keep the picture once across: far away it is drawn as it is.
+    mesh->coarser = nullptr;
+    return mesh;
+}
+
+// A box of `size` whose picture repeats every `tile` units on each face, so
+// it keeps its own size instead of stretching over a long face.
+engine::MeshPtr TiledBox(const vec3& size, float tile) {
+    auto mesh = std::make_shared<engine::MeshData>(*engine::Primitives::Box());
+    mesh->id = engine::NextResourceId();
+    for (std::size_t i = 0; i < mesh->uvs.size() && i < mesh->normals.size(); ++i) {
+        const vec3 n = glm::abs(mesh->normals[i]);
+        // The box's faces run their u and v along these axes.
+        const vec2 extent = n.y > 0.5f ? vec2(size.x, size.z) : n.z > 0.5f ? vec2(size.x, size.y) : vec2(size.z, size.y);
+        mesh->uvs[i] *= glm::abs(extent) / tile;
+    }
     return mesh;
 }
 
@@ -123,13 +146,29 @@ void Chair(engine::SceneObject& seat, const engine::MaterialPtr& material) {
     Legs(chair, {SEAT_SIZE.x, SEAT_SIZE.z}, SEAT_Y - SEAT_SIZE.y * 0.5f, 0.08f, material);
 }
 
-void DressTable(Table& table, engine::Resources* resources, bool playersTable) {
+// Table tops of one size share one mesh, so they are still drawn together.
+class TableTops {
+public:
+    engine::MeshPtr For(const vec3& size) {
+        engine::MeshPtr& mesh = _bySize[{size.x, size.y, size.z}];
+        if (!mesh) mesh = TiledBox(size, WOOD_TILE);
+        return mesh;
+    }
+
+private:
+    std::map<std::array<float, 3>, engine::MeshPtr> _bySize;
+};
+
+void DressTable(Table& table, engine::Resources* resources, bool playersTable, TableTops& tops) {
     engine::SceneObject& object = table.gameObject();
     const auto wood = Textured(resources, "Textures/table_wood", WOOD, "table_wood");
     if (engine::SceneObject* top = object.FindDescendant("Top")) {
         if (auto* renderer = top->GetComponent<engine::MeshRenderer>()) renderer->sharedMaterials = {wood};
+        if (auto* filter = top->GetComponent<engine::MeshFilter>()) {
+            filter->mesh = tops.For(top->transform().localScale());
+        }
     } else {
-        Part(object, "Top", engine::Primitives::Box(), wood, {0.0f, TABLE_TOP_Y, 0.0f}, TABLE_TOP_SIZE);
+        Part(object, "Top", tops.For(TABLE_TOP_SIZE), wood, {0.0f, TABLE_TOP_Y, 0.0f}, TABLE_TOP_SIZE);
     }
     Legs(object, {TABLE_TOP_SIZE.x, TABLE_TOP_SIZE.z}, TABLE_TOP_Y - TABLE_TOP_SIZE.y * 0.5f, LEG_RADIUS, wood);
     const auto cloth = engine::MakeMaterial(CHAIR_RED, "chair");
@@ -200,9 +239,10 @@ engine::SceneObject& Hall::Build(engine::SceneObject& parent, engine::Resources*
 
 void Hall::DressMap(engine::SceneObject& mapTemplate, engine::Resources* resources) {
     // In each round the last table is the player's.
+    TableTops tops;
     for (std::size_t i = 0; i < mapTemplate.childCount(); ++i) {
         const std::vector<Table*> tables = mapTemplate.GetChild(i).GetComponentsInChildren<Table>(true);
-        for (Table* table : tables) DressTable(*table, resources, table == tables.back());
+        for (Table* table : tables) DressTable(*table, resources, table == tables.back(), tops);
     }
     if (engine::SceneObject* figurants = mapTemplate.FindDescendant(Map::FIGURANTS_NAME)) {
         for (std::size_t i = 0; i < figurants->childCount(); ++i) DressFigurant(figurants->GetChild(i));

@@ -63,6 +63,14 @@ struct MeshData {
     std::vector<SubMesh> subMeshes;      // one per material slot; empty = one over all indices
     glm::vec3 boundsMin{0.0f};
     glm::vec3 boundsMax{0.0f};
+    // A surface without holes whose triangles all face out: from outside, its
+    // back faces are always hidden behind its front ones, so they need not be drawn.
+    bool closed = false;
+    // The same shape with fewer triangles, drawn instead where this one would
+    // cover fewer than `coarserBelowPixels` pixels across on screen (none =
+    // always this one). It may have a coarser one of its own.
+    std::shared_ptr<const MeshData> coarser;
+    float coarserBelowPixels = 0.0f;
 };
 using MeshPtr = std::shared_ptr<const MeshData>;
 

@@ -1,14 +1,18 @@
 #include "engine/render/scene_render.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <vector>
+
+#include <glm/gtc/matrix_access.hpp>
 
 #include "engine/scene3d/camera.h"
 #include "engine/scene3d/layer_mask.h"
 #include "engine/scene3d/light.h"
 #include "engine/scene3d/renderer.h"
 #include "engine/scene3d/scene_registry.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/ui_render.h"
 
 namespace engine {
@@ -18,6 +22,38 @@ void ClearKeepingCapacity(CameraView& view) {
     view.lights.clear();
     view.meshes.clear();
     view.sprites.clear();
+}
+
+// The width in pixels of the sphere around a mesh's box, as it stands before the camera.
+float PixelsAcross(const DrawMesh& draw, const glm::mat4& viewProjection, float pixelsPerUnit) {
+    const MeshData& mesh = *draw.mesh;
+    const glm::vec4 centre = draw.model * glm::vec4((mesh.boundsMin + mesh.boundsMax) * 0.5f, 1.0f);
+    const float scale = std::max({glm::length(glm::vec3(draw.model[0])), glm::length(glm::vec3(draw.model[1])),
+                                  glm::length(glm::vec3(draw.model[2]))});
+    const float radius = 0.5f * glm::length(mesh.boundsMax - mesh.boundsMin) * scale;
+    // w is the distance along the view (1 for an orthographic camera).
+    const float w = glm::dot(glm::row(viewProjection, 3), centre);
+    if (w <= radius) return std::numeric_limits<float>::infinity();  // the eye is at it, or inside
+    return 2.0f * radius * pixelsPerUnit / w;
+}
+
+// Far round shapes are drawn with fewer triangles: the mesh that covers its
+// pixels as well as the finest would.
+void UseCoarserFarAway(CameraView& view, float pixelsHigh) {
+    const glm::mat4 viewProjection = view.projection * view.view;
+    const float pixelsPerUnit = 0.5f * pixelsHigh * std::abs(view.projection[1][1]);
+    for (DrawMesh& draw : view.meshes) {
+        if (!draw.mesh || !draw.mesh->coarser) continue;
+        const float across = PixelsAcross(draw, viewProjection, pixelsPerUnit);
+        const MeshData* chosen = draw.mesh.get();
+        while (chosen->coarser && across < chosen->coarserBelowPixels &&
+               chosen->coarser->subMeshes.size() == chosen->subMeshes.size()) {
+            chosen = chosen->coarser.get();
+        }
+        if (chosen == draw.mesh.get()) continue;
+        // The finer mesh holds its coarser ones, and the draw holds the finer one's owner.
+        draw.mesh = MeshPtr(draw.mesh, chosen);
+    }
 }
 
 void FillCamera(const Camera& camera, const ScreenSize& screen, SceneRegistry& registry, CameraView& view) {
@@ -47,6 +83,8 @@ void FillCamera(const Camera& camera, const ScreenSize& screen, SceneRegistry& r
             renderer.AppendDraws(context, view);
         }
     });
+    const float targetHigh = camera.targetTexture ? camera.TargetSize().y : static_cast<float>(screen.height);
+    UseCoarserFarAway(view, targetHigh * camera.rect.w);
 }
 
 }  // namespace
@@ -66,6 +104,47 @@ void BuildCameraViews(World& world, const ScreenSize& screen, RenderList& list) 
 
     list.cameras.resize(cameras.size());
     for (std::size_t i = 0; i < cameras.size(); ++i) FillCamera(*cameras[i], screen, registry, list.cameras[i]);
+}
+
+void BuildPreloadList(World& world, const ScreenSize& screen, RenderList& list) {
+    BuildRenderList(world, screen, list);
+    CameraView held;
+    for (const MeshRenderer* renderer : world.FindObjectsOfType<MeshRenderer>(true)) {
+        const MeshFilter* filter = renderer->GetComponent<MeshFilter>();
+        DrawMesh draw;
+        draw.mesh = filter ? filter->mesh : nullptr;
+        // Its coarser shapes are drawn as soon as it stands far enough away.
+        for (const MeshData* m = draw.mesh.get(); m != nullptr && m->coarser; m = m->coarser.get()) {
+            DrawMesh coarser;
+            coarser.mesh = MeshPtr(draw.mesh, m->coarser.get());
+            held.meshes.push_back(std::move(coarser));
+        }
+        for (const MaterialPtr& material : renderer->sharedMaterials) {
+            draw.texture = material ? material->mainTexture : nullptr;
+            held.meshes.push_back(draw);
+        }
+    }
+    for (const SpriteRenderer* renderer : world.FindObjectsOfType<SpriteRenderer>(true)) {
+        if (!renderer->sprite) continue;
+        DrawSprite sprite;
+        sprite.texture = renderer->sprite->texture;
+        held.sprites.push_back(std::move(sprite));
+    }
+    for (const ui::Image* image : world.FindObjectsOfType<ui::Image>(true)) {
+        if (!image->sprite) continue;
+        UiQuad quad;
+        quad.texture = image->sprite->texture;
+        list.ui.emplace_back(std::move(quad));
+    }
+    for (const ui::RawImage* image : world.FindObjectsOfType<ui::RawImage>(true)) {
+        if (!image->texture) continue;
+        UiQuad quad;
+        quad.texture = image->texture;
+        list.ui.emplace_back(std::move(quad));
+    }
+    // Into a texture of its own, so a renderer that draws the list shows nothing of it.
+    held.target = std::make_shared<RenderTexture>(1, 1);
+    list.cameras.push_back(std::move(held));
 }
 
 void BuildRenderList(World& world, const ScreenSize& screen, RenderList& list) {

@@ -15,6 +15,14 @@ namespace engine {
 
 void BuildRenderList(World& world, const ScreenSize& screen, RenderList& list);
 
+// What `BuildRenderList` gives, and then every mesh and picture the scene
+// holds, shown or not (the match's HUD while the home screen is up), the
+// screen's UI items first, the rest appended after them with no size, and the
+// hidden ones' meshes in a last camera into a texture of its own. For a
+// renderer's warm-up at load: uploading what this lists spares the first
+// frames that show them the wait.
+void BuildPreloadList(World& world, const ScreenSize& screen, RenderList& list);
+
 // The 3D part alone: sets the screen size and refills `list.cameras`.
 void BuildCameraViews(World& world, const ScreenSize& screen, RenderList& list);
 

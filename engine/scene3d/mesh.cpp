@@ -1,5 +1,6 @@
 #include "engine/scene3d/mesh.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -12,7 +13,16 @@
 namespace engine {
 namespace {
 
-constexpr int RING_SEGMENTS = 24;
+// Round shapes come in three levels of detail: segments around, rings from
+// pole to pole (per half for the capsule), and the size on screen in pixels
+// below which the next, coarser level is drawn instead. At those sizes the
+// coarser outline stays within about a pixel of the finer one.
+struct Detail {
+    int segments;
+    int rings;
+    float coarserBelowPixels;
+};
+constexpr std::array<Detail, 3> DETAILS{{{24, 16, 48.0f}, {12, 8, 14.0f}, {8, 4, 0.0f}}};
 
 class MeshBuilder {
 public:
@@ -57,13 +67,13 @@ public:
         float v;
     };
 
-    // Revolves a profile (top to bottom) around the Y axis.
-    void Lathe(const std::vector<ProfilePoint>& profile) {
+    // Revolves a profile (top to bottom) around the Y axis in `segments` steps.
+    void Lathe(const std::vector<ProfilePoint>& profile, int segments) {
         const std::uint32_t first = static_cast<std::uint32_t>(mesh_.positions.size());
-        const std::uint32_t stride = RING_SEGMENTS + 1;
+        const std::uint32_t stride = static_cast<std::uint32_t>(segments) + 1;
         for (const ProfilePoint& p : profile) {
-            for (int s = 0; s <= RING_SEGMENTS; ++s) {
-                const float u = static_cast<float>(s) / RING_SEGMENTS;
+            for (int s = 0; s <= segments; ++s) {
+                const float u = static_cast<float>(s) / static_cast<float>(segments);
                 const float angle = u * 2.0f * Mathf::PI;
                 const glm::vec3 around(std::sin(angle), 0.0f, -std::cos(angle));
                 const glm::vec3 n = glm::normalize(around * p.normal.x + glm::vec3(0.0f, p.normal.y, 0.0f));
@@ -71,7 +81,7 @@ public:
             }
         }
         for (std::uint32_t r = 0; r + 1 < profile.size(); ++r) {
-            for (std::uint32_t s = 0; s < RING_SEGMENTS; ++s) {
+            for (std::uint32_t s = 0; s + 1 < stride; ++s) {
                 const std::uint32_t a = first + r * stride + s;
                 Quad(a, a + 1, a + stride + 1, a + stride);
             }
@@ -79,12 +89,12 @@ public:
     }
 
     // A disc at height y facing up (+1) or down (-1).
-    void Disc(float radius, float y, float facing) {
+    void Disc(float radius, float y, float facing, int segments) {
         const glm::vec3 n(0.0f, facing, 0.0f);
         const std::uint32_t centre = Vertex({0.0f, y, 0.0f}, n, {0.5f, 0.5f});
         std::uint32_t previous = 0;
-        for (int s = 0; s <= RING_SEGMENTS; ++s) {
-            const float angle = static_cast<float>(s) / RING_SEGMENTS * 2.0f * Mathf::PI;
+        for (int s = 0; s <= segments; ++s) {
+            const float angle = static_cast<float>(s) / static_cast<float>(segments) * 2.0f * Mathf::PI;
             const glm::vec2 c(std::sin(angle), -std::cos(angle));
             const std::uint32_t v = Vertex({c.x * radius, y, c.y * radius}, n, {0.5f + c.x * 0.5f, 0.5f + c.y * 0.5f});
             if (s > 0) Triangle(centre, previous, v);
@@ -92,9 +102,22 @@ public:
         }
     }
 
-    MeshPtr Finish() {
+    MeshPtr Finish(bool closed = false) {
         ComputeBounds(mesh_);
+        mesh_.closed = closed;
         return std::make_shared<const MeshData>(std::move(mesh_));
+    }
+
+    // A closed round shape at `level` of detail, with its coarser levels behind it.
+    template <class Build>
+    static MeshPtr Round(const Build& build, std::size_t level = 0) {
+        MeshBuilder b;
+        build(b, DETAILS[level]);
+        if (level + 1 < DETAILS.size()) {
+            b.mesh_.coarser = Round(build, level + 1);
+            b.mesh_.coarserBelowPixels = DETAILS[level].coarserBelowPixels;
+        }
+        return b.Finish(true);
     }
 
 private:
@@ -122,7 +145,7 @@ MeshPtr BuildBox() {
     b.Face({-h, 0, 0}, {0, 0, -h}, {0, h, 0});  // left
     b.Face({0, h, 0}, {h, 0, 0}, {0, 0, h});    // top
     b.Face({0, -h, 0}, {h, 0, 0}, {0, 0, -h});  // bottom
-    return b.Finish();
+    return b.Finish(true);
 }
 
 MeshPtr BuildQuad() {
@@ -138,37 +161,38 @@ MeshPtr BuildPlane() {
 }
 
 MeshPtr BuildCylinder() {
-    MeshBuilder b;
-    b.Lathe({{0.5f, 1.0f, {1, 0}, 0.0f}, {0.5f, -1.0f, {1, 0}, 1.0f}});
-    b.Disc(0.5f, 1.0f, 1.0f);
-    b.Disc(0.5f, -1.0f, -1.0f);
-    return b.Finish();
+    return MeshBuilder::Round([](MeshBuilder& b, const Detail& detail) {
+        b.Lathe({{0.5f, 1.0f, {1, 0}, 0.0f}, {0.5f, -1.0f, {1, 0}, 1.0f}}, detail.segments);
+        b.Disc(0.5f, 1.0f, 1.0f, detail.segments);
+        b.Disc(0.5f, -1.0f, -1.0f, detail.segments);
+    });
 }
 
 MeshPtr BuildSphere() {
-    MeshBuilder b;
-    std::vector<MeshBuilder::ProfilePoint> profile;
-    AddSphereRings(profile, 0.5f, 0.0f, Mathf::PI, 0.0f, 0.0f, 1.0f, 16);
-    b.Lathe(profile);
-    return b.Finish();
+    return MeshBuilder::Round([](MeshBuilder& b, const Detail& detail) {
+        std::vector<MeshBuilder::ProfilePoint> profile;
+        AddSphereRings(profile, 0.5f, 0.0f, Mathf::PI, 0.0f, 0.0f, 1.0f, detail.rings);
+        b.Lathe(profile, detail.segments);
+    });
 }
 
 MeshPtr BuildCapsule() {
-    MeshBuilder b;
-    std::vector<MeshBuilder::ProfilePoint> profile;
-    AddSphereRings(profile, 0.5f, 0.0f, Mathf::PI / 2, 0.5f, 0.0f, 0.25f, 8);
-    AddSphereRings(profile, 0.5f, Mathf::PI / 2, Mathf::PI, -0.5f, 0.75f, 1.0f, 8);
-    b.Lathe(profile);
-    return b.Finish();
+    return MeshBuilder::Round([](MeshBuilder& b, const Detail& detail) {
+        std::vector<MeshBuilder::ProfilePoint> profile;
+        const int half = std::max(2, detail.rings / 2);
+        AddSphereRings(profile, 0.5f, 0.0f, Mathf::PI / 2, 0.5f, 0.0f, 0.25f, half);
+        AddSphereRings(profile, 0.5f, Mathf::PI / 2, Mathf::PI, -0.5f, 0.75f, 1.0f, half);
+        b.Lathe(profile, detail.segments);
+    });
 }
 
 MeshPtr BuildCone() {
-    MeshBuilder b;
-    // The side's normal leans up by the slope: radius 0.5 over height 1.
-    const glm::vec2 slant = glm::normalize(glm::vec2(1.0f, 0.5f));
-    b.Lathe({{0.0f, 0.5f, slant, 0.0f}, {0.5f, -0.5f, slant, 1.0f}});
-    b.Disc(0.5f, -0.5f, -1.0f);
-    return b.Finish();
+    return MeshBuilder::Round([](MeshBuilder& b, const Detail& detail) {
+        // The side's normal leans up by the slope: radius 0.5 over height 1.
+        const glm::vec2 slant = glm::normalize(glm::vec2(1.0f, 0.5f));
+        b.Lathe({{0.0f, 0.5f, slant, 0.0f}, {0.5f, -0.5f, slant, 1.0f}}, detail.segments);
+        b.Disc(0.5f, -0.5f, -1.0f, detail.segments);
+    });
 }
 
 struct ObjCorner {

@@ -24,6 +24,11 @@ FramebufferHandle MakeFramebuffer() {
     glGenFramebuffers(1, &id);
     return FramebufferHandle(id);
 }
+SamplerHandle MakeSampler() {
+    GLuint id = 0;
+    glGenSamplers(1, &id);
+    return SamplerHandle(id);
+}
 RenderbufferHandle MakeRenderbuffer() {
     GLuint id = 0;
     glGenRenderbuffers(1, &id);

@@ -42,6 +42,7 @@ inline void DeleteVertexArray(GLuint id) { glDeleteVertexArrays(1, &id); }
 inline void DeleteFramebuffer(GLuint id) { glDeleteFramebuffers(1, &id); }
 inline void DeleteRenderbuffer(GLuint id) { glDeleteRenderbuffers(1, &id); }
 inline void DeleteProgram(GLuint id) { glDeleteProgram(id); }
+inline void DeleteSampler(GLuint id) { glDeleteSamplers(1, &id); }
 
 using TextureHandle = GlHandle<DeleteTexture>;
 using BufferHandle = GlHandle<DeleteBuffer>;
@@ -49,12 +50,14 @@ using VertexArrayHandle = GlHandle<DeleteVertexArray>;
 using FramebufferHandle = GlHandle<DeleteFramebuffer>;
 using RenderbufferHandle = GlHandle<DeleteRenderbuffer>;
 using ProgramHandle = GlHandle<DeleteProgram>;
+using SamplerHandle = GlHandle<DeleteSampler>;
 
 TextureHandle MakeTexture();
 BufferHandle MakeBuffer();
 VertexArrayHandle MakeVertexArray();
 FramebufferHandle MakeFramebuffer();
 RenderbufferHandle MakeRenderbuffer();
+SamplerHandle MakeSampler();
 
 // Compiles and links; an empty handle and `error` on failure.
 ProgramHandle BuildProgram(const char* vertexSource, const char* fragmentSource, std::string& error);

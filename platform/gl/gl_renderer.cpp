@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <unordered_map>
 #include <tuple>
@@ -50,21 +51,28 @@ struct MeshKey {
     int subMesh;
     std::uint64_t texture;
     bool lit;
+    bool mirrored;  // turned inside out by its matrix: its front faces wind the other way
     bool operator<(const MeshKey& other) const {
-        return std::tie(mesh, subMesh, texture, lit) < std::tie(other.mesh, other.subMesh, other.texture, other.lit);
+        return std::tie(mesh, subMesh, texture, lit, mirrored) <
+               std::tie(other.mesh, other.subMesh, other.texture, other.lit, other.mirrored);
     }
     bool operator==(const MeshKey& other) const {
-        return mesh == other.mesh && subMesh == other.subMesh && texture == other.texture && lit == other.lit;
+        return mesh == other.mesh && subMesh == other.subMesh && texture == other.texture && lit == other.lit &&
+               mirrored == other.mirrored;
     }
 };
 
+bool Mirrors(const glm::mat4& model) { return glm::determinant(glm::mat3(model)) < 0.0f; }
+
 MeshKey KeyOf(const engine::DrawMesh& draw) {
-    return {draw.mesh->id, draw.subMesh, draw.texture ? draw.texture->id : 0, draw.lit};
+    return {draw.mesh->id, draw.subMesh, draw.texture ? draw.texture->id : 0, draw.lit, Mirrors(draw.model)};
 }
 
 struct MeshGroup {
     const engine::DrawMesh* first = nullptr;  // mesh, texture and lighting of the group
     std::vector<Instance> instances;
+    bool seeThrough = false;  // some instance's colour lets what is behind it through
+    float nearest = 0.0f;     // distance from the eye to the nearest instance
 };
 
 // Instance data stays on the GPU between frames: a camera's group that draws
@@ -136,10 +144,24 @@ std::uint64_t CameraFingerprint(const engine::CameraView& camera, int width, int
     return f.value();
 }
 
+// A rectangle of screen pixels, x and y from the bottom left, as the scissor takes it.
+struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // x1, y1 past the last pixel
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+    long long Area() const { return Empty() ? 0 : static_cast<long long>(x1 - x0) * (y1 - y0); }
+    bool Touches(const PixelRect& o) const { return !Empty() && !o.Empty() && x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    PixelRect Joined(const PixelRect& o) const {
+        if (Empty()) return o;
+        if (o.Empty()) return *this;
+        return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+    }
+};
+
 // What a still camera drew of the things that did not move, kept as a
 // picture with its depth. While the camera stands still, a frame copies it
-// and draws only what moved since; it is drawn again when a thing in it moves
-// or goes, or when enough things have come to rest outside it.
+// and draws only what moved since. When a thing in it moves or goes, or
+// enough things have come to rest outside it, the part of the picture they
+// cover is drawn again; all of it when that part is most of the screen.
 struct StillPicture {
     static constexpr std::uint64_t kRestFrames = 10;  // unchanged this long = at rest
     FramebufferHandle fbo;
@@ -148,7 +170,12 @@ struct StillPicture {
     bool broken = false;  // the driver cannot copy it onto the screen: never used again
     bool valid = false;
     std::uint64_t cameraKey = 0;                       // of the picture held
-    std::vector<std::uint64_t> held;  // fingerprints drawn into it, sorted
+    struct Held {
+        std::uint64_t fingerprint;
+        PixelRect rect;  // where it lies on the screen
+        bool operator<(const Held& o) const { return fingerprint < o.fingerprint; }
+    };
+    std::vector<Held> held;  // what is drawn into it, sorted by fingerprint
     std::uint64_t lastCameraKey = 0;
     // Fingerprint and the first frame it was seen unchanged, sorted by fingerprint.
     std::vector<std::pair<std::uint64_t, std::uint64_t>> restingSince;
@@ -219,6 +246,9 @@ struct GlRenderer::Impl {
 
     ProgramHandle meshProgram, flatProgram;
     Uniforms mesh, flat;
+    // Meshes whose uvs run past the picture sample it repeated; everything
+    // else keeps the pictures' own clamping (a card's opposite borders never bleed in).
+    SamplerHandle repeatSmooth, repeatNearest;
     VertexArrayHandle flatVao;
     BufferHandle flatBuffer, instanceBuffer;
     GpuCache cache;
@@ -237,9 +267,12 @@ struct GlRenderer::Impl {
     std::vector<std::uint64_t> restingFrom;                     // by draw index
     std::vector<std::pair<std::uint64_t, std::uint64_t>> resting;
     std::vector<char> pass;
+    std::vector<char> heldShown;   // by held draw of the still picture
+    std::vector<PixelRect> rects;  // by draw index, where worked out
     // Per frame, kept for their capacity.
     std::map<MeshKey, std::size_t> groupOf;
     std::vector<MeshGroup> groups;
+    std::vector<std::size_t> order;
 
     // The screen's antialiasing: the frame is drawn into a multisampled
     // buffer and resolved onto the window at its end.
@@ -359,7 +392,24 @@ struct GlRenderer::Impl {
                               reinterpret_cast<const void*>(offsetof(Vertex, color)));
         glBindVertexArray(0);
         instanceBuffer = MakeBuffer();
+        repeatSmooth = MakeRepeatSampler(GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR);
+        repeatNearest = MakeRepeatSampler(GL_NEAREST, GL_NEAREST);
         return true;
+    }
+
+    static SamplerHandle MakeRepeatSampler(GLint minFilter, GLint magFilter) {
+        SamplerHandle sampler = MakeSampler();
+        glSamplerParameteri(sampler.get(), GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glSamplerParameteri(sampler.get(), GL_TEXTURE_WRAP_T, GL_REPEAT);
+        glSamplerParameteri(sampler.get(), GL_TEXTURE_MIN_FILTER, minFilter);
+        glSamplerParameteri(sampler.get(), GL_TEXTURE_MAG_FILTER, magFilter);
+        return sampler;
+    }
+
+    // The sampler a mesh's picture is read through: 0 keeps the picture's own.
+    GLuint SamplerFor(const GpuMesh& gpu, const engine::TexturePtr& texture) const {
+        if (!gpu.repeatsPicture || !texture || texture->isRenderTarget) return 0;
+        return texture->smooth ? repeatSmooth.get() : repeatNearest.get();
     }
 
     void DrawBatch(const VertexBatch& batch, const glm::mat4& viewProjection) {
@@ -391,7 +441,9 @@ struct GlRenderer::Impl {
         glActiveTexture(GL_TEXTURE0);
     }
 
-    void DrawMeshGroup(const MeshGroup& group, bool keepInstances) {
+    // `opaque`: the group is drawn with the opaque ones, its instances kept on the GPU, and
+    // the back faces of a closed mesh left out (seen through a see-through one, they show).
+    void DrawMeshGroup(const MeshGroup& group, bool opaque) {
         const engine::DrawMesh& draw = *group.first;
         const engine::MeshData& data = *draw.mesh;
         GpuMesh& gpu = cache.Mesh(data);
@@ -406,9 +458,20 @@ struct GlRenderer::Impl {
         glUniform1i(mesh.lit, draw.lit ? 1 : 0);
         glUniform1i(mesh.targetTexture, draw.texture && draw.texture->isRenderTarget ? 1 : 0);
         glBindTexture(GL_TEXTURE_2D, cache.Texture(draw.texture));
+        const GLuint sampler = SamplerFor(gpu, draw.texture);
+        if (sampler != 0) glBindSampler(0, sampler);
+        const bool cullBack = opaque && gpu.closed;
+        // Nothing of an opaque group lets anything through: its pixels are written, not blended.
+        const bool written = opaque && !group.seeThrough && cache.IsOpaque(draw.texture);
+        if (written) glDisable(GL_BLEND);
+        if (cullBack) {
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+            glFrontFace(Mirrors(draw.model) ? GL_CW : GL_CCW);
+        }
 
         glBindVertexArray(gpu.vao.get());
-        SendInstances(KeyOf(draw), group.instances, keepInstances);
+        SendInstances(KeyOf(draw), group.instances, opaque);
         for (GLuint column = 0; column < 4; ++column) {
             glEnableVertexAttribArray(3 + column);
             glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
@@ -430,7 +493,14 @@ struct GlRenderer::Impl {
                                 static_cast<GLsizei>(group.instances.size()));
         ++drawCalls;
         counts.meshesDrawn += static_cast<int>(group.instances.size());
+        counts.trianglesDrawn += static_cast<std::size_t>(count / 3) * group.instances.size();
         glBindVertexArray(0);
+        if (sampler != 0) glBindSampler(0, 0);
+        if (written) glEnable(GL_BLEND);
+        if (cullBack) {
+            glDisable(GL_CULL_FACE);
+            glFrontFace(GL_CCW);
+        }
     }
 
     // Marks the opaque draws that show in `pass`, counting the others as culled.
@@ -455,17 +525,29 @@ struct GlRenderer::Impl {
             if (!pass[i]) continue;
             const engine::DrawMesh& draw = camera.meshes[i];
             const auto [it, added] = groupOf.emplace(KeyOf(draw), used);
+            const float distance = glm::distance(camera.position, WorldCentre(draw));
             if (added) {
                 if (used == groups.size()) groups.emplace_back();
-                groups[used].first = &draw;
-                groups[used].instances.clear();
-                ++used;
+                MeshGroup& fresh = groups[used++];
+                fresh.first = &draw;
+                fresh.instances.clear();
+                fresh.seeThrough = false;
+                fresh.nearest = distance;
             }
-            groups[it->second].instances.push_back(InstanceOf(draw));
+            MeshGroup& into = groups[it->second];
+            into.instances.push_back(InstanceOf(draw));
+            into.seeThrough = into.seeThrough || draw.color.a < 1.0f;
+            into.nearest = std::min(into.nearest, distance);
         }
         if (used == 0) return;
+        // Near groups first: what they hide of the far ones (the floor, the walls) fails the
+        // depth test before it is shaded.
+        order.resize(used);
+        for (std::size_t i = 0; i < used; ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return groups[a].nearest < groups[b].nearest; });
         BeginMeshes(camera, viewProjection);
-        for (std::size_t i = 0; i < used; ++i) DrawMeshGroup(groups[i], true);
+        for (const std::size_t i : order) DrawMeshGroup(groups[i], true);
     }
 
     // Transparent meshes and sprites together, by sorting order and then far to near.
@@ -556,7 +638,7 @@ struct GlRenderer::Impl {
         const glm::mat4 viewProjection = camera.projection * camera.view;
         const Frustum frustum(viewProjection);
         SelectOpaque(camera, frustum);
-        const bool fromStill = stillCamera && DrawStillPart(camera, viewProjection);
+        const bool fromStill = stillCamera && DrawStillPart(camera, viewProjection, frustum);
         if (!fromStill) Clear(camera);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -577,6 +659,8 @@ struct GlRenderer::Impl {
 
     // The first screen camera that clears all of the screen may keep a still picture.
     bool stillCamera = false;
+    // A later camera draws onto the screen without clearing it: the still picture's depth must be all there.
+    bool stillDepthEverywhere = false;
 
     bool PrepareStillBuffer() {
         if (still.fbo && still.width == screenWidth && still.height == screenHeight) return true;
@@ -599,15 +683,54 @@ struct GlRenderer::Impl {
         return complete;
     }
 
-    // Copies the still picture (colour and depth) onto the screen; false when the driver refuses.
-    bool CopyStillToScreen() {
+    // The still picture's copies, colour and depth apart, once out of sight
+    // (a corner of the screen cleared afterwards): the driver builds their code on first use.
+    void WarmUpCopies() {
+        constexpr int kSize = 4;
+        RenderbufferHandle color = MakeRenderbuffer(), depth = MakeRenderbuffer();
+        glBindRenderbuffer(GL_RENDERBUFFER, color.get());
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kSize, kSize);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth.get());
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kSize, kSize);
+        FramebufferHandle fbo = MakeFramebuffer();
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo.get());
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color.get());
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth.get());
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+            glDisable(GL_SCISSOR_TEST);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            // A part of the picture is cleared when it is mended.
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(0, 0, kSize / 2, kSize / 2);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glDisable(GL_SCISSOR_TEST);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo.get());
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, ScreenFramebuffer());
+            // Whole and in part: a driver may copy a whole picture by another way.
+            for (const int size : {kSize, kSize / 2}) {
+                glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+                glBlitFramebuffer(1, 1, size, size, 1, 1, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+            }
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, ScreenFramebuffer());
+        while (glGetError() != GL_NO_ERROR) {
+        }
+    }
+
+    // Copies the still picture onto the screen, its depth only where `depth`
+    // says this frame's draws need it; false when the driver refuses.
+    bool CopyStillToScreen(const PixelRect& depth) {
         while (glGetError() != GL_NO_ERROR) {
         }
         glDisable(GL_SCISSOR_TEST);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, still.fbo.get());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, ScreenFramebuffer());
-        glBlitFramebuffer(0, 0, screenWidth, screenHeight, 0, 0, screenWidth, screenHeight,
-                          GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(0, 0, screenWidth, screenHeight, 0, 0, screenWidth, screenHeight, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        if (!depth.Empty()) {
+            glBlitFramebuffer(depth.x0, depth.y0, depth.x1, depth.y1, depth.x0, depth.y0, depth.x1, depth.y1,
+                              GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, ScreenFramebuffer());
         glEnable(GL_SCISSOR_TEST);
         if (glGetError() == GL_NO_ERROR) return true;
@@ -620,7 +743,7 @@ struct GlRenderer::Impl {
     // For the still camera: brings the picture of what rests up to date when
     // it must, copies it onto the screen and leaves in `pass` only what moved.
     // False when this frame is drawn whole.
-    bool DrawStillPart(const engine::CameraView& camera, const glm::mat4& viewProjection) {
+    bool DrawStillPart(const engine::CameraView& camera, const glm::mat4& viewProjection, const Frustum& frustum) {
         const std::uint64_t cameraKey = CameraFingerprint(camera, screenWidth, screenHeight);
         const bool cameraStill = cameraKey == still.lastCameraKey;
         still.lastCameraKey = cameraKey;
@@ -633,23 +756,46 @@ struct GlRenderer::Impl {
         NoteResting(camera, cameraStill);
         // The picture holds while every draw in it is still there and not too much has come to rest outside it.
         bool holds = still.valid && still.cameraKey == cameraKey;
+        bool mended = false;
         if (holds) {
             const std::size_t matched = MatchHeld();
             std::size_t restingOutside = 0;
             for (const auto& [fingerprint, index] : shown) restingOutside += pass[index] && AtRest(index);
             holds = matched == still.held.size() && restingOutside <= std::max<std::size_t>(16, matched / 8);
+            if (!holds) mended = MendStill(camera, viewProjection);
             std::fill(pass.begin(), pass.end(), 0);
             for (const auto& [fingerprint, index] : shown) pass[index] = 1;
         }
-        if (!holds) {
+        if (!holds && !mended) {
             const bool anyResting = std::any_of(shown.begin(), shown.end(), [&](const auto& e) { return AtRest(e.second); });
             if (!anyResting || !PrepareStillBuffer()) return false;
             DrawRestingIntoStill(camera, viewProjection);
             still.cameraKey = cameraKey;
         }
-        if (!CopyStillToScreen()) return false;
         MatchHeld();  // left in `pass`: what the picture does not hold
-        return true;
+        return CopyStillToScreen(DepthNeeded(camera, viewProjection, frustum));
+    }
+
+    // Where this frame's own draws over the still picture test its depth: the
+    // opaque ones it does not hold, the transparent ones and the sprites.
+    PixelRect DepthNeeded(const engine::CameraView& camera, const glm::mat4& viewProjection, const Frustum& frustum) {
+        const PixelRect all{0, 0, screenWidth, screenHeight};
+        if (stillDepthEverywhere) return all;
+        PixelRect needed;
+        for (std::size_t i = 0; i < camera.meshes.size() && needed.Area() < all.Area(); ++i) {
+            const engine::DrawMesh& draw = camera.meshes[i];
+            if (!draw.mesh) continue;
+            if (draw.transparent ? MeshShows(draw, frustum) : pass[i] != 0) {
+                needed = needed.Joined(ScreenRect(draw, viewProjection));
+            }
+        }
+        for (const engine::DrawSprite& sprite : camera.sprites) {
+            if (needed.Area() >= all.Area()) break;
+            if (!SpriteShows(sprite, frustum, camera.position)) continue;
+            const std::array<glm::vec3, 4> corners = SpriteCorners(sprite);
+            needed = needed.Joined(RectOfPoints(corners.data(), corners.size(), viewProjection));
+        }
+        return needed;
     }
 
     // The fingerprints of the draws that show, sorted, and since when each has rested where it is.
@@ -679,13 +825,16 @@ struct GlRenderer::Impl {
 
     bool AtRest(std::size_t index) const { return frame >= restingFrom[index] + StillPicture::kRestFrames; }
 
-    // Clears in `pass` the draws the picture holds (sorted multiset match); returns how many matched.
+    // Clears in `pass` the draws the picture holds (sorted multiset match) and
+    // marks in `heldShown` which of its draws are still there; returns how many.
     std::size_t MatchHeld() {
         std::size_t h = 0, matched = 0;
+        heldShown.assign(still.held.size(), 0);
         for (const auto& [fingerprint, index] : shown) {
-            while (h < still.held.size() && still.held[h] < fingerprint) ++h;
-            if (h < still.held.size() && still.held[h] == fingerprint) {
+            while (h < still.held.size() && still.held[h].fingerprint < fingerprint) ++h;
+            if (h < still.held.size() && still.held[h].fingerprint == fingerprint) {
                 pass[index] = 0;
+                heldShown[h] = 1;
                 ++matched;
                 ++h;
             }
@@ -693,14 +842,93 @@ struct GlRenderer::Impl {
         return matched;
     }
 
+    // The pixels a draw may cover: its box's corners on the screen, a pixel around.
+    PixelRect ScreenRect(const engine::DrawMesh& draw, const glm::mat4& viewProjection) {
+        const GpuMesh& gpu = cache.Mesh(*draw.mesh);
+        std::array<glm::vec3, 8> corners;
+        for (int corner = 0; corner < 8; ++corner) {
+            corners[static_cast<std::size_t>(corner)] =
+                glm::vec3(corner & 1 ? gpu.boundsMax.x : gpu.boundsMin.x, corner & 2 ? gpu.boundsMax.y : gpu.boundsMin.y,
+                          corner & 4 ? gpu.boundsMax.z : gpu.boundsMin.z);
+        }
+        return RectOfPoints(corners.data(), corners.size(), viewProjection * draw.model);
+    }
+
+    PixelRect RectOfPoints(const glm::vec3* points, std::size_t count, const glm::mat4& toClip) const {
+        glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+        for (std::size_t i = 0; i < count; ++i) {
+            const glm::vec4 clip = toClip * glm::vec4(points[i], 1.0f);
+            // Reaching behind the eye: it may cover anything.
+            if (clip.w <= 1e-4f) return {0, 0, screenWidth, screenHeight};
+            const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+            lo = glm::min(lo, ndc);
+            hi = glm::max(hi, ndc);
+        }
+        const auto pixel = [](float ndc, int size) { return (ndc + 1.0f) * 0.5f * static_cast<float>(size); };
+        const PixelRect rect{static_cast<int>(std::floor(pixel(lo.x, screenWidth))) - 1,
+                             static_cast<int>(std::floor(pixel(lo.y, screenHeight))) - 1,
+                             static_cast<int>(std::ceil(pixel(hi.x, screenWidth))) + 1,
+                             static_cast<int>(std::ceil(pixel(hi.y, screenHeight))) + 1};
+        return {std::max(rect.x0, 0), std::max(rect.y0, 0), std::min(rect.x1, screenWidth),
+                std::min(rect.y1, screenHeight)};
+    }
+
+    // Draws again the part of the picture where what it holds has moved or
+    // gone and where draws have come to rest outside it, after MatchHeld.
+    // False when that part is most of the screen: it is drawn whole then.
+    bool MendStill(const engine::CameraView& camera, const glm::mat4& viewProjection) {
+        PixelRect dirty;
+        for (std::size_t h = 0; h < still.held.size(); ++h) {
+            if (!heldShown[h]) dirty = dirty.Joined(still.held[h].rect);
+        }
+        rects.assign(camera.meshes.size(), PixelRect{});
+        for (const auto& [fingerprint, index] : shown) {
+            if (!pass[index] || !AtRest(index)) continue;
+            rects[index] = ScreenRect(camera.meshes[index], viewProjection);
+            dirty = dirty.Joined(rects[index]);
+        }
+        const long long screen = static_cast<long long>(screenWidth) * screenHeight;
+        if (dirty.Empty() || dirty.Area() * 2 > screen) return false;
+        // What stays as it is; everything at rest over the dirty part is drawn there again.
+        std::vector<StillPicture::Held> kept;
+        for (std::size_t h = 0; h < still.held.size(); ++h) {
+            if (heldShown[h] && !still.held[h].rect.Touches(dirty)) kept.push_back(still.held[h]);
+        }
+        std::fill(pass.begin(), pass.end(), 0);
+        for (const auto& [fingerprint, index] : shown) {
+            if (!AtRest(index)) continue;
+            if (rects[index].Empty()) rects[index] = ScreenRect(camera.meshes[index], viewProjection);
+            if (!rects[index].Touches(dirty)) continue;
+            pass[index] = 1;
+            kept.push_back({fingerprint, rects[index]});
+        }
+        std::sort(kept.begin(), kept.end());
+        still.held.swap(kept);
+        glBindFramebuffer(GL_FRAMEBUFFER, still.fbo.get());
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(dirty.x0, dirty.y0, dirty.x1 - dirty.x0, dirty.y1 - dirty.y0);
+        Clear(camera);
+        DrawIntoStill(camera, viewProjection);
+        glScissor(0, 0, screenWidth, screenHeight);
+        ++counts.stillMends;
+        return true;
+    }
+
     void DrawRestingIntoStill(const engine::CameraView& camera, const glm::mat4& viewProjection) {
         still.held.clear();
         for (const auto& [fingerprint, index] : shown) {
             pass[index] = AtRest(index) ? 1 : 0;
-            if (pass[index]) still.held.push_back(fingerprint);
+            if (pass[index]) still.held.push_back({fingerprint, ScreenRect(camera.meshes[index], viewProjection)});
         }
         glBindFramebuffer(GL_FRAMEBUFFER, still.fbo.get());
         Clear(camera);
+        DrawIntoStill(camera, viewProjection);
+        ++counts.stillRedraws;
+        still.valid = true;
+    }
+
+    // Draws what `pass` marks into the still picture, then turns back to the screen.
+    void DrawIntoStill(const engine::CameraView& camera, const glm::mat4& viewProjection) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_TRUE);
@@ -709,8 +937,6 @@ struct GlRenderer::Impl {
         cameraIndex = index + kStillBuffers;
         DrawOpaque(camera, viewProjection);
         cameraIndex = index;
-        ++counts.stillRedraws;
-        still.valid = true;
         for (const auto& [fingerprint, i] : shown) pass[i] = 1;
         glBindFramebuffer(GL_FRAMEBUFFER, ScreenFramebuffer());
     }
@@ -819,6 +1045,10 @@ void GlRenderer::Render(const engine::RenderList& list) {
         // antialiasing (its copy would need one of its own).
         r.stillCamera = r.stillPictures && !r.still.broken && r.samples == 0 && !camera.target && !screenCleared &&
                         camera.clear == engine::ClearMode::Color && camera.viewport == glm::vec4(0, 0, 1, 1);
+        r.stillDepthEverywhere = std::any_of(list.cameras.begin() + static_cast<std::ptrdiff_t>(i) + 1, list.cameras.end(),
+                                             [](const engine::CameraView& later) {
+                                                 return !later.target && later.clear == engine::ClearMode::Nothing;
+                                             });
         r.DrawCamera(camera);
         screenCleared = screenCleared || !camera.target;
     }
@@ -846,8 +1076,98 @@ void GlRenderer::Render(const engine::RenderList& list) {
 
 int GlRenderer::msaaSamples() const { return _impl->samples; }
 
+namespace {
+
+engine::TexturePtr WarmUpPicture(std::uint8_t alpha, bool smooth) {
+    auto image = std::make_shared<engine::Image>();
+    image->width = image->height = 2;
+    image->rgba.assign(16, 255);
+    for (std::size_t i = 3; i < image->rgba.size(); i += 4) image->rgba[i] = alpha;
+    auto texture = std::make_shared<engine::Texture>();
+    texture->width = texture->height = 2;
+    texture->pixels = std::move(image);
+    texture->smooth = smooth;
+    return texture;
+}
+
+// A square facing the camera; its picture repeated `repeat` times across it.
+engine::MeshPtr WarmUpSquare(float repeat, bool closed) {
+    auto mesh = std::make_shared<engine::MeshData>();
+    mesh->positions = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+    mesh->normals.assign(4, glm::vec3(0, 0, 1));
+    mesh->uvs = {{0, 0}, {repeat, 0}, {repeat, repeat}, {0, repeat}};
+    mesh->indices = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2};  // both windings: one side shows when culled
+    mesh->boundsMin = {-1, -1, 0};
+    mesh->boundsMax = {1, 1, 0};
+    mesh->closed = closed;
+    return mesh;
+}
+
+// One draw of each kind the game's frames make (lit or not, written or
+// blended, with back faces or without, pictures clamped, repeated, smooth or
+// sharp, sprites, UI images and text), in a corner of the screen and into a
+// texture: a software rasterizer builds its code for each such state on first
+// use, which would otherwise stall the first frames that show each.
+engine::RenderList WarmUpList(int width, int height) {
+    const engine::TexturePtr solid = WarmUpPicture(255, true), clear = WarmUpPicture(128, true),
+                             sharp = WarmUpPicture(255, false);
+    const engine::MeshPtr plain = WarmUpSquare(1.0f, false), closed = WarmUpSquare(1.0f, true),
+                          tiled = WarmUpSquare(2.0f, false);
+    engine::CameraView camera;
+    camera.view = glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, -3));
+    camera.projection = glm::perspective(glm::radians(60.0f), 1.0f, 0.1f, 10.0f);
+    // A few pixels of the screen, cleared again before the first frame.
+    camera.viewport = {0.0f, 0.0f, 4.0f / static_cast<float>(std::max(width, 4)),
+                       4.0f / static_cast<float>(std::max(height, 4))};
+    camera.lights.push_back({});
+    const auto mesh = [](engine::MeshPtr m, engine::TexturePtr t, float alpha, bool transparent, bool lit) {
+        engine::DrawMesh draw;
+        draw.mesh = std::move(m);
+        draw.texture = std::move(t);
+        draw.color.a = alpha;
+        draw.transparent = transparent;
+        draw.lit = lit;
+        return draw;
+    };
+    camera.meshes = {mesh(closed, nullptr, 1.0f, false, true),  mesh(plain, solid, 1.0f, false, true),
+                     mesh(plain, clear, 1.0f, false, true),     mesh(plain, sharp, 1.0f, false, false),
+                     mesh(tiled, solid, 1.0f, false, true),     mesh(tiled, sharp, 1.0f, false, true),
+                     mesh(plain, nullptr, 0.5f, false, true),   mesh(plain, solid, 0.5f, true, true),
+                     mesh(closed, clear, 0.5f, true, false)};
+    engine::DrawSprite sprite;
+    sprite.texture = clear;
+    camera.sprites = {sprite};
+    engine::RenderList list;
+    list.screenWidth = width;
+    list.screenHeight = height;
+    list.cameras = {camera, camera};
+    list.cameras[1].target = std::make_shared<engine::RenderTexture>(4, 4);
+    list.cameras[1].viewport = {0.0f, 0.0f, 1.0f, 1.0f};
+    const std::array<glm::vec2, 4> corner{glm::vec2(0, 0), glm::vec2(4, 0), glm::vec2(4, 4), glm::vec2(0, 4)};
+    engine::UiQuad quad;
+    quad.corners = corner;
+    list.ui.emplace_back(quad);
+    quad.texture = clear;
+    list.ui.emplace_back(quad);
+    quad.texture = sharp;
+    list.ui.emplace_back(quad);
+    quad.texture = list.cameras[1].target;
+    list.ui.emplace_back(quad);
+    engine::UiText text;
+    text.utf8 = "Ag";
+    text.corners = corner;
+    text.fontSize = 4.0f;
+    text.color = glm::vec4(1.0f);
+    text.outlineWidth = 1.0f;
+    list.ui.emplace_back(text);
+    return list;
+}
+
+}  // namespace
+
 void GlRenderer::Preload(const engine::RenderList& list) {
     Impl& r = *_impl;
+    r.cache.SetKeeping(true);
     for (const engine::CameraView& camera : list.cameras) {
         if (camera.target) r.cache.Target(*camera.target);
         for (const engine::DrawMesh& draw : camera.meshes) {
@@ -859,6 +1179,18 @@ void GlRenderer::Preload(const engine::RenderList& list) {
     for (const engine::UiDraw& draw : list.ui) {
         if (const auto* quad = std::get_if<engine::UiQuad>(&draw)) r.cache.Texture(quad->texture);
     }
+    r.cache.SetKeeping(false);
+    if (list.screenWidth <= 0 || list.screenHeight <= 0) return;
+    const FrameStats stats = _stats;
+    Render(WarmUpList(list.screenWidth, list.screenHeight));
+    _stats = stats;
+    r.WarmUpCopies();
+    glBindFramebuffer(GL_FRAMEBUFFER, r.ScreenFramebuffer());
+    glViewport(0, 0, list.screenWidth, list.screenHeight);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    r.ResolveScreen();
+    glFinish();
 }
 
 int DefaultMsaaSamples(const std::string& glRendererName) {

@@ -35,12 +35,14 @@ struct FrameStats {
     std::size_t renderTargets = 0;
     std::size_t atlasPages = 0;
     int meshesDrawn = 0;      // mesh instances inside a camera's view
+    std::size_t trianglesDrawn = 0;  // of those meshes, back faces included
     int meshesCulled = 0;     // left out: outside the view, or invisible
     int spritesCulled = 0;
     int uiSkipped = 0;        // UI draws that could not show
     int camerasCovered = 0;   // screen cameras under an opaque full-screen panel
     std::size_t instanceBytesSent = 0;  // per-instance data uploaded this frame
     int stillRedraws = 0;     // the still camera's picture of what rests was drawn again
+    int stillMends = 0;       // a part of it was
 };
 
 class GlRenderer : public engine::IRenderer {
@@ -60,8 +62,10 @@ public:
     const FrameStats& lastFrame() const { return _stats; }
     // Samples of the screen's antialiasing in use (0 = none).
     int msaaSamples() const;
-    // Uploads every texture, mesh and render target `list` uses, so the first
-    // frame shown does not wait for them.
+    // Uploads every texture, mesh and render target `list` uses and keeps them
+    // however long they wait to be shown, and draws one of each kind of draw
+    // the renderer makes out of sight, so that the first frames shown do not
+    // wait for uploads or for the driver's first use of a state.
     void Preload(const engine::RenderList& list);
 
 private:

@@ -14,7 +14,7 @@ namespace {
 template <typename Map>
 void DropOlderThan(Map& map, std::uint64_t frame, std::uint64_t maxIdle) {
     for (auto it = map.begin(); it != map.end();) {
-        if (frame > it->second.lastUsed + maxIdle) {
+        if (!it->second.kept && frame > it->second.lastUsed + maxIdle) {
             it = map.erase(it);
         } else {
             ++it;
@@ -76,7 +76,7 @@ GLuint GpuCache::Upload(const engine::Texture& texture) {
     }
     bool opaque = true;
     for (std::size_t i = 3; i < image->rgba.size() && opaque; i += 4) opaque = image->rgba[i] == 255;
-    GpuTexture entry{MakeTexture(), _frame, opaque};
+    GpuTexture entry{MakeTexture(), _frame, opaque, _keeping};
     glBindTexture(GL_TEXTURE_2D, entry.texture.get());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -105,6 +105,7 @@ GLuint GpuCache::Texture(const engine::TexturePtr& texture) {
     }
     if (auto found = _textures.find(texture->id); found != _textures.end()) {
         found->second.lastUsed = _frame;
+        found->second.kept = found->second.kept || _keeping;
         return found->second.texture ? found->second.texture.get() : White();
     }
     // A picture still decoding shows nothing for now and is uploaded once it is done.
@@ -127,10 +128,12 @@ bool GpuCache::IsOpaque(const engine::TexturePtr& texture) {
 GpuMesh& GpuCache::Mesh(const engine::MeshData& mesh) {
     if (auto found = _meshes.find(mesh.id); found != _meshes.end()) {
         found->second.lastUsed = _frame;
+        found->second.kept = found->second.kept || _keeping;
         return found->second;
     }
     GpuMesh gpu;
     gpu.lastUsed = _frame;
+    gpu.kept = _keeping;
     gpu.vao = MakeVertexArray();
     glBindVertexArray(gpu.vao.get());
     const std::size_t count = mesh.positions.size();
@@ -139,6 +142,12 @@ GpuMesh& GpuCache::Mesh(const engine::MeshData& mesh) {
     normals.resize(count, glm::vec3(0.0f, 1.0f, 0.0f));
     std::vector<glm::vec2> uvs = mesh.uvs;
     uvs.resize(count, glm::vec2(0.0f));
+    constexpr float kInsidePicture = 1e-3f;
+    gpu.repeatsPicture = std::any_of(uvs.begin(), uvs.end(), [](const glm::vec2& uv) {
+        return glm::any(glm::lessThan(uv, glm::vec2(-kInsidePicture))) ||
+               glm::any(glm::greaterThan(uv, glm::vec2(1.0f + kInsidePicture)));
+    });
+    gpu.closed = mesh.closed;
     gpu.positions = ArrayBuffer(mesh.positions, 0, 3);
     gpu.normals = ArrayBuffer(normals, 1, 3);
     gpu.uvs = ArrayBuffer(uvs, 2, 2);

@@ -19,7 +19,11 @@ struct GpuMesh {
     GLsizei indexCount = 0;
     // The box around the vertices the indices use, for culling.
     glm::vec3 boundsMin{0.0f}, boundsMax{0.0f};
+    // Some uvs lie outside the picture: it repeats across the mesh (a tiled floor).
+    bool repeatsPicture = false;
+    bool closed = false;
     std::uint64_t lastUsed = 0;
+    bool kept = false;  // never dropped for being idle
 };
 
 struct GpuTarget {
@@ -28,6 +32,7 @@ struct GpuTarget {
     RenderbufferHandle depth;
     int width = 0, height = 0;
     std::uint64_t lastUsed = 0;
+    bool kept = false;
 };
 
 class GpuCache {
@@ -35,6 +40,9 @@ public:
     explicit GpuCache(std::uint64_t maxIdleFrames) : _maxIdleFrames(maxIdleFrames) {}
 
     void BeginFrame(std::uint64_t frame) { _frame = frame; }
+    // While on, what is asked for is kept even when idle: what the scene
+    // holds at load, to be shown whenever its screen comes up.
+    void SetKeeping(bool keeping) { _keeping = keeping; }
     // The texture to sample: the picture, a render target's colour, or white for none.
     GLuint Texture(const engine::TexturePtr& texture);
     GLuint White();
@@ -55,11 +63,13 @@ private:
         TextureHandle texture;
         std::uint64_t lastUsed = 0;
         bool opaque = false;
+        bool kept = false;
     };
     GLuint Upload(const engine::Texture& texture);
 
     const std::uint64_t _maxIdleFrames;
     std::uint64_t _frame = 0;
+    bool _keeping = false;
     TextureHandle _white;
     TextureHandle _blank;
     std::unordered_map<std::uint64_t, GpuTexture> _textures;

@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/world.h"
+#include "engine/scene3d/mesh.h"
 #include "tests/platform/gl_fixture.h"
 
 namespace platform::testing {
@@ -56,6 +57,7 @@ std::array<glm::vec2, 4> Rect(float x, float y, float w, float h) {
 bool IsRed(glm::u8vec4 p) { return p.r > 200 && p.g < 60 && p.b < 60; }
 bool IsGreen(glm::u8vec4 p) { return p.g > 200 && p.r < 60 && p.b < 60; }
 bool IsBlack(glm::u8vec4 p) { return p.r < 10 && p.g < 10 && p.b < 10; }
+bool IsBlue(glm::u8vec4 p) { return p.b > 200 && p.r < 60 && p.g < 60; }
 
 engine::CameraView LookingAtOrigin(float aspect) {
     engine::CameraView camera;
@@ -616,6 +618,246 @@ TEST_F(GlFixture, AStillCameraKeepsWhatRestsAndDrawsOnlyWhatMoves) {
     renderer->Render(list);
     EXPECT_EQ(renderer->lastFrame().stillRedraws, 0);
     EXPECT_EQ(renderer->lastFrame().meshesDrawn, 1);
+}
+
+TEST_F(GlFixture, AStillCameraDrawsAgainOnlyThePartOfItsPictureWhereARestingThingMoved) {
+    engine::RenderList list = EmptyList();
+    engine::CameraView camera = LookingAtOrigin(1.0f);
+    const auto box = [](glm::vec3 where, glm::vec4 color) {
+        engine::DrawMesh mesh;
+        mesh.mesh = UnitCube();
+        mesh.color = color;
+        mesh.lit = false;
+        mesh.model = glm::translate(glm::mat4(1.0f), where) * glm::scale(glm::mat4(1.0f), glm::vec3(0.4f));
+        return mesh;
+    };
+    const glm::vec3 from{-0.8f, 0.8f, 0}, to{-0.8f, -0.8f, 0}, other{0.8f, 0.8f, 0};
+    camera.meshes = {box(from, {1, 0, 0, 1}), box(other, {0, 0, 1, 1}), box({0.8f, -0.8f, 0}, {0, 1, 0, 1})};
+    list.cameras.push_back(camera);
+    const glm::vec4 viewport{0, 0, list.screenWidth, list.screenHeight};
+    const auto at = [&](glm::vec3 p) {
+        const glm::vec3 s = glm::project(p, camera.view, camera.projection, viewport);
+        return glm::ivec2(static_cast<int>(s.x), list.screenHeight - 1 - static_cast<int>(s.y));
+    };
+    const auto moveGreen = [&](int frame) {
+        list.cameras[0].meshes[2].model = glm::translate(glm::mat4(1.0f), glm::vec3(0.8f, -0.8f + 0.01f * frame, 0)) *
+                                          glm::scale(glm::mat4(1.0f), glm::vec3(0.4f));
+    };
+    for (int frame = 0; frame < 30; ++frame) {
+        moveGreen(frame);
+        renderer->Render(list);
+    }
+    // The red box, at rest in the picture, moves once and stays.
+    list.cameras[0].meshes[0].model =
+        glm::translate(glm::mat4(1.0f), to) * glm::scale(glm::mat4(1.0f), glm::vec3(0.4f));
+    moveGreen(30);
+    engine::Image image = RenderAndRead(list, "still_camera_mended");
+    EXPECT_EQ(renderer->lastFrame().stillRedraws, 0) << "not all of it";
+    EXPECT_EQ(renderer->lastFrame().stillMends, 1);
+    const glm::ivec2 old = at(from), now = at(to), blue = at(other);
+    EXPECT_TRUE(IsBlack(Pixel(image, old.x, old.y))) << "no trail where it was";
+    EXPECT_TRUE(IsRed(Pixel(image, now.x, now.y)));
+    EXPECT_TRUE(IsBlue(Pixel(image, blue.x, blue.y)));
+    // Later frames keep it so, the red box drawn live until it has rested.
+    for (int frame = 31; frame < 60; ++frame) {
+        moveGreen(frame);
+        image = RenderAndRead(list, "still_camera_mended_later");
+    }
+    EXPECT_TRUE(IsBlack(Pixel(image, old.x, old.y)));
+    EXPECT_TRUE(IsRed(Pixel(image, now.x, now.y)));
+    EXPECT_TRUE(IsBlue(Pixel(image, blue.x, blue.y)));
+}
+
+TEST_F(GlFixture, WhatMovesBehindAStillCamerasRestingThingsStaysHiddenByThem) {
+    engine::RenderList list = EmptyList();
+    engine::CameraView camera = LookingAtOrigin(1.0f);
+    engine::DrawMesh front;
+    front.mesh = UnitCube();
+    front.color = {1, 0, 0, 1};
+    front.lit = false;
+    front.model = glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, 1)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.6f));
+    engine::DrawMesh behind = front;
+    behind.color = {0, 1, 0, 1};
+    camera.meshes = {front, behind};
+    list.cameras.push_back(camera);
+    engine::Image image;
+    for (int frame = 0; frame < 30; ++frame) {
+        // Far behind the red box, sliding to the right along the screen.
+        list.cameras[0].meshes[1].model = glm::translate(glm::mat4(1.0f), glm::vec3(0.3f + 0.001f * frame, 0, -1)) *
+                                          glm::scale(glm::mat4(1.0f), glm::vec3(0.9f));
+        image = RenderAndRead(list, "still_camera_depth");
+    }
+    EXPECT_EQ(renderer->lastFrame().meshesDrawn, 1) << "the red box comes from the picture";
+    const glm::vec4 viewport{0, 0, list.screenWidth, list.screenHeight};
+    const auto at = [&](glm::vec3 p) {
+        const glm::vec3 s = glm::project(p, camera.view, camera.projection, viewport);
+        return Pixel(image, static_cast<int>(s.x), list.screenHeight - 1 - static_cast<int>(s.y));
+    };
+    EXPECT_TRUE(IsRed(at({0.15f, 0, 1.3f}))) << "the moving box stays behind the resting one";
+    EXPECT_TRUE(IsGreen(at({0.7f, 0, -0.55f})));
+}
+
+// A camera as the game's own: at `eye`, looking along +z, left-handed.
+engine::CameraView GameCameraAt(glm::vec3 eye) {
+    engine::CameraView camera;
+    camera.position = eye;
+    camera.view = glm::inverse(glm::translate(glm::mat4(1.0f), eye));
+    camera.projection = glm::perspectiveLH_NO(glm::radians(60.0f), 1.0f, 0.05f, 100.0f);
+    camera.clearColor = {0, 0, 0, 1};
+    return camera;
+}
+
+
+// Two texels side by side: red on the left, blue on the right.
+engine::TexturePtr RedBlue(bool smooth) {
+    auto image = std::make_shared<engine::Image>();
+    image->width = 2;
+    image->height = 1;
+    image->rgba = {255, 0, 0, 255, 0, 0, 255, 255};
+    auto texture = std::make_shared<engine::Texture>();
+    texture->width = 2;
+    texture->height = 1;
+    texture->pixels = image;
+    texture->smooth = smooth;
+    return texture;
+}
+
+TEST_F(GlFixture, APictureRepeatsWhereTheMeshUvsRunPastItAndStaysClampedElsewhere) {
+    struct Case {
+        const char* name;
+        float repeat;  // the uvs run from 0 to this across the square
+        bool smooth;
+        std::vector<std::pair<float, bool>> red;  // across the square (0 = its left edge): red, else blue
+    };
+    const Case cases[] = {
+        {"tiled twice", 2.0f, false, {{0.125f, true}, {0.375f, false}, {0.625f, true}, {0.875f, false}}},
+        {"once", 1.0f, false, {{0.125f, true}, {0.375f, true}, {0.625f, false}, {0.875f, false}}},
+        // Filtered at its very edge, a picture shown once does not take in its opposite border.
+        {"once, smooth", 1.0f, true, {{0.01f, true}, {0.99f, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto square = FlatSquare();
+        for (glm::vec2& uv : square->uvs) uv.x *= c.repeat;
+        engine::DrawMesh draw;
+        draw.mesh = square;
+        draw.texture = RedBlue(c.smooth);
+        draw.lit = false;
+        draw.model = glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, 3)) * glm::scale(glm::mat4(1.0f), glm::vec3(2.0f));
+        engine::RenderList list = EmptyList();
+        engine::CameraView camera = GameCameraAt(glm::vec3(0.0f));
+        camera.meshes.push_back(draw);
+        list.cameras.push_back(camera);
+        const engine::Image image = RenderAndRead(list, "repeated_picture");
+        const glm::vec4 viewport{0, 0, list.screenWidth, list.screenHeight};
+        for (const auto& [across, red] : c.red) {
+            const glm::vec3 s = glm::project(glm::vec3(2.0f * across - 1.0f, 0.0f, 3.0f), camera.view,
+                                             camera.projection, viewport);
+            const glm::u8vec4 p = Pixel(image, static_cast<int>(s.x), list.screenHeight / 2);
+            EXPECT_TRUE(red ? IsRed(p) : IsBlue(p)) << "at " << across << ": " << int(p.r) << "," << int(p.g) << ","
+                                                    << int(p.b);
+        }
+    }
+}
+
+TEST_F(GlFixture, ClosedMeshesLeaveOutOnlyTheirBackFaces) {
+    struct Case {
+        const char* name;
+        glm::vec3 eye;
+        glm::vec3 scale;
+        bool closed;
+        bool shows;  // red at the screen's centre
+    };
+    const Case cases[] = {
+        {"from outside", {0, 0, -3}, glm::vec3(1), true, true},
+        {"turned inside out by its matrix", {0, 0, -3}, {-1, 1, 1}, true, true},
+        {"from inside", {0, 0, 0}, glm::vec3(4), true, false},
+        {"an open mesh from inside", {0, 0, 0}, glm::vec3(4), false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto box = std::make_shared<engine::MeshData>(*engine::Primitives::Box());
+        box->id = engine::NextResourceId();
+        box->closed = c.closed;
+        engine::DrawMesh draw;
+        draw.mesh = box;
+        draw.color = {1, 0, 0, 1};
+        draw.lit = false;
+        draw.model = glm::scale(glm::mat4(1.0f), c.scale);
+        // A square seen from behind, drawn after the box: it is no closed mesh and shows.
+        engine::DrawMesh behind;
+        behind.mesh = FlatSquare();
+        behind.color = {0, 1, 0, 1};
+        behind.lit = false;
+        behind.model = glm::translate(glm::mat4(1.0f), c.eye + glm::vec3(-0.5f, 0.5f, 1.0f)) *
+                       glm::rotate(glm::mat4(1.0f), glm::radians(180.0f), glm::vec3(0, 1, 0)) *
+                       glm::scale(glm::mat4(1.0f), glm::vec3(0.3f));
+        engine::RenderList list = EmptyList();
+        engine::CameraView camera = GameCameraAt(c.eye);
+        camera.meshes = {draw, behind};
+        list.cameras.push_back(camera);
+        const engine::Image image = RenderAndRead(list, "closed_mesh");
+        const glm::u8vec4 centre = Pixel(image, list.screenWidth / 2, list.screenHeight / 2);
+        EXPECT_EQ(IsRed(centre), c.shows) << int(centre.r) << "," << int(centre.g) << "," << int(centre.b);
+        if (!c.shows) {
+            EXPECT_TRUE(IsBlack(centre));
+        }
+        const glm::vec4 viewport{0, 0, list.screenWidth, list.screenHeight};
+        const glm::vec3 s = glm::project(glm::vec3(behind.model[3]), camera.view, camera.projection, viewport);
+        EXPECT_TRUE(IsGreen(Pixel(image, static_cast<int>(s.x), list.screenHeight - 1 - static_cast<int>(s.y))));
+    }
+}
+
+TEST_F(GlFixture, AnOpaqueMeshWithASeeThroughPictureStillBlends) {
+    engine::RenderList list = EmptyList();
+    engine::CameraView camera = GameCameraAt(glm::vec3(0.0f));
+    camera.clearColor = {0, 1, 0, 1};
+    const auto square = [](float x, engine::TexturePtr texture) {
+        engine::DrawMesh draw;
+        draw.mesh = FlatSquare();
+        draw.texture = std::move(texture);
+        draw.lit = false;
+        draw.model = glm::translate(glm::mat4(1.0f), glm::vec3(x, 0, 3)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.8f));
+        return draw;
+    };
+    camera.meshes = {square(-0.6f, SolidTexture({255, 0, 0, 128})), square(0.6f, SolidTexture({255, 0, 0, 255}))};
+    list.cameras.push_back(camera);
+    const engine::Image image = RenderAndRead(list, "opaque_see_through");
+    const glm::vec4 viewport{0, 0, list.screenWidth, list.screenHeight};
+    const auto at = [&](float x) {
+        const glm::vec3 s = glm::project(glm::vec3(x, 0, 3), camera.view, camera.projection, viewport);
+        return Pixel(image, static_cast<int>(s.x), list.screenHeight / 2);
+    };
+    const glm::u8vec4 half = at(-0.6f);
+    EXPECT_NEAR(half.r, 128, 12);
+    EXPECT_NEAR(half.g, 127, 12);
+    EXPECT_TRUE(IsRed(at(0.6f)));
+}
+
+TEST_F(GlFixture, PreloadedPicturesWaitForTheirScreenAndTheWarmUpLeavesNothingOnIt) {
+    gl::RendererOptions options;
+    options.fonts.contentRoot = ContentRoot();
+    options.maxIdleFrames = 10;
+    options.msaaSamples = 0;
+    std::string error;
+    auto warm = gl::GlRenderer::Create(options, error);
+    ASSERT_TRUE(warm) << error;
+    engine::RenderList list = EmptyList();
+    engine::UiQuad quad;
+    quad.texture = SolidTexture({9, 8, 7, 255});
+    list.ui.push_back(quad);
+    warm->Preload(list);
+    const engine::Image image = warm->ReadScreen();
+    ASSERT_EQ(image.width, list.screenWidth);
+    int lit = 0;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) lit += !IsBlack(Pixel(image, x, y));
+    }
+    EXPECT_EQ(lit, 0) << "the warm-up's draws are cleared away";
+
+    list.ui.clear();
+    for (int i = 0; i < 130; ++i) warm->Render(list);
+    EXPECT_EQ(warm->lastFrame().textures, 1u) << "the preloaded picture stays, the warm-up's own ones go";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/scene3d/physics.h"
 #include "presentation/board_scene.h"
 #include "presentation/trap.h"
+#include "presentation/trap_tile.h"
 
 namespace {
 
@@ -161,6 +162,32 @@ TEST(Trap, AnUntintedFrameBlinksBackToItsOwnWood) {
     trap.Blink();
     scene.world().StepSeconds(0.6f + STEP);
     EXPECT_TRUE(SameColor(trap.color(), Pendra::TrapTile::PLAIN_WOOD, 0.001f));
+}
+
+TEST(Trap, AFarTileKeepsEveryPartWithFewerTriangles) {
+    BoardScene scene;
+    engine::SceneObject& tile = scene.world().Object("FarTile");
+    Pendra::TrapTile::Build(tile, {});
+    for (const char* part : {Trap::MODEL_NAME, Pendra::TrapTile::RIM_NAME}) {
+        SCOPED_TRACE(part);
+        const engine::MeshPtr fine = tile.FindDescendant(part)->GetComponent<engine::MeshFilter>()->mesh;
+        ASSERT_TRUE(fine);
+        ASSERT_TRUE(fine->coarser) << "drawn coarser far away";
+        const engine::MeshData& coarse = *fine->coarser;
+        EXPECT_LT(coarse.indices.size(), fine->indices.size());
+        // Every material slot is still there, the portrait's face whole.
+        ASSERT_EQ(coarse.subMeshes.size(), fine->subMeshes.size());
+        if (fine->subMeshes.size() == 2) {
+            EXPECT_EQ(coarse.subMeshes[1].indexCount, fine->subMeshes[1].indexCount);
+        }
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(coarse.boundsMax[axis], fine->boundsMax[axis], 1e-5f);
+            EXPECT_NEAR(coarse.boundsMin[axis], fine->boundsMin[axis], axis == 1 ? 0.06f : 1e-5f)
+                << "only the rim's bottom, never seen, may go";
+        }
+        EXPECT_TRUE(fine->closed);
+        EXPECT_TRUE(coarse.closed);
+    }
 }
 
 // ---- the character on the trap ----

@@ -42,6 +42,10 @@ TABLE_AISLE_X = 1.75
 TABLE_AISLE_Z = 0.8
 TABLES_PER_ROW = 8
 FIGURANTS = 24
+# The spectators stand on the hall's side stands, whose inner edge is this far
+# out (scene/hall.cpp): far enough that the home screen's view, widening with
+# depth, does not catch the stands' ends at its sides.
+STAND_INNER = 42.0
 
 SKIN = ["#f1c27d", "#e0ac69", "#8d5524", "#c68642", "#ffdbac", "#5c3a21", "#d1a37a"]
 # Fourteen appearances, each told apart from the player's seat by its body,
@@ -147,7 +151,7 @@ def tournament_map(index):
         side = -1 if i % 2 == 0 else 1
         depth = i // 2
         figurants.append({
-            "position": v3(side * (40 + (depth % 3) * 1.5), 1, depth * 4.0 - 6),
+            "position": v3(side * (STAND_INNER + 0.5 + (depth % 3) * 1.5), 1, depth * 4.0 - 6),
             "scale": v3(0.8, 1.0 + ((i * 7 + index) % 5) * 0.06, 0.8),
             "color": FIGURANT_COLORS[(i + index) % len(FIGURANT_COLORS)],
             "shape": FIGURANT_SHAPES[(i + index) % len(FIGURANT_SHAPES)],

@@ -11,6 +11,39 @@
 namespace engine {
 namespace {
 
+void ExpectCompleteAndWoundToFaceOut(const MeshData& mesh, PrimitiveType type) {
+    ASSERT_FALSE(mesh.indices.empty());
+    EXPECT_EQ(mesh.indices.size() % 3, 0u);
+    EXPECT_EQ(mesh.normals.size(), mesh.positions.size());
+    EXPECT_EQ(mesh.uvs.size(), mesh.positions.size());
+    for (const std::uint32_t i : mesh.indices) ASSERT_LT(i, mesh.positions.size());
+    for (const glm::vec3& n : mesh.normals) EXPECT_NEAR(glm::length(n), 1.0f, 1e-4f);
+    for (const glm::vec2& uv : mesh.uvs) {
+        EXPECT_GE(uv.x, -1e-5f);
+        EXPECT_LE(uv.x, 1.0f + 1e-5f);
+        EXPECT_GE(uv.y, -1e-5f);
+        EXPECT_LE(uv.y, 1.0f + 1e-5f);
+    }
+    // The top of a face shows the top of its picture.
+    if (type == PrimitiveType::Quad) {
+        for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
+            EXPECT_EQ(mesh.uvs[i].y > 0.5f, mesh.positions[i].y > 0.0f);
+        }
+    }
+    // Counter-clockwise on screen seen from the front: with +Z into the
+    // screen the winding's cross product points away from the normals.
+    int wrong = 0;
+    for (std::size_t t = 0; t < mesh.indices.size(); t += 3) {
+        const glm::vec3& a = mesh.positions[mesh.indices[t]];
+        const glm::vec3& b = mesh.positions[mesh.indices[t + 1]];
+        const glm::vec3& c = mesh.positions[mesh.indices[t + 2]];
+        const glm::vec3 n =
+            mesh.normals[mesh.indices[t]] + mesh.normals[mesh.indices[t + 1]] + mesh.normals[mesh.indices[t + 2]];
+        if (glm::dot(glm::cross(b - a, c - a), n) >= 0.0f) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST(PrimitivesTest, EveryShapeIsCompleteAndWoundToFaceOut) {
     const PrimitiveType types[] = {PrimitiveType::Box,    PrimitiveType::Quad,    PrimitiveType::Plane,
                                    PrimitiveType::Cylinder, PrimitiveType::Sphere, PrimitiveType::Capsule,
@@ -18,38 +51,47 @@ TEST(PrimitivesTest, EveryShapeIsCompleteAndWoundToFaceOut) {
     for (const PrimitiveType type : types) {
         const MeshPtr mesh = Primitives::Get(type);
         ASSERT_TRUE(mesh);
-        SCOPED_TRACE(static_cast<int>(type));
         EXPECT_EQ(Primitives::Get(type), mesh) << "primitives are built once and shared";
-        ASSERT_FALSE(mesh->indices.empty());
-        EXPECT_EQ(mesh->indices.size() % 3, 0u);
-        EXPECT_EQ(mesh->normals.size(), mesh->positions.size());
-        EXPECT_EQ(mesh->uvs.size(), mesh->positions.size());
-        for (const std::uint32_t i : mesh->indices) ASSERT_LT(i, mesh->positions.size());
-        for (const glm::vec3& n : mesh->normals) EXPECT_NEAR(glm::length(n), 1.0f, 1e-4f);
-        for (const glm::vec2& uv : mesh->uvs) {
-            EXPECT_GE(uv.x, -1e-5f);
-            EXPECT_LE(uv.x, 1.0f + 1e-5f);
-            EXPECT_GE(uv.y, -1e-5f);
-            EXPECT_LE(uv.y, 1.0f + 1e-5f);
+        // Every level of detail, the finest first, holds to the same rules.
+        int level = 0;
+        for (const MeshData* m = mesh.get(); m != nullptr; m = m->coarser.get(), ++level) {
+            SCOPED_TRACE(::testing::Message() << "shape " << static_cast<int>(type) << " level " << level);
+            ExpectCompleteAndWoundToFaceOut(*m, type);
         }
-        // The top of a face shows the top of its picture.
-        if (type == PrimitiveType::Quad) {
-            for (std::size_t i = 0; i < mesh->positions.size(); ++i) {
-                EXPECT_EQ(mesh->uvs[i].y > 0.5f, mesh->positions[i].y > 0.0f);
+    }
+}
+
+TEST(PrimitivesTest, SolidShapesAreClosedAndRoundOnesComeCoarserFarAway) {
+    struct Case {
+        PrimitiveType type;
+        bool closed;
+        int levels;
+    };
+    const Case cases[] = {
+        {PrimitiveType::Box, true, 1},      {PrimitiveType::Quad, false, 1},    {PrimitiveType::Plane, false, 1},
+        {PrimitiveType::Cylinder, true, 3}, {PrimitiveType::Sphere, true, 3},   {PrimitiveType::Capsule, true, 3},
+        {PrimitiveType::Cone, true, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        const MeshPtr finest = Primitives::Get(c.type);
+        int levels = 0;
+        for (const MeshData* mesh = finest.get(); mesh != nullptr; mesh = mesh->coarser.get()) {
+            ++levels;
+            EXPECT_EQ(mesh->closed, c.closed);
+            // The same shape: its box does not change from one level to the next.
+            for (int axis = 0; axis < 3; ++axis) {
+                EXPECT_NEAR(mesh->boundsMin[axis], finest->boundsMin[axis], 1e-4f);
+                EXPECT_NEAR(mesh->boundsMax[axis], finest->boundsMax[axis], 1e-4f);
+            }
+            if (!mesh->coarser) continue;
+            EXPECT_LT(mesh->coarser->indices.size() * 4, mesh->indices.size() * 3) << "a coarser level saves triangles";
+            EXPECT_GT(mesh->coarserBelowPixels, 0.0f);
+            if (mesh->coarser->coarser) {
+                EXPECT_LT(mesh->coarser->coarserBelowPixels, mesh->coarserBelowPixels);
             }
         }
-        // Counter-clockwise on screen seen from the front: with +Z into the
-        // screen the winding's cross product points away from the normals.
-        int wrong = 0;
-        for (std::size_t t = 0; t < mesh->indices.size(); t += 3) {
-            const glm::vec3& a = mesh->positions[mesh->indices[t]];
-            const glm::vec3& b = mesh->positions[mesh->indices[t + 1]];
-            const glm::vec3& c = mesh->positions[mesh->indices[t + 2]];
-            const glm::vec3 n = mesh->normals[mesh->indices[t]] + mesh->normals[mesh->indices[t + 1]] +
-                                mesh->normals[mesh->indices[t + 2]];
-            if (glm::dot(glm::cross(b - a, c - a), n) >= 0.0f) ++wrong;
-        }
-        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(levels, c.levels);
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/core/engine.h"
 #include "engine/data/sprite.h"
 #include "engine/particles/particle_system.h"
@@ -9,6 +11,7 @@
 #include "engine/scene3d/light.h"
 #include "engine/scene3d/mesh.h"
 #include "engine/scene3d/renderer.h"
+#include "engine/ui/graphic.h"
 #include "support/test_world.h"
 
 namespace engine {
@@ -119,6 +122,91 @@ TEST_F(RenderListTest, ACameraWithATargetDrawsIntoItsTexture) {
     ASSERT_EQ(list.cameras.size(), 1u);
     EXPECT_EQ(list.cameras[0].target, target);
     EXPECT_NEAR(list.cameras[0].projection[1][1] / list.cameras[0].projection[0][0], 2.0f, 1e-4f);
+}
+
+// The level of detail `mesh` is of the sphere: 0 the finest.
+int SphereLevel(const MeshData* mesh) {
+    int level = 0;
+    for (const MeshData* m = Primitives::Sphere().get(); m != nullptr; m = m->coarser.get(), ++level) {
+        if (m == mesh) return level;
+    }
+    return -1;
+}
+
+TEST_F(RenderListTest, RoundShapesFarAwayAreListedWithFewerTriangles) {
+    // The camera at the origin looks along +z with its 60 degree view: a unit
+    // sphere's box is about 1,900 / distance pixels across on the 1,280-pixel
+    // screen, and a tenth of that in a 128-pixel texture.
+    struct Case {
+        float distance;
+        float scale;
+        bool intoTexture;
+        int level;
+    };
+    const Case cases[] = {
+        {5.0f, 1.0f, false, 0},   {80.0f, 1.0f, false, 1}, {300.0f, 1.0f, false, 2},
+        {80.0f, 10.0f, false, 0}, {5.0f, 1.0f, true, 1},  {0.2f, 1.0f, false, 0},  // the eye inside it
+        {-20.0f, 1.0f, false, 0},  // behind the eye: never drawn, left as it is
+    };
+    Camera& camera = AddCamera("Camera", 0.0f, LayerMask::EVERYTHING);
+    SceneObject& ball = world.Object("Ball");
+    ball.AddComponent<MeshFilter>(Primitives::Sphere());
+    ball.AddComponent<MeshRenderer>().sharedMaterials = {MakeMaterial()};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "distance " << c.distance << " scale " << c.scale);
+        camera.targetTexture = c.intoTexture ? std::make_shared<RenderTexture>(128, 128) : nullptr;
+        ball.transform().SetPosition({0.0f, 0.0f, c.distance});
+        ball.transform().SetLocalScale(glm::vec3(c.scale));
+        BuildRenderList(world.world(), screen, list);
+        ASSERT_EQ(list.cameras.size(), 1u);
+        ASSERT_EQ(list.cameras[0].meshes.size(), 1u);
+        EXPECT_EQ(SphereLevel(list.cameras[0].meshes[0].mesh.get()), c.level);
+    }
+}
+
+TEST_F(RenderListTest, TheWarmUpListHoldsWhatIsNotShownYet) {
+    AddCamera("Camera", 0.0f, LayerMask::EVERYTHING);
+    MeshRenderer& shown = AddMesh("Shown", 0, MakeMaterial());
+    auto wood = std::make_shared<Texture>();
+    MaterialPtr hiddenMaterial = MakeMaterial();
+    hiddenMaterial->mainTexture = wood;
+    MeshRenderer& hidden = AddMesh("Hidden", 0, hiddenMaterial);
+    hidden.GetComponent<MeshFilter>()->mesh = Primitives::Sphere();
+    hidden.gameObject().SetActive(false);
+    SceneObject& hud = world.Object("Hud");
+    auto badge = std::make_shared<Sprite>();
+    badge->texture = std::make_shared<Texture>();
+    hud.AddComponent<ui::Image>().sprite = badge;
+    hud.SetActive(false);
+
+    RenderList frame;
+    BuildRenderList(world.world(), screen, frame);
+    BuildPreloadList(world.world(), screen, list);
+
+    // The frame as it is comes first, untouched.
+    ASSERT_GE(list.cameras.size(), frame.cameras.size());
+    ASSERT_EQ(frame.cameras.size(), 1u);
+    ASSERT_EQ(frame.cameras[0].meshes.size(), 1u);
+    EXPECT_EQ(list.cameras[0].meshes.size(), 1u);
+    EXPECT_EQ(list.cameras[0].meshes[0].mesh, shown.GetComponent<MeshFilter>()->mesh);
+    bool woodListed = false;
+    std::set<int> sphereLevels;
+    for (std::size_t i = frame.cameras.size(); i < list.cameras.size(); ++i) {
+        EXPECT_TRUE(list.cameras[i].target) << "the hidden things go into a texture, never onto the screen";
+        for (const DrawMesh& draw : list.cameras[i].meshes) {
+            woodListed = woodListed || draw.texture == wood;
+            sphereLevels.insert(SphereLevel(draw.mesh.get()));
+        }
+    }
+    EXPECT_TRUE(woodListed);
+    EXPECT_TRUE(sphereLevels.count(0) && sphereLevels.count(1) && sphereLevels.count(2))
+        << "the far shapes are uploaded too";
+    bool badgeListed = false;
+    for (const UiDraw& draw : list.ui) {
+        const auto* quad = std::get_if<UiQuad>(&draw);
+        badgeListed = badgeListed || (quad && quad->texture == badge->texture);
+    }
+    EXPECT_TRUE(badgeListed);
 }
 
 TEST_F(RenderListTest, SpritesTakeTheirSizeFromThePixelsPerUnitAndFlipByTheirPicture) {
