@@ -128,11 +128,13 @@ void AddPart(engine::SceneObject& parent, const char* name, engine::MeshPtr mesh
 }  // namespace
 
 engine::MeshPtr TrapTile::ModelMesh(const glm::vec2& size, float cardLean) {
-    MeshBuilder builder(2);
+    MeshBuilder builder(SLOTS);
     // The door hangs from its hinge at the pivot and reaches toward the player.
+    // It has a slot of its own, so the tints of the card (a named card's
+    // highlight, the blink before a fall, the special frames) stay on the card.
     const float doorWidth = size.x - 2.0f * RIM;
     const float doorDepth = size.y - 2.0f * RIM;
-    builder.AddBox(0, {-doorWidth * 0.5f, -DOOR_THICKNESS, -doorDepth}, {doorWidth * 0.5f, 0.0f, 0.0f});
+    builder.AddBox(DOOR_SLOT, {-doorWidth * 0.5f, -DOOR_THICKNESS, -doorDepth}, {doorWidth * 0.5f, 0.0f, 0.0f});
 
     const float cardWidth = doorWidth * CARD_WIDTH_SHARE;
     const float faceWidth = cardWidth - 2.0f * CARD_BORDER;
@@ -141,10 +143,10 @@ engine::MeshPtr TrapTile::ModelMesh(const glm::vec2& size, float cardLean) {
     const glm::mat4 stand = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, -doorDepth * 0.5f)) *
                             glm::mat4_cast(engine::EulerToQuat({cardLean, 0.0f, 0.0f}));
     builder.SetTransform(stand);
-    builder.AddBox(0, {-cardWidth * 0.5f, 0.0f, -CARD_THICKNESS * 0.5f},
+    builder.AddBox(FRAME_SLOT, {-cardWidth * 0.5f, 0.0f, -CARD_THICKNESS * 0.5f},
                    {cardWidth * 0.5f, cardHeight, CARD_THICKNESS * 0.5f});
     // The face sits a hair in front of the board so it never fights with it.
-    builder.AddFace(1, {0.0f, cardHeight * 0.5f, -CARD_THICKNESS * 0.5f - 0.004f}, {0, 0, -1}, {0, 1, 0},
+    builder.AddFace(PORTRAIT_SLOT, {0.0f, cardHeight * 0.5f, -CARD_THICKNESS * 0.5f - 0.004f}, {0, 0, -1}, {0, 1, 0},
                     faceWidth * 0.5f, faceHeight * 0.5f);
     return builder.Finish();
 }
@@ -168,7 +170,9 @@ Trap& TrapTile::Build(engine::SceneObject& tile, const Look& look) {
     // The portrait is shown as drawn: no shading, so every card reads alike.
     auto portrait = engine::MakeMaterial(glm::vec4(1.0f), "trap portrait");
     portrait->lit = false;
-    model.AddComponent<engine::MeshRenderer>().sharedMaterials = {frame, portrait};
+    auto door = engine::MakeMaterial(look.wood ? glm::vec4(1.0f) : PLAIN_WOOD, "trap door");
+    door->mainTexture = look.wood;
+    model.AddComponent<engine::MeshRenderer>().sharedMaterials = {frame, portrait, door};
     // Last, so that on a live tile the trap wakes with its model in place.
     Trap& trap = tile.AddComponent<Trap>();
     trap.pivot = engine::Ref<engine::SceneObject>(pivot);
