@@ -326,6 +326,28 @@ TEST_P(MatchViewAtBothSizes, TheFallingCardsStayClearOfTheQuestionButtons) {
     }
 }
 
+TEST_P(MatchViewAtBothSizes, AWronglyNamedCardFallsClearOfTheGuessBar) {
+    Play();
+    Character* wrong = nullptr;
+    // The first trap of a board is in the row nearest the player.
+    for (const auto& trap : map().boardPlayer->GetTraps()) {
+        Character* card = trap->character.get();
+        if (card && card != map().boardPlayer->characterAnswer.get()) {
+            wrong = card;
+            break;
+        }
+    }
+    ASSERT_NE(wrong, nullptr);
+    map().CharacterSelected(*wrong);
+    ASSERT_TRUE(StepUntil([&] { return wrong->isDying; }, 20.0f));
+    world_->StepSeconds(0.3f);
+    Shoot("named_falling");
+    const engine::SceneObject& bar = hud().uiQuestion->questionPlayer->gameObject();
+    ASSERT_TRUE(bar.activeInHierarchy()) << "the guess bar shows while the named card falls";
+    const Box card = Drawn(wrong->trap->gameObject());
+    EXPECT_FALSE(card.Overlaps(Rect(bar))) << wrong->characterName << " " << card << " under " << Rect(bar);
+}
+
 INSTANTIATE_TEST_SUITE_P(Phone, MatchViewAtBothSizes, ::testing::Values(ViewSize{540, 960}, ViewSize{1080, 1920}),
                          [](const ::testing::TestParamInfo<ViewSize>& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
