@@ -1,5 +1,9 @@
 #include "core/challenger.h"
 
+#include <algorithm>
+
+#include <glm/gtc/constants.hpp>
+
 #include "core/board.h"
 #include "core/game.h"
 #include "core/game_services.h"
@@ -26,6 +30,7 @@ namespace {
 constexpr const char* CANVAS_NAME = "Canvas";
 constexpr const char* BUBBLE_NAME = "DialogueBubble";
 constexpr const char* BUBBLE_IS_IT_NAME = "DialogueBubbleIsIt";
+constexpr const char* BUBBLE_ANSWER_NAME = "DialogueBubbleAnswer";
 
 std::string ReplaceFirst(std::string text, const std::string& token, const std::string& value) {
     const std::size_t at = text.find(token);
@@ -38,6 +43,10 @@ void FindIfUnwired(engine::Ref<engine::SceneObject>& ref, const engine::SceneObj
     if (engine::SceneObject* found = root.FindDescendant(name)) ref = engine::Ref<engine::SceneObject>(*found);
 }
 
+// The answer reads at a glance: green for yes, red for no.
+const glm::vec4 ANSWER_YES_COLOR{0.1f, 0.55f, 0.15f, 1.0f};
+const glm::vec4 ANSWER_NO_COLOR{0.8f, 0.12f, 0.1f, 1.0f};
+
 }  // namespace
 
 void Challenger::Awake() {
@@ -45,6 +54,7 @@ void Challenger::Awake() {
     FindIfUnwired(canvas, gameObject(), CANVAS_NAME);
     FindIfUnwired(dialogueBubble, gameObject(), BUBBLE_NAME);
     FindIfUnwired(dialogueBubbleIsIt, gameObject(), BUBBLE_IS_IT_NAME);
+    FindIfUnwired(dialogueBubbleAnswer, gameObject(), BUBBLE_ANSWER_NAME);
     if (engine::SceneObject* pos = gameObject().FindDescendant(CHARACTER_POS_NAME)) {
         characterPos = engine::Ref<engine::SceneObject>(*pos);
     } else {
@@ -59,6 +69,7 @@ void Challenger::Start() { HideBubbles(); }
 void Challenger::HideBubbles() const {
     if (dialogueBubble) dialogueBubble->SetActive(false);
     if (dialogueBubbleIsIt) dialogueBubbleIsIt->SetActive(false);
+    if (dialogueBubbleAnswer) dialogueBubbleAnswer->SetActive(false);
 }
 
 void Challenger::Init(Board& board) { boardChallenger = engine::Ref<Board>(board); }
@@ -78,7 +89,7 @@ void Challenger::Reset(const engine::Ref<Character>& character) {
     }
     if (!boardChallenger) return;
     FindBubbleParts();
-    for (const auto& bubble : {dialogueBubble, dialogueBubbleIsIt}) {
+    for (const auto& bubble : {dialogueBubble, dialogueBubbleIsIt, dialogueBubbleAnswer}) {
         if (bubble) bubble->transform().SetLocalScale(glm::vec3(0.0f));
     }
 }
@@ -89,6 +100,10 @@ void Challenger::FindBubbleParts() {
     }
     if (dialogueBubble) {
         _tDialogueBubble = engine::Ref<engine::ui::Text>(dialogueBubble->GetComponentInChildren<engine::ui::Text>(true));
+    }
+    if (dialogueBubbleAnswer) {
+        _tDialogueBubbleAnswer =
+            engine::Ref<engine::ui::Text>(dialogueBubbleAnswer->GetComponentInChildren<engine::ui::Text>(true));
     }
     if (const engine::SceneObject* image = gameObject().FindDescendant(BUBBLE_IMAGE_NAME)) {
         _bubbleImage = engine::Ref<engine::ui::Image>(image->GetComponent<engine::ui::Image>());
@@ -211,6 +226,38 @@ void Challenger::HideQuestion() {
     }
 }
 
+void Challenger::DisplayAnswer(bool isTrue) {
+    if (!IsMapChallenger() || !dialogueBubbleAnswer) return;
+    if (engine::ui::Text* text = _tDialogueBubbleAnswer.get()) {
+        text->text = GameServices::GetString(isTrue ? YES_TEXT : NO_TEXT);
+        text->color = isTrue ? ANSWER_YES_COLOR : ANSWER_NO_COLOR;
+    }
+    dialogueBubbleAnswer->SetActive(true);
+    engine::DOTween::Kill(*dialogueBubbleAnswer, true);
+    engine::Transform& bubble = dialogueBubbleAnswer->transform();
+    bubble.SetLocalScale(glm::vec3(BUBBLE_POP_SCALE));
+    // Up with the nod or the head-shake, gone as the reaction ends.
+    const float hold = std::max(0.0f, ClipLength("Yes") - BUBBLE_IN_TIME);
+    const engine::Ref<engine::SceneObject> shown(*dialogueBubbleAnswer);
+    bubble.DOScale(glm::vec3(1.0f), BUBBLE_IN_TIME).SetEase(engine::Ease::OutBack).OnComplete([shown, hold] {
+        if (engine::SceneObject* object = shown.get()) {
+            object->transform().DOScale(glm::vec3(0.0f), BUBBLE_OUT_TIME).SetDelay(hold).SetEase(engine::Ease::InCirc);
+        }
+    });
+}
+
+void Challenger::RevealCard() {
+    if (_cardRevealed || !characterPos) return;
+    _cardRevealed = true;
+    engine::Transform& card = characterPos->transform();
+    // Half a turn about its own upright: the face the holder looked at now
+    // looks across the table.
+    const glm::quat turned = card.localRotation() * glm::angleAxis(glm::pi<float>(), glm::vec3(0.0f, 1.0f, 0.0f));
+    card.DOLocalRotateQuaternion(turned, REVEAL_TIME).SetEase(engine::Ease::OutSine);
+    // Held up larger, so the face reads across the table.
+    card.DOScale(card.localScale() * REVEAL_SCALE, REVEAL_TIME).SetEase(engine::Ease::OutBack);
+}
+
 void Challenger::RevertBubble() {
     if (!canvas) return;
     engine::Transform& t = canvas->transform();
@@ -241,6 +288,7 @@ engine::Tween Challenger::PlayReaction(int trigger, const char* clipName) {
 }
 
 engine::Tween Challenger::PlayAnswer(bool isTrue) {
+    DisplayAnswer(isTrue);
     // Both answers wait the yes clip's length, so the match keeps one pace.
     return PlayReaction(isTrue ? ID_YES : ID_NO, "Yes");
 }

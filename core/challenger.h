@@ -52,6 +52,12 @@ public:
     static constexpr float BUBBLE_POP_SCALE = 2.0f;
     static constexpr float SHOW_BOARD_TIME = 1.0f;
     static constexpr const char* IS_IT_TEXT = "Is it {0}?";
+    // What its answer bubble says to the player's question or guess.
+    static constexpr const char* YES_TEXT = "Yes!";
+    static constexpr const char* NO_TEXT = "No!";
+    // The held card turns over to face the player at the end of a match.
+    static constexpr float REVEAL_TIME = 0.6f;
+    static constexpr float REVEAL_SCALE = 1.8f;
     static constexpr const char* CHARACTER_POS_NAME = "character0";
     static constexpr const char* BUBBLE_IMAGE_NAME = "Image";
 
@@ -59,6 +65,8 @@ public:
     engine::Ref<engine::SceneObject> canvas;
     engine::Ref<engine::SceneObject> dialogueBubble;
     engine::Ref<engine::SceneObject> dialogueBubbleIsIt;
+    // Its answer to the player's question or guess, written out; optional.
+    engine::Ref<engine::SceneObject> dialogueBubbleAnswer;
     // The voice: the match picks the "...Man" or "...Woman" sounds by it.
     bool isMan = true;
 
@@ -96,6 +104,13 @@ public:
     void DisplayQuestion(const AtributeInfo& info);
     void DisplayIsIt(const std::string& name);
     void HideQuestion();
+    // Writes its answer ("Yes!" or "No!", translated) in the answer bubble
+    // for as long as its answer reaction lasts; only the map's challenger.
+    void DisplayAnswer(bool isTrue);
+    // Turns the held card over so that its opponent sees it.
+    void RevealCard();
+    // The held card shows its face to the opponent.
+    bool IsCardRevealed() const { return _cardRevealed; }
     // Mirrors the speech canvas to the other side of the challenger.
     void RevertBubble();
 
@@ -135,6 +150,8 @@ private:
     engine::Ref<engine::ui::Image> _bubbleImage;
     engine::Ref<engine::ui::Text> _tDialogueBubble;
     engine::Ref<engine::ui::Text> _tdialogueBubbleIsIt;
+    engine::Ref<engine::ui::Text> _tDialogueBubbleAnswer;
+    bool _cardRevealed = false;
 };
 
 }  // namespace Pendra

@@ -584,6 +584,7 @@ void Map::Win() {
 }
 
 void Map::CelebrateWin() {
+    if (challenger) challenger->RevealCard();
     const std::string sound = "Glad" + Voice();
     InvokeCallback(ANSWER_SOUND_DELAY, [sound] { GameServices::PlaySound(sound, 1.0f); });
     ChallengerReaction([](Challenger& c) { return c.PlayerWin(); }).OnComplete(Then("the win's end", &Map::EndWin));
@@ -620,6 +621,8 @@ void Map::Lose() {
 }
 
 void Map::ReactToLoss() {
+    // The player learns whom the challenger was playing.
+    if (challenger) challenger->RevealCard();
     ChallengerReaction([](Challenger& c) { return c.PlayerLose(); }).OnComplete(Then("the loss's end", &Map::EndLose));
 }
 

@@ -37,6 +37,7 @@ float DroppedShare(const Board* board) {
 void MenuGame::Awake() {
     PDBehaviour::Awake();
     if (tMessage) tMessage->gameObject().SetActive(false);
+    if (tWrongAnswer) tWrongAnswer->gameObject().SetActive(false);
 }
 
 void MenuGame::Start() {
@@ -142,6 +143,7 @@ void MenuGame::ShowMessage(const std::string& msg, std::function<void()> a, floa
 }
 
 void MenuGame::WrongAnswer() {
+    ShowWrongAnswerLine();
     if (!iWrongAnswer) {
         engine::Log::Error("MenuGame: no wrong-answer flash");
         return;
@@ -149,6 +151,26 @@ void MenuGame::WrongAnswer() {
     const engine::Ref<engine::ui::Image> flash(*iWrongAnswer);
     iWrongAnswer->DOFade(1.0f, WRONG_FLASH_TIME).SetLoops(2, engine::LoopType::Restart).OnComplete([flash] {
         if (engine::ui::Image* image = flash.get()) image->DOFade(0.0f, WRONG_FLASH_TIME);
+    });
+}
+
+void MenuGame::ShowWrongAnswerLine() {
+    engine::Text* line = tWrongAnswer.get();
+    if (!line) return;
+    const std::string text = GameServices::GetString(WRONG_ANSWER_TEXT);
+    line->text = text;
+    engine::Trace::Emit(MatchTrace::MESSAGE, [&] { return engine::TraceFields{{"text", text}}; });
+    // A second lie while the line shows starts it over.
+    engine::DOTween::Kill(line->gameObject(), false);
+    line->gameObject().SetActive(true);
+    line->color.a = 0.0f;
+    const engine::Ref<engine::Text> shown(*line);
+    line->DOFade(1.0f, WRONG_FLASH_TIME).OnComplete([shown] {
+        engine::Text* faded = shown.get();
+        if (!faded) return;
+        faded->DOFade(0.0f, WRONG_FLASH_TIME).SetDelay(WRONG_LINE_TIME).OnComplete([shown] {
+            if (engine::Text* done = shown.get()) done->gameObject().SetActive(false);
+        });
     });
 }
 

@@ -31,13 +31,20 @@ public:
     static constexpr float MESSAGE_FADE_IN_TIME = 0.5f;
     static constexpr float MESSAGE_FADE_OUT_TIME = 0.2f;
     static constexpr float WRONG_FLASH_TIME = 0.2f;
+    // The line under the red flash of a refused lie, and how long it stays.
+    static constexpr const char* WRONG_ANSWER_TEXT = "Look at your card!";
+    static constexpr float WRONG_LINE_TIME = 1.4f;
 
     engine::Ref<engine::Button> bBack;
     engine::Ref<engine::Button> bSkip;
     engine::Ref<MyCard> myCard;
     engine::Ref<engine::Text> tMessage;
+    // The backing of the bar across the top (quit, round stars, race gauge).
+    engine::Ref<engine::SceneObject> topBar;
     // Full-screen flash; transparent at rest.
     engine::Ref<engine::ui::Image> iWrongAnswer;
+    // Says why the answer was refused; hidden at rest.
+    engine::Ref<engine::Text> tWrongAnswer;
     engine::Ref<UIBonuses> bonuses;
     engine::Ref<UIRescue> rescue;
     engine::Ref<UIQuestions> uiQuestion;
@@ -51,7 +58,8 @@ public:
     // Shows `msg` for `delay` seconds after its entrance, then runs `a` when
     // there is one. Dropped, `a` included, while another message shows.
     virtual void ShowMessage(const std::string& msg, std::function<void()> a, float delay);
-    // Flashes the screen red: the player's answer was a lie.
+    // Flashes the screen red and sends the player to their card: the
+    // player's answer was a lie.
     void WrongAnswer();
     // Offers the rescue after a lost match; without a rescue panel the offer
     // counts as declined.
@@ -75,6 +83,7 @@ public:
 
 private:
     void UpdateGauge() const;
+    void ShowWrongAnswerLine();
 };
 
 }  // namespace Pendra

@@ -6,6 +6,7 @@
 #include "engine/scene3d/renderer.h"
 #include "presentation/broken_part.h"
 #include "presentation/trap.h"
+#include "presentation/trap_tile.h"
 
 namespace Pendra {
 
@@ -35,7 +36,12 @@ std::vector<engine::Ref<engine::SceneObject>> TrapFracture::Shatter(Trap& trap, 
     const float thickness = std::max(0.02f, std::min(0.08f, high.y - low.y));
     const glm::vec2 cell((high.x - low.x) / static_cast<float>(columns), (high.z - low.z) / static_cast<float>(rows));
     engine::MaterialPtr wood = renderer->sharedMaterial();
-    if (!renderer->sharedMaterials.empty()) wood = renderer->materials().front();
+    // The pieces are the door's: its own wood when the model has a door slot.
+    if (renderer->sharedMaterials.size() > static_cast<std::size_t>(TrapTile::DOOR_SLOT)) {
+        wood = renderer->materials()[static_cast<std::size_t>(TrapTile::DOOR_SLOT)];
+    } else if (!renderer->sharedMaterials.empty()) {
+        wood = renderer->materials().front();
+    }
 
     engine::SceneObject& root = *trap.fractureRoot();
     for (int r = 0; r < rows; ++r) {

@@ -142,16 +142,17 @@ void AddPart(engine::SceneObject& parent, const char* name, engine::MeshPtr mesh
     part.AddComponent<engine::MeshRenderer>().sharedMaterials = {engine::MakeMaterial(color, name)};
 }
 
-
 // The door and its card; `fine` with every side, else only the faces that are
 // more than a sliver at a distance (the door's two sides can both face the
 // eye as it swings open, the card's front and back each from one side).
 engine::MeshPtr DoorAndCard(const glm::vec2& size, float cardLean, bool fine) {
-    MeshBuilder builder(2);
+    MeshBuilder builder(TrapTile::SLOTS);
     // The door hangs from its hinge at the pivot and reaches toward the player.
+    // It has a slot of its own, so the tints of the card (a named card's
+    // highlight, the blink before a fall, the special frames) stay on the card.
     const float doorWidth = size.x - 2.0f * RIM;
     const float doorDepth = size.y - 2.0f * RIM;
-    builder.AddBox(0, {-doorWidth * 0.5f, -DOOR_THICKNESS, -doorDepth}, {doorWidth * 0.5f, 0.0f, 0.0f},
+    builder.AddBox(TrapTile::DOOR_SLOT, {-doorWidth * 0.5f, -DOOR_THICKNESS, -doorDepth}, {doorWidth * 0.5f, 0.0f, 0.0f},
                    fine ? ALL_FACES : TOP | BOTTOM);
 
     const float cardWidth = doorWidth * CARD_WIDTH_SHARE;
@@ -161,10 +162,10 @@ engine::MeshPtr DoorAndCard(const glm::vec2& size, float cardLean, bool fine) {
     const glm::mat4 stand = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, -doorDepth * 0.5f)) *
                             glm::mat4_cast(engine::EulerToQuat({cardLean, 0.0f, 0.0f}));
     builder.SetTransform(stand);
-    builder.AddBox(0, {-cardWidth * 0.5f, 0.0f, -CARD_THICKNESS * 0.5f},
+    builder.AddBox(TrapTile::FRAME_SLOT, {-cardWidth * 0.5f, 0.0f, -CARD_THICKNESS * 0.5f},
                    {cardWidth * 0.5f, cardHeight, CARD_THICKNESS * 0.5f}, fine ? ALL_FACES : FRONT | BACK | TOP);
     // The face sits a hair in front of the board so it never fights with it.
-    builder.AddFace(1, {0.0f, cardHeight * 0.5f, -CARD_THICKNESS * 0.5f - 0.004f}, {0, 0, -1}, {0, 1, 0},
+    builder.AddFace(TrapTile::PORTRAIT_SLOT, {0.0f, cardHeight * 0.5f, -CARD_THICKNESS * 0.5f - 0.004f}, {0, 0, -1}, {0, 1, 0},
                     faceWidth * 0.5f, faceHeight * 0.5f);
     // The face's back lies inside the card's board, which hides it.
     return builder.Finish(true, fine ? DoorAndCard(size, cardLean, false) : nullptr);
@@ -195,7 +196,9 @@ Trap& TrapTile::Build(engine::SceneObject& tile, const Look& look) {
     // The portrait is shown as drawn: no shading, so every card reads alike.
     auto portrait = engine::MakeMaterial(glm::vec4(1.0f), "trap portrait");
     portrait->lit = false;
-    model.AddComponent<engine::MeshRenderer>().sharedMaterials = {frame, portrait};
+    auto door = engine::MakeMaterial(look.wood ? glm::vec4(1.0f) : PLAIN_WOOD, "trap door");
+    door->mainTexture = look.wood;
+    model.AddComponent<engine::MeshRenderer>().sharedMaterials = {frame, portrait, door};
     // Last, so that on a live tile the trap wakes with its model in place.
     Trap& trap = tile.AddComponent<Trap>();
     trap.pivot = engine::Ref<engine::SceneObject>(pivot);

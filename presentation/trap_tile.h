@@ -2,9 +2,9 @@
 // The look of one trap tile, shared by every board and the collection: a dark
 // rim around the hole, and the trapdoor hinged at the back edge with the
 // character's card standing on it, leaning back toward the player's eye. The
-// trapdoor carries the "Model": one mesh whose first part (the door and the
-// card's wooden frame) takes the tinted frame material and whose second part
-// (the card's face) shows the portrait.
+// trapdoor carries the "Model": one mesh whose first part (the card's wooden
+// frame) takes the tinted frame material, whose second part (the card's face)
+// shows the portrait, and whose third part (the door) keeps the plain wood.
 
 #include <string>
 
@@ -27,6 +27,13 @@ public:
         // How far the card leans back, in degrees.
         float cardLean = 35.0f;
     };
+
+    // The model's material slots: the card's frame (the trap's tinted
+    // material), the card's face (the portrait) and the door under it.
+    static constexpr int FRAME_SLOT = 0;
+    static constexpr int PORTRAIT_SLOT = 1;
+    static constexpr int DOOR_SLOT = 2;
+    static constexpr int SLOTS = 3;
 
     static constexpr const char* PIVOT_NAME = "Pivot";
     static constexpr const char* RIM_NAME = "Rim";

@@ -16,13 +16,16 @@ class Controller;
 
 struct CameraRig {
     // The player's eye, relative to the rig: the rig stands on the player's
-    // table's origin, the player sits on its -z side, high enough to see a
-    // whole board of six columns and four rows centred 1.6 units toward the
-    // player on a portrait screen; looking across at (30, 0, 0) the eye meets
-    // the challenger seated 4.2 units beyond the table's middle.
-    inline static const glm::vec3 SEAT_OFFSET{0.0f, 11.0f, -8.5f};
+    // table's origin, the player sits on its -z side. Set back far enough
+    // that on a portrait screen the board view holds, between the top bar
+    // and the question buttons, the challenger with its hat and card, its
+    // board, and the whole player's board of six columns and four rows
+    // centred 1.6 units toward the player (its near row falling included);
+    // looking across at (30, 0, 0) the challenger's bubble stays clear of
+    // the top bar and the challenger of the answer buttons.
+    inline static const glm::vec3 SEAT_OFFSET{0.0f, 10.0f, -11.0f};
     // The camera's resting angles: looking down onto the player's board.
-    inline static const glm::vec3 BOARD_VIEW{58.0f, 0.0f, 0.0f};
+    inline static const glm::vec3 BOARD_VIEW{41.0f, 0.0f, 0.0f};
     static constexpr float FIELD_OF_VIEW = 60.0f;
     static constexpr const char* CAMERA_NAME = "Camera";
 

@@ -123,14 +123,16 @@ engine::SceneObject& Plain(engine::SceneObject& parent, const std::string& name,
     return Part(parent, name, engine::Primitives::Get(type), engine::MakeMaterial(color, name), position, scale);
 }
 
-// Four legs under a rectangle of `size` whose underside is at `top`.
-void Legs(engine::SceneObject& parent, const vec2& size, float top, float radius, const engine::MaterialPtr& material) {
+// Four legs under the corners of a rectangle of `size` (x, z) centred on
+// `centre` (x, z), whose underside is at `top`.
+void Legs(engine::SceneObject& parent, const vec2& centre, const vec2& size, float top, float radius,
+          const engine::MaterialPtr& material) {
     const float length = top - Hall::FLOOR_Y;
     int i = 0;
     for (const float x : {-0.5f, 0.5f}) {
         for (const float z : {-0.5f, 0.5f}) {
             Part(parent, "Leg" + std::to_string(i++), engine::Primitives::Cylinder(), material,
-                 {x * (size.x - 2.0f * radius), top - length * 0.5f, z * (size.y - 2.0f * radius)},
+                 {centre.x + x * (size.x - 2.0f * radius), top - length * 0.5f, centre.y + z * (size.y - 2.0f * radius)},
                  {radius, length * 0.5f, radius});
         }
     }
@@ -143,7 +145,7 @@ void Chair(engine::SceneObject& seat, const engine::MaterialPtr& material) {
     Part(chair, "Seat", engine::Primitives::Box(), material, {0.0f, SEAT_Y, 0.0f}, SEAT_SIZE);
     Part(chair, "Back", engine::Primitives::Box(), material,
          {0.0f, SEAT_Y + BACKREST_SIZE.y * 0.5f, -SEAT_SIZE.z * 0.5f}, BACKREST_SIZE);
-    Legs(chair, {SEAT_SIZE.x, SEAT_SIZE.z}, SEAT_Y - SEAT_SIZE.y * 0.5f, 0.08f, material);
+    Legs(chair, {0.0f, 0.0f}, {SEAT_SIZE.x, SEAT_SIZE.z}, SEAT_Y - SEAT_SIZE.y * 0.5f, 0.08f, material);
 }
 
 // Table tops of one size share one mesh, so they are still drawn together.
@@ -162,15 +164,20 @@ private:
 void DressTable(Table& table, engine::Resources* resources, bool playersTable, TableTops& tops) {
     engine::SceneObject& object = table.gameObject();
     const auto wood = Textured(resources, "Textures/table_wood", WOOD, "table_wood");
-    if (engine::SceneObject* top = object.FindDescendant("Top")) {
+    engine::SceneObject* top = object.FindDescendant("Top");
+    if (top) {
         if (auto* renderer = top->GetComponent<engine::MeshRenderer>()) renderer->sharedMaterials = {wood};
         if (auto* filter = top->GetComponent<engine::MeshFilter>()) {
             filter->mesh = tops.For(top->transform().localScale());
         }
     } else {
-        Part(object, "Top", tops.For(TABLE_TOP_SIZE), wood, {0.0f, TABLE_TOP_Y, 0.0f}, TABLE_TOP_SIZE);
+        top = &Part(object, "Top", tops.For(TABLE_TOP_SIZE), wood, {0.0f, TABLE_TOP_Y, 0.0f}, TABLE_TOP_SIZE);
     }
-    Legs(object, {TABLE_TOP_SIZE.x, TABLE_TOP_SIZE.z}, TABLE_TOP_Y - TABLE_TOP_SIZE.y * 0.5f, LEG_RADIUS, wood);
+    // The legs stand under the top's own corners, wherever the map put it and
+    // however large it made it (the top is a unit box scaled to its size).
+    const vec3 centre = top->transform().localPosition();
+    const vec3 size = top->transform().localScale();
+    Legs(object, {centre.x, centre.z}, {size.x, size.z}, centre.y - size.y * 0.5f, LEG_RADIUS, wood);
     const auto cloth = engine::MakeMaterial(CHAIR_RED, "chair");
     // The player's own seat has no chair: the camera sits there.
     for (const char* seatName : {Table::SEAT1_NAME, Table::SEAT2_NAME}) {
@@ -342,6 +349,15 @@ void Hall::DressBubbles(engine::SceneObject& challengerTemplate, engine::Resourc
     }
     if (engine::SceneObject* isIt = panel(ChallengerFormat::BUBBLE_IS_IT_NAME, {460.0f, 200.0f})) {
         text(*isIt, {0.0f, 15.0f}, {420.0f, 120.0f});
+    }
+    // The answer to the player: one big word.
+    if (engine::SceneObject* answer = panel(ChallengerFormat::BUBBLE_ANSWER_NAME, {320.0f, 190.0f})) {
+        text(*answer, {0.0f, 18.0f}, {280.0f, 110.0f});
+        if (auto* label = answer->GetComponentInChildren<engine::ui::Text>(true)) {
+            label->fontSize = 72;
+            label->resizeTextMaxSize = 72;
+            label->resizeTextMinSize = 36;
+        }
     }
 }
 

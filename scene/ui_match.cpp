@@ -44,6 +44,8 @@ const vec4 PLAYER_COLOR{0.30f, 0.78f, 0.36f, 1.0f};
 const vec4 CHALLENGER_COLOR{0.93f, 0.33f, 0.27f, 1.0f};
 const vec4 FLASH_RED{0.9f, 0.08f, 0.08f, 0.55f};
 const vec4 DIM{0.03f, 0.02f, 0.08f, 0.78f};
+const vec4 TOP_BAR_COLOR{0.12f, 0.09f, 0.18f, 0.82f};
+constexpr float TOP_BAR_HEIGHT = 240.0f;
 
 class Art {
 public:
@@ -448,6 +450,17 @@ MenuGame& BuildUIMatch(engine::SceneObject& parent, engine::Resources* resources
     screen.AddComponent<engine::Canvas>();
     MenuGame& menuGame = screen.AddComponent<MenuGame>();
 
+    // The top bar's backing: the hall stays behind it, not through it. It
+    // reaches just below the round stars, the race gauge and its names.
+    engine::RectTransform& bar = Place(screen, "TopBar", {0.5f, 1.0f}, {0.0f, -TOP_BAR_HEIGHT * 0.5f},
+                                       {0.0f, TOP_BAR_HEIGHT});
+    bar.anchorMin = {0.0f, 1.0f};
+    bar.anchorMax = {1.0f, 1.0f};
+    bar.sizeDelta = {0.0f, TOP_BAR_HEIGHT};
+    bar.SetAnchoredPosition({0.0f, -TOP_BAR_HEIGHT * 0.5f});
+    Decor(bar, nullptr, TOP_BAR_COLOR).preserveAspect = false;
+    menuGame.topBar = engine::Ref<engine::SceneObject>(bar.gameObject());
+
     engine::RectTransform& flash = Stretch(screen, "IWrongAnswer");
     engine::ui::Image& wrong = Decor(flash, nullptr, FLASH_RED);
     wrong.preserveAspect = false;
@@ -468,6 +481,12 @@ MenuGame& BuildUIMatch(engine::SceneObject& parent, engine::Resources* resources
                                                             "Skip"));
     // It grows with the yes and no buttons.
     menuGame.bSkip->transform().SetLocalScale(glm::vec3(0.0f));
+
+    // Above the player's card and the answer buttons, the card it points to.
+    engine::Text& wrongLine =
+        Label(Place(screen, "TWrongAnswer", {0.5f, 0.0f}, {0.0f, 540.0f}, {1000.0f, 130.0f}), 84, WHITE);
+    Outlined(wrongLine, 6.0f);
+    menuGame.tWrongAnswer = engine::Ref<engine::Text>(wrongLine);
 
     engine::Text& message =
         Label(Place(screen, "TMessage", {0.5f, 0.5f}, {0.0f, 330.0f}, {1000.0f, 200.0f}), 120, WHITE);

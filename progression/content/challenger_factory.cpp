@@ -111,6 +111,11 @@ void BuildBubbles(engine::SceneObject& root, const Pose& pose) {
     isIt.AddComponent<engine::ui::Image>();
     AddUiChild(isIt, ChallengerFormat::TEXT_NAME, BUBBLE_IS_IT_SIZE).AddComponent<engine::ui::Text>();
     isIt.SetActive(false);
+
+    engine::SceneObject& answer = AddUiChild(canvas, ChallengerFormat::BUBBLE_ANSWER_NAME, BUBBLE_IS_IT_SIZE);
+    answer.AddComponent<engine::ui::Image>();
+    AddUiChild(answer, ChallengerFormat::TEXT_NAME, BUBBLE_IS_IT_SIZE).AddComponent<engine::ui::Text>();
+    answer.SetActive(false);
 }
 
 }  // namespace

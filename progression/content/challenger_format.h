@@ -28,6 +28,7 @@ struct ChallengerFormat {
     static constexpr const char* CANVAS_NAME = "Canvas";
     static constexpr const char* BUBBLE_NAME = "DialogueBubble";
     static constexpr const char* BUBBLE_IS_IT_NAME = "DialogueBubbleIsIt";
+    static constexpr const char* BUBBLE_ANSWER_NAME = "DialogueBubbleAnswer";
     static constexpr const char* IMAGE_NAME = "Image";
     static constexpr const char* TEXT_NAME = "Text";
 

@@ -159,7 +159,8 @@ def tournament_map(index):
     return {
         "rounds": [{"tables": round_tables(n, ROUND_GRID[r])} for r, n in enumerate(ROUND_TABLES)],
         "figurants": figurants,
-        "reward": {"position": v3(0, 0, -7.5)},
+        # Behind the player's seat: seen from the hall, out of the match's own view.
+        "reward": {"position": v3(0, 0, -12.5)},
     }
 
 
