@@ -47,6 +47,10 @@ const std::vector<DynamicBox> DYNAMIC_BOXES = {
     // The player's guess and the challenger's: "Is it {0}?" with a name.
     {"/QuestionPlayer/Text", {}, {"Is it {0}?"}},
     {"/DialogueBubbleIsIt/Text", {}, {"Is it {0}?"}},
+    // The challenger's answer to the player's question or guess.
+    {"/DialogueBubbleAnswer/Text", {}, {"Yes!", "No!"}},
+    // The line over the player's card when the game refuses a wrong answer.
+    {"/TWrongAnswer", {}, {"Look at your card!"}},
     // The message line of the match: round names and praise, upper-cased.
     {"/MenuGame/TMessage", {"Round names (HUD message at match start)", "Praise after a good question (HUD message)"}, {},
      Casing::Upper},
