@@ -18,6 +18,31 @@ void UIBonuses::Awake() {
     debugInfinit = false;
 }
 
+void UIBonuses::OnEnable() {
+    // Shown once per profile: the first turn the bar is up says what each
+    // bonus does, and the store remembers it was read.
+    if (bonusesDataManager && !bonusesDataManager->HintsSeen()) ShowHints(true);
+}
+
+void UIBonuses::OnDisable() {
+    if (!_hintsShown) return;
+    const bool read = _hintsUpFor >= HINT_READ_TIME;
+    ShowHints(false);
+    if (read && bonusesDataManager) bonusesDataManager->SetHintsSeen();
+}
+
+void UIBonuses::Update() {
+    if (_hintsShown) _hintsUpFor += engine::Time().deltaTime();
+}
+
+void UIBonuses::ShowHints(bool shown) {
+    _hintsShown = shown;
+    _hintsUpFor = 0.0f;
+    for (UIBonusesBonus* button : GetBonuses()) {
+        if (button->hint) button->hint->SetActive(shown && !button->resource().hint.empty());
+    }
+}
+
 void UIBonuses::EditorGenerate() {
     if (!pfBonus || !content) {
         engine::Log::Error("UIBonuses " + gameObject().name + ": no button template or content to build the bar");

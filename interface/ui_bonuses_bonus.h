@@ -18,6 +18,9 @@ public:
     engine::Ref<engine::SceneObject> imageAds;
     engine::Ref<engine::Text> tNumber;
     engine::Ref<engine::Text> tName;
+    // The one-line hint beside the button, holding its text; shown by the bar.
+    engine::Ref<engine::SceneObject> hint;
+    engine::Ref<engine::Text> tHint;
 
     const UIBonuses::BonusResource& resource() const { return _resource; }
     void SetResource(const UIBonuses::BonusResource& value) { _resource = value; }

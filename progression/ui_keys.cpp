@@ -238,8 +238,17 @@ void UIKeys::ShowLitKeys(const engine::Ref<engine::SceneObject>& indicator) cons
     }
 }
 
+bool UIKeys::InGameKeysCovered() const {
+    if (uiBuyGift && uiBuyGift->activeSelf()) return true;
+    return std::any_of(indicatorCoveredBy.begin(), indicatorCoveredBy.end(),
+                       [](const engine::Ref<engine::SceneObject>& screen) {
+                           return screen && screen->activeInHierarchy();
+                       });
+}
+
 void UIKeys::Update() {
     if (uiBuyGifSeeAds) uiBuyGifSeeAds->interactable = AdsCalls::IsRewardBasedVideo();
+    if (uiInGameKeys) uiInGameKeys->SetActive(!InGameKeysCovered());
     ShowLitKeys(uiInGameKeys);
     if (uiBuyGift && uiBuyGift->activeSelf()) ShowLitKeys(uiBuyGiftKeys);
 }

@@ -27,6 +27,7 @@
 #include "progression/ui_keys.h"
 #include "services/ads_manager.h"
 #include "services/local_ad_network.h"
+#include "presentation/trap_tile.h"
 #include "support/game_fixture.h"
 #include "support/ui_input.h"
 #include "tests/services/services_fixture.h"
@@ -103,6 +104,17 @@ protected:
         const float x = card.pivot->transform().eulerAngles().x;
         return std::fmod(std::fmod(x, 360.0f) + 360.0f, 360.0f);
     }
+    // A standing card leans back at the angle of the card template's pivot.
+    float RestAngle() {
+        const engine::SceneObject* pivot = inventory().pfCardHolder->FindDescendant(Pendra::TrapTile::PIVOT_NAME);
+        EXPECT_NE(pivot, nullptr);
+        return pivot ? pivot->transform().localEulerAngles().x : 0.0f;
+    }
+    // The pivot's x angle from -180 to 180: a standing card leans at its resting angle.
+    static float SignedPivotX(const TrapInventory& card) {
+        const float x = PivotX(card);
+        return x > 180.0f ? x - 360.0f : x;
+    }
     // Runs an unlock show to its end.
     void FinishShow() {
         for (int i = 0; i < 200 && inventory().isAnimate; ++i) fixture.world().Step();
@@ -129,7 +141,7 @@ TEST_F(CollectionTest, TwentyFiveCharactersInFourRowsMakeSevenColumns) {
         EXPECT_EQ(card.character->characterName, "Cast" + std::to_string(k));
         const glm::vec3 position = card.transform().localPosition();
         EXPECT_FLOAT_EQ(position.x, 1.5f * static_cast<float>(k / 4)) << k;
-        EXPECT_FLOAT_EQ(position.z, 2.5f * static_cast<float>(k % 4)) << k;
+        EXPECT_FLOAT_EQ(position.z, inventory().elementSize.z * static_cast<float>(k % 4)) << k;
     }
     EXPECT_FLOAT_EQ(cards.back()->transform().localPosition().x, 9.0f) << "the last column holds one card";
 }
@@ -198,13 +210,15 @@ TEST_F(CollectionTest, TheGridGlidesAfterTheFingerAndCardsNearTheMiddleStand) {
     EXPECT_NEAR(controller().offset(), 2.76f, 0.05f);
     for (TrapInventory* card : inventory().GetTrapInventory()) {
         const float d = std::abs(card->transform().localPosition().x - controller().offset() - 1.5f);
+        const float rest = RestAngle();
         if (d <= 2.0f) {
-            EXPECT_NEAR(PivotX(*card), 0.0f, 0.01f) << card->character->characterName << " stands";
+            EXPECT_NEAR(SignedPivotX(*card), rest, 0.01f) << card->character->characterName << " stands";
         } else if (d >= 4.0f) {
             EXPECT_NEAR(PivotX(*card), 270.0f, 0.01f) << card->character->characterName << " lies flat";
         } else {
-            const float tilt = PivotX(*card) > 180.0f ? 360.0f - PivotX(*card) : PivotX(*card);
-            EXPECT_NEAR(tilt, 90.0f * (1.0f - (4.0f - d) * 0.5f), 0.05f) << card->character->characterName;
+            const float lowered = 1.0f - (4.0f - d) * 0.5f;
+            EXPECT_NEAR(SignedPivotX(*card), rest + lowered * (-90.0f - rest), 0.05f)
+                << card->character->characterName;
         }
     }
 }
@@ -302,7 +316,7 @@ TEST_F(CollectionTest, UnlockingACardFarRightSlidesToItFirstThenTurnsItAndReveal
     EXPECT_FALSE(card.fxUnlocked->activeSelf());
 
     fixture.world().StepSeconds(1.5f);
-    EXPECT_NEAR(PivotX(card) > 180.0f ? PivotX(card) - 360.0f : PivotX(card), 0.0f, 0.5f);
+    EXPECT_NEAR(SignedPivotX(card), RestAngle(), 0.5f);
     FinishShow();
     EXPECT_TRUE(card.fxUnlocked->activeSelf());
     EXPECT_TRUE(card.IsUnlocked());
