@@ -32,14 +32,22 @@ void UIBonuses::OnDisable() {
 }
 
 void UIBonuses::Update() {
-    if (_hintsShown) _hintsUpFor += engine::Time().deltaTime();
+    if (!_hintsShown) return;
+    // Only the player's own move counts as a sight of them: before the
+    // match starts, or under the gift screen, they wait.
+    const std::vector<UIBonusesBonus*> buttons = GetBonuses();
+    const bool usable = !canUse || (!buttons.empty() && canUse(*buttons.front()));
+    for (UIBonusesBonus* button : buttons) {
+        if (button->hint) button->hint->SetActive(usable && !button->resource().hint.empty());
+    }
+    if (usable) _hintsUpFor += engine::Time().deltaTime();
 }
 
 void UIBonuses::ShowHints(bool shown) {
     _hintsShown = shown;
     _hintsUpFor = 0.0f;
     for (UIBonusesBonus* button : GetBonuses()) {
-        if (button->hint) button->hint->SetActive(shown && !button->resource().hint.empty());
+        if (button->hint) button->hint->SetActive(false);
     }
 }
 

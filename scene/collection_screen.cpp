@@ -165,7 +165,7 @@ void BuildCanvas(engine::SceneObject& root, engine::Resources* resources, MenuIn
     menu.notEnough = engine::Ref<engine::CanvasGroup>(notEnough.gameObject().AddComponent<engine::CanvasGroup>());
     notEnough.gameObject().SetActive(false);
     menu.bWatchAds = engine::Ref<engine::Button>(
-        WideButton(screen, resources, "BWatchAds", {250.0f, 150.0f}, "UI/button_blue", "UI/icon_skip", "Watch ad", ""));
+        WideButton(screen, resources, "BWatchAds", {250.0f, 150.0f}, "UI/button_blue", "UI/icon_ad", "Watch ad", ""));
 }
 
 // The nameplate at the front edge of a card's place: a strip of the kind's

@@ -339,15 +339,15 @@ engine::Ref<UIBonusesBonus> BonusTemplate(engine::World& world, const Art& art) 
         Outlined(Label(Place(badge.gameObject(), "TNumber", {0.5f, 0.5f}, {0.0f, 2.0f}, {60.0f, 56.0f}), 40), 2.0f));
     engine::RectTransform& ads = Place(object, "ImageAds", {1.0f, 1.0f}, {-14.0f, -14.0f}, {70.0f, 70.0f});
     Decor(ads, art.Sprite("UI/button_round_yellow"));
-    Decor(Place(ads.gameObject(), "Icon", {0.5f, 0.5f}, {0.0f, 0.0f}, {46.0f, 46.0f}), art.Sprite("UI/icon_skip"));
+    Decor(Place(ads.gameObject(), "Icon", {0.5f, 0.5f}, {0.0f, 0.0f}, {46.0f, 46.0f}), art.Sprite("UI/icon_ad"));
     bonus.imageAds = engine::Ref<engine::SceneObject>(ads.gameObject());
     engine::Text& name = Outlined(Label(Place(object, "TName", {0.5f, 0.0f}, {0.0f, -18.0f}, {190.0f, 44.0f}), 34), 2.0f);
     name.gameObject().AddComponent<GameUtils::TranslatedText>();
     bonus.tName = engine::Ref<engine::Text>(name);
     // What the bonus does, on a dark strip to the button's left; shown by the bar.
-    engine::RectTransform& hint = Place(object, "Hint", {0.0f, 0.5f}, {-215.0f, 0.0f}, {400.0f, 84.0f});
+    engine::RectTransform& hint = Place(object, "Hint", {0.0f, 0.5f}, {-260.0f, 0.0f}, {500.0f, 76.0f});
     Decor(hint, art.Sprite("UI/panel"), vec4(0.08f, 0.06f, 0.14f, 0.85f)).preserveAspect = false;
-    engine::Text& hintText = Label(Place(hint.gameObject(), "THint", {0.5f, 0.5f}, {0.0f, 0.0f}, {370.0f, 70.0f}), 34);
+    engine::Text& hintText = Label(Place(hint.gameObject(), "THint", {0.5f, 0.5f}, {0.0f, 0.0f}, {470.0f, 60.0f}), 32);
     hintText.gameObject().AddComponent<GameUtils::TranslatedText>();
     bonus.tHint = engine::Ref<engine::Text>(hintText);
     bonus.hint = engine::Ref<engine::SceneObject>(hint.gameObject());
@@ -426,7 +426,7 @@ UIRescue& BuildRescue(engine::SceneObject& screen, const Art& art) {
     rescue.iGauge = engine::Ref<engine::ui::Image>(fill);
     rescue.tNumber = engine::Ref<engine::Text>(number);
     rescue.bYes = engine::Ref<engine::Button>(IconButton(panelObject, art, "BYes", {0.5f, 0.0f}, {0.0f, 250.0f},
-                                                         {620.0f, 170.0f}, "UI/button_green", "UI/icon_skip",
+                                                         {620.0f, 170.0f}, "UI/button_green", "UI/icon_ad",
                                                          "Watch ad"));
     engine::RectTransform& noThanks = Place(panelObject, "BNoThanks", {0.5f, 0.0f}, {0.0f, 95.0f}, {420.0f, 90.0f});
     engine::ui::Image& noThanksHit = Picture(noThanks, nullptr, vec4(1.0f, 1.0f, 1.0f, 0.0f));

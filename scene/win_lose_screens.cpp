@@ -32,7 +32,7 @@ engine::Ref<ParticlesController> CoinTemplate(engine::World& world, const Art& a
 
 UnlockMap& BuildUnlockGauge(engine::SceneObject& parent, const Art& art) {
     constexpr glm::vec2 GAUGE{620.0f, 70.0f};
-    engine::RectTransform& rect = Place(parent, "UnlockMap", {0.5f, 0.5f}, {40.0f, -145.0f}, GAUGE);
+    engine::RectTransform& rect = Place(parent, "UnlockMap", {0.5f, 0.5f}, {40.0f, -220.0f}, GAUGE);
     UnlockMap& gauge = rect.gameObject().AddComponent<UnlockMap>();
     Frame(rect, art.Sprite("UI/gauge_frame"));
     engine::ui::Image& fill = Decor(Place(rect.gameObject(), "IFill", {0.5f, 0.5f}, {0.0f, 0.0f},
@@ -54,10 +54,10 @@ UnlockMap& BuildUnlockGauge(engine::SceneObject& parent, const Art& art) {
                         "New tournament unlocked!", 38, GOLD),
              2.0f);
     // What the gauge counts, said over it and under it for a newcomer.
-    Outlined(Translated(Place(parent, "GaugeTitle", {0.5f, 0.5f}, {0.0f, -75.0f}, {900.0f, 56.0f}),
+    Outlined(Translated(Place(parent, "GaugeTitle", {0.5f, 0.5f}, {0.0f, -155.0f}, {900.0f, 56.0f}),
                         "Tournament progress", 44),
              2.0f);
-    Outlined(Translated(Place(parent, "GaugeHint", {0.5f, 0.5f}, {0.0f, -218.0f}, {900.0f, 48.0f}),
+    Outlined(Translated(Place(parent, "GaugeHint", {0.5f, 0.5f}, {0.0f, -295.0f}, {900.0f, 48.0f}),
                         "Win the final to unlock the next tournament", 34, glm::vec4(1.0f, 1.0f, 1.0f, 0.85f)),
              2.0f);
     return gauge;
@@ -119,14 +119,16 @@ MenuWin& BuildMenuWin(engine::SceneObject& parent) {
     engine::SceneObject& toHide = Stretch(screen, "ToHide").gameObject();
     win.toHide = engine::Ref<engine::SceneObject>(toHide);
     win.tYouWin = engine::Ref<engine::Text>(Ribbon(toHide, art, MenuWin::TITLE_KEY, {0.0f, -440.0f}, {880.0f, 190.0f}));
-    engine::RectTransform& lives = Place(toHide, "Lives", {0.5f, 1.0f}, {0.0f, -596.0f}, {700.0f, 80.0f});
+    // Under the reward, so the amount a watched ad adds floats up through
+    // the empty space above it, clear of every line.
+    engine::RectTransform& lives = Place(toHide, "Lives", {0.5f, 1.0f}, {0.0f, -1005.0f}, {700.0f, 80.0f});
     Outlined(Translated(Place(lives.gameObject(), "Label", {0.0f, 0.5f}, {250.0f, 0.0f}, {500.0f, 70.0f}),
                         "Choices left", 50),
              2.0f);
     win.tLives = engine::Ref<engine::Text>(Outlined(
         Label(Place(lives.gameObject(), "TLives", {1.0f, 0.5f}, {-90.0f, 0.0f}, {160.0f, 80.0f}), 70, GOLD), 3.0f));
     // What the number counts: the match was won with that many to spare.
-    Outlined(Translated(Place(toHide, "LivesHint", {0.5f, 1.0f}, {0.0f, -664.0f}, {900.0f, 46.0f}),
+    Outlined(Translated(Place(toHide, "LivesHint", {0.5f, 1.0f}, {0.0f, -1062.0f}, {900.0f, 46.0f}),
                         "Questions and guesses you did not need", 34, glm::vec4(1.0f, 1.0f, 1.0f, 0.85f)),
              2.0f);
     win.unlockCharacter = engine::Ref<UnlockMap>(BuildUnlockGauge(toHide, art));
@@ -144,7 +146,7 @@ MenuWin& BuildMenuWin(engine::SceneObject& parent) {
 
     win.bClaim = engine::Ref<engine::Button>(LabelButton(screen, art, "BClaim", {0.5f, 0.5f}, {0.0f, -440.0f},
                                                          {640.0f, 190.0f}, "UI/button_green", "Claim x3",
-                                                         "UI/icon_skip"));
+                                                         "UI/icon_ad"));
     win.popUp = engine::Ref<PopUp>(BuildClosingPanel(screen, art));
     if (engine::SceneObject* next = win.popUp->gameObject().FindDescendant("TNextRound")) {
         win.tNextRound = engine::Ref<engine::Text>(*next->GetComponent<engine::Text>());
