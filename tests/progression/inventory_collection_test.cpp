@@ -28,6 +28,7 @@
 #include "services/ads_manager.h"
 #include "services/local_ad_network.h"
 #include "presentation/trap_tile.h"
+#include "services/translated_text.h"
 #include "support/game_fixture.h"
 #include "support/ui_input.h"
 #include "tests/services/services_fixture.h"
@@ -126,6 +127,60 @@ protected:
     services_test::Content content;
     std::shared_ptr<engine::Resources> resources;
 };
+
+// Every card names its character and its kind; a card won elsewhere keeps
+// its name as well as its face hidden until it is won. The plate keeps to
+// the card's front edge, standing or lying flat.
+TEST_F(CollectionTest, EachCardCarriesANameplateOfItsNameAndKind) {
+    fixture.BuildGame();
+    fixture.AddCast(3);
+    struct Kind {
+        const char* name;
+        bool special, daily, tournament;
+        const char* word;
+    };
+    const std::vector<Kind> kinds{{"Plain", false, false, false, "Normal"},
+                                  {"Star", true, false, false, "Special"},
+                                  {"Sunny", false, true, false, "Daily"},
+                                  {"Champ", false, false, true, "Tournament"}};
+    for (const Kind& k : kinds) {
+        fixture.AddCharacterTemplate(k.name, [k](Character& c) {
+            c.isDefault = false;
+            c.isSpecial = k.special;
+            c.isDaily = k.daily;
+            c.isTournament = k.tournament;
+        });
+    }
+    fixture.world().Step();
+    game().dailyPopup->Hide();
+    Open();
+    const auto kindWord = [](const TrapInventory& card) {
+        const auto* translated = card.tKind->GetComponent<Pendra::GameUtils::TranslatedText>();
+        return translated ? translated->key : card.tKind->text;
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        TrapInventory* card = Card(k.name);
+        ASSERT_NE(card, nullptr);
+        ASSERT_TRUE(card->tName && card->tKind && card->nameplate);
+        EXPECT_EQ(kindWord(*card), k.word);
+        EXPECT_EQ(card->tName->text, std::string(k.word) == "Normal" ? k.name : TrapInventory::HIDDEN_NAME_TEXT);
+        // Locked, it lies flat: the plate is past its top, toward the eye.
+        const float foot = card->pivot->transform().localPosition().z;
+        EXPECT_LT(card->nameplate->transform().localPosition().z, foot - card->cardHeight);
+    }
+    EXPECT_EQ(Card("Cast0")->tName->text, "Cast0");
+    EXPECT_EQ(kindWord(*Card("Cast0")), "Normal");
+    // Standing, the plate is at its foot.
+    const TrapInventory& standing = *Card("Cast0");
+    const float foot = standing.pivot->transform().localPosition().z;
+    EXPECT_NEAR(standing.nameplate->transform().localPosition().z, foot - TrapInventory::NAMEPLATE_GAP, 0.01f);
+
+    inventory().Cards().UnlockCard("Star");
+    inventory().Refresh();
+    fixture.world().Step();
+    EXPECT_EQ(Card("Star")->tName->text, "Star") << "named once won";
+}
 
 TEST_F(CollectionTest, TwentyFiveCharactersInFourRowsMakeSevenColumns) {
     StartGame(25, 0);
@@ -227,14 +282,27 @@ TEST_F(CollectionTest, BuyingWithTooFewCoinsChangesNothingAndWithThePriceUnlocks
     StartGame(4, 6);
     Open();
     data().AddCoins(299, "test");
+    fixture.world().Step();
+    const auto* buyPicture = menu().bBuy->GetComponent<engine::ui::Image>();
+    ASSERT_NE(buyPicture, nullptr);
+    // Short of the price, BUY looks off yet still answers with the reason.
+    EXPECT_EQ(buyPicture->color, Pendra::MenuInventory::SHORT_COLOR);
+    EXPECT_TRUE(menu().bBuy->interactable);
+    ASSERT_TRUE(menu().notEnough);
+    EXPECT_FALSE(menu().notEnough->gameObject().activeInHierarchy());
     const int before = OwnedNormal();
     menu().bBuy->Press();
     fixture.world().Step();
     EXPECT_EQ(data().GetCoins(), 299);
     EXPECT_EQ(OwnedNormal(), before);
     EXPECT_FALSE(inventory().isAnimate);
+    EXPECT_TRUE(menu().notEnough->gameObject().activeInHierarchy()) << "Not enough coins";
+    fixture.world().StepSeconds(Pendra::MenuInventory::NOT_ENOUGH_TIME + Pendra::MenuInventory::NOT_ENOUGH_FADE + 0.1f);
+    EXPECT_FALSE(menu().notEnough->gameObject().activeInHierarchy()) << "the line fades away";
 
     data().AddCoins(1, "test");
+    fixture.world().Step();
+    EXPECT_EQ(buyPicture->color, glm::vec4(1.0f));
     fixture.world()->trace().OpenMemory();
     menu().bBuy->Press();
     EXPECT_EQ(data().GetCoins(), 0);
