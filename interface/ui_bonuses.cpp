@@ -20,15 +20,12 @@ void UIBonuses::Awake() {
 
 void UIBonuses::OnEnable() {
     // Shown once per profile: the first turn the bar is up says what each
-    // bonus does, and the store remembers it was read.
+    // bonus does, and the store remembers once they were up long enough.
     if (bonusesDataManager && !bonusesDataManager->HintsSeen()) ShowHints(true);
 }
 
 void UIBonuses::OnDisable() {
-    if (!_hintsShown) return;
-    const bool read = _hintsUpFor >= HINT_READ_TIME;
-    ShowHints(false);
-    if (read && bonusesDataManager) bonusesDataManager->SetHintsSeen();
+    if (_hintsShown) ShowHints(false);
 }
 
 void UIBonuses::Update() {
@@ -40,7 +37,11 @@ void UIBonuses::Update() {
     for (UIBonusesBonus* button : buttons) {
         if (button->hint) button->hint->SetActive(usable && !button->resource().hint.empty());
     }
-    if (usable) _hintsUpFor += engine::Time().deltaTime();
+    if (!usable) return;
+    const bool wasRead = _hintsUpFor >= HINT_READ_TIME;
+    _hintsUpFor += engine::Time().deltaTime();
+    // Stored as they become read; they stay up for the rest of this turn.
+    if (!wasRead && _hintsUpFor >= HINT_READ_TIME && bonusesDataManager) bonusesDataManager->SetHintsSeen();
 }
 
 void UIBonuses::ShowHints(bool shown) {

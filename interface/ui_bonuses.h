@@ -77,8 +77,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
-    // The hints count as read once they were up this long (a bar that only
-    // flashed by between two states is not a sight of them).
+    // The hints count as read, and are stored so, once they were up this
+    // long during the player's move (a turn cut shorter shows them again).
     static constexpr float HINT_READ_TIME = 1.5f;
     // The hints beside the buttons are up: the bar's first sight.
     bool HintsShown() const { return _hintsShown; }

@@ -99,9 +99,9 @@ TEST_F(UIBonusesTest, EachBonusSaysWhatItDoesOnTheFirstTurnOnly) {
     EXPECT_EQ(hintsUp(), 3) << "a turn too short to read them shows them again";
 
     screen.world().StepSeconds(2.0f);
-    bar().gameObject().SetActive(false);
     EXPECT_EQ(Stored("UIBonusesHINTS_SEEN1"), 1);
-    bar().gameObject().SetActive(true);
+    EXPECT_EQ(hintsUp(), 3) << "up for the rest of the turn";
+    newTurn();
     screen.world().StepSeconds(1.0f);
     EXPECT_EQ(hintsUp(), 0);
 }
