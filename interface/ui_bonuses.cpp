@@ -35,7 +35,7 @@ void UIBonuses::Update() {
     const std::vector<UIBonusesBonus*> buttons = GetBonuses();
     const bool usable = !canUse || (!buttons.empty() && canUse(*buttons.front()));
     for (UIBonusesBonus* button : buttons) {
-        if (button->hint) button->hint->SetActive(usable && !button->resource().hint.empty());
+        if (button->hint) button->hint->alpha = usable && !button->resource().hint.empty() ? 1.0f : 0.0f;
     }
     if (!usable) return;
     const bool wasRead = _hintsUpFor >= HINT_READ_TIME;
@@ -48,7 +48,7 @@ void UIBonuses::ShowHints(bool shown) {
     _hintsShown = shown;
     _hintsUpFor = 0.0f;
     for (UIBonusesBonus* button : GetBonuses()) {
-        if (button->hint) button->hint->SetActive(false);
+        if (button->hint) button->hint->alpha = 0.0f;
     }
 }
 

@@ -350,8 +350,11 @@ engine::Ref<UIBonusesBonus> BonusTemplate(engine::World& world, const Art& art) 
     engine::Text& hintText = Label(Place(hint.gameObject(), "THint", {0.5f, 0.5f}, {0.0f, 0.0f}, {470.0f, 60.0f}), 32);
     hintText.gameObject().AddComponent<GameUtils::TranslatedText>();
     bonus.tHint = engine::Ref<engine::Text>(hintText);
-    bonus.hint = engine::Ref<engine::SceneObject>(hint.gameObject());
-    hint.gameObject().SetActive(false);
+    auto& hintGroup = hint.gameObject().AddComponent<engine::CanvasGroup>();
+    hintGroup.alpha = 0.0f;
+    hintGroup.interactable = false;
+    hintGroup.blocksRaycasts = false;
+    bonus.hint = engine::Ref<engine::CanvasGroup>(hintGroup);
     return engine::Ref<UIBonusesBonus>(bonus);
 }
 

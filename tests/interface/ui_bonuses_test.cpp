@@ -75,7 +75,7 @@ TEST_F(UIBonusesTest, EachBonusSaysWhatItDoesOnTheFirstTurnOnly) {
     bar().canUse = [&playersMove](const UIBonusesBonus&) { return playersMove; };
     const auto hintsUp = [this] {
         int shown = 0;
-        for (const UIBonusesBonus* b : bar().GetBonuses()) shown += b->hint && b->hint->activeInHierarchy() ? 1 : 0;
+        for (const UIBonusesBonus* b : bar().GetBonuses()) shown += b->hint && b->hint->alpha > 0.0f ? 1 : 0;
         return shown;
     };
     const auto newTurn = [this] {

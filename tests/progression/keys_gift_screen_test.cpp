@@ -12,6 +12,7 @@
 
 #include "core/character.h"
 #include "engine/scene3d/renderer.h"
+#include "engine/ui/canvas.h"
 #include "progression/gift_element.h"
 #include "progression/inventory_data_manager.h"
 #include "progression/inventory.h"
@@ -128,13 +129,17 @@ TEST_F(GiftScreen, TheTopRightKeysGiveWayToTheGiftScreenAndTheRescue) {
     OpenWithKeys(3);
     ASSERT_TRUE(scene.keys().isOpen);
     engine::SceneObject& topRight = *scene.keys().uiInGameKeys;
-    EXPECT_FALSE(topRight.activeInHierarchy());
+    const auto shown = [&topRight] {
+        const auto* group = topRight.GetComponent<engine::CanvasGroup>();
+        return topRight.activeInHierarchy() && (!group || group->alpha > 0.0f);
+    };
+    EXPECT_FALSE(shown());
     for (std::size_t slot = 0; slot < 3; ++slot) {
         EXPECT_TRUE(scene.keys().uiBuyGiftKeys->GetChild(slot).GetChild(0).activeInHierarchy()) << slot;
     }
     scene.keys().Hide();
     scene.world().Step();
-    ASSERT_TRUE(topRight.activeInHierarchy());
+    ASSERT_TRUE(shown());
     for (std::size_t slot = 0; slot < 3; ++slot) EXPECT_TRUE(topRight.GetChild(slot).GetChild(0).activeSelf()) << slot;
 
     ASSERT_FALSE(scene.keys().indicatorCoveredBy.empty()) << "the rescue offer is wired";
@@ -144,10 +149,10 @@ TEST_F(GiftScreen, TheTopRightKeysGiveWayToTheGiftScreenAndTheRescue) {
     scene.game().menuGame->rescue->Show([](bool) {});
     scene.world().Step();
     ASSERT_TRUE(rescue.activeInHierarchy());
-    EXPECT_FALSE(topRight.activeInHierarchy());
+    EXPECT_FALSE(shown());
     rescue.SetActive(false);
     scene.world().Step();
-    EXPECT_TRUE(topRight.activeInHierarchy());
+    EXPECT_TRUE(shown());
 }
 
 TEST_F(GiftScreenWithAds, EachBoxCostsAKeyThenTheAdOfferAndNoThanksFollow) {
