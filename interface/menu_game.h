@@ -27,6 +27,8 @@ class UISteps;
 class MenuGame : public engine::ComponentT<MenuGame, PDBehaviour> {
 public:
     static constexpr const char* SCREEN_NAME = "MenuGame";
+    // The skip button's label: skipping plays a rewarded ad first.
+    static constexpr const char* SKIP_KEY = "Skip (ad)";
     static constexpr float MESSAGE_SCALE_TIME = 1.0f;
     static constexpr float MESSAGE_FADE_IN_TIME = 0.5f;
     static constexpr float MESSAGE_FADE_OUT_TIME = 0.2f;

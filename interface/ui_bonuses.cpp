@@ -18,6 +18,40 @@ void UIBonuses::Awake() {
     debugInfinit = false;
 }
 
+void UIBonuses::OnEnable() {
+    // Shown once per profile: the first turn the bar is up says what each
+    // bonus does, and the store remembers once they were up long enough.
+    if (bonusesDataManager && !bonusesDataManager->HintsSeen()) ShowHints(true);
+}
+
+void UIBonuses::OnDisable() {
+    if (_hintsShown) ShowHints(false);
+}
+
+void UIBonuses::Update() {
+    if (!_hintsShown) return;
+    // Only the player's own move counts as a sight of them: before the
+    // match starts, or under the gift screen, they wait.
+    const std::vector<UIBonusesBonus*> buttons = GetBonuses();
+    const bool usable = !canUse || (!buttons.empty() && canUse(*buttons.front()));
+    for (UIBonusesBonus* button : buttons) {
+        if (button->hint) button->hint->alpha = usable && !button->resource().hint.empty() ? 1.0f : 0.0f;
+    }
+    if (!usable) return;
+    const bool wasRead = _hintsUpFor >= HINT_READ_TIME;
+    _hintsUpFor += engine::Time().deltaTime();
+    // Stored as they become read; they stay up for the rest of this turn.
+    if (!wasRead && _hintsUpFor >= HINT_READ_TIME && bonusesDataManager) bonusesDataManager->SetHintsSeen();
+}
+
+void UIBonuses::ShowHints(bool shown) {
+    _hintsShown = shown;
+    _hintsUpFor = 0.0f;
+    for (UIBonusesBonus* button : GetBonuses()) {
+        if (button->hint) button->hint->alpha = 0.0f;
+    }
+}
+
 void UIBonuses::EditorGenerate() {
     if (!pfBonus || !content) {
         engine::Log::Error("UIBonuses " + gameObject().name + ": no button template or content to build the bar");

@@ -28,6 +28,9 @@ public:
         engine::SpritePtr image;
         // Label under the button, shown as is.
         std::string name;
+        // What the bonus does, in one line, shown beside it the first time
+        // the bar is seen (a translation key).
+        std::string hint;
     };
 
     inline static const std::string SOUND_BONUS = "uibonuses-bonus";
@@ -71,12 +74,24 @@ public:
     bool IsTaking() const { return _taking; }
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+    // The hints count as read, and are stored so, once they were up this
+    // long during the player's move (a turn cut shorter shows them again).
+    static constexpr float HINT_READ_TIME = 1.5f;
+    // The hints beside the buttons are up: the bar's first sight.
+    bool HintsShown() const { return _hintsShown; }
 
 private:
+    void ShowHints(bool shown);
+
     // One bonus at a time: a tap during the take animation is no second use.
     bool _taking = false;
     // A refill ad was asked for and has not answered yet.
     bool _refilling = false;
+    bool _hintsShown = false;
+    float _hintsUpFor = 0.0f;
 };
 
 }  // namespace Pendra

@@ -37,6 +37,10 @@ void UIBonusesBonus::Start() {
         // A label the scene made translatable follows the player's language.
         if (auto* translated = tName->GetComponent<GameUtils::TranslatedText>()) translated->SetKey(_resource.name);
     }
+    if (tHint) {
+        tHint->text = _resource.hint;
+        if (auto* translated = tHint->GetComponent<GameUtils::TranslatedText>()) translated->SetKey(_resource.hint);
+    }
     UpdateIHM();
 }
 

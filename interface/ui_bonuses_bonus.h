@@ -5,6 +5,7 @@
 #include "core/pd_behaviour.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "interface/ui_bonuses.h"
 
@@ -18,6 +19,11 @@ public:
     engine::Ref<engine::SceneObject> imageAds;
     engine::Ref<engine::Text> tNumber;
     engine::Ref<engine::Text> tName;
+    // The one-line hint beside the button, holding its text; shown by the
+    // bar through its group's alpha, so showing it changes nothing of the
+    // scene's shape.
+    engine::Ref<engine::CanvasGroup> hint;
+    engine::Ref<engine::Text> tHint;
 
     const UIBonuses::BonusResource& resource() const { return _resource; }
     void SetResource(const UIBonuses::BonusResource& value) { _resource = value; }

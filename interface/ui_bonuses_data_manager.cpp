@@ -21,6 +21,10 @@ void UIBonusesDataManager::AddBonus(const std::string& k, int nb, const std::str
 
 void UIBonusesDataManager::ConsumeBonus(const std::string& k) { Store(k, std::max(GetBonus(k) - 1, 0), "spend"); }
 
+bool UIBonusesDataManager::HintsSeen() const { return GetInt(HINTS_SEEN, 0) == 1; }
+
+void UIBonusesDataManager::SetHintsSeen() { SetInt(HINTS_SEEN, 1); }
+
 void UIBonusesDataManager::Store(const std::string& k, int count, const std::string& reason) {
     SetInt(BONUS + k, count);
     engine::Trace::Emit("bonus",

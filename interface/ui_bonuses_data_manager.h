@@ -11,6 +11,8 @@ namespace Pendra {
 class UIBonusesDataManager : public engine::ComponentT<UIBonusesDataManager, ADataManager> {
 public:
     static constexpr const char* BONUS = "BONUS";
+    // Set once the player has seen what each bonus does.
+    static constexpr const char* HINTS_SEEN = "HINTS_SEEN";
 
     UIBonusesDataManager();
 
@@ -22,6 +24,8 @@ public:
     void AddBonus(const std::string& k, int nb, const std::string& reason);
     // Never below 0.
     void ConsumeBonus(const std::string& k);
+    bool HintsSeen() const;
+    void SetHintsSeen();
 
 private:
     void Store(const std::string& k, int count, const std::string& reason);

@@ -177,6 +177,23 @@ engine::MeshPtr TrapTile::ModelMesh(const glm::vec2& size, float cardLean) {
     return DoorAndCard(size, cardLean, true);
 }
 
+engine::MeshPtr TrapTile::CardMesh(const glm::vec2& size) {
+    MeshBuilder builder(2);
+    const float cardWidth = (size.x - 2.0f * RIM) * CARD_WIDTH_SHARE;
+    const float faceWidth = cardWidth - 2.0f * CARD_BORDER;
+    const float faceHeight = faceWidth * CARD_ASPECT;
+    const float cardHeight = faceHeight + 2.0f * CARD_BORDER;
+    builder.AddBox(0, {-cardWidth * 0.5f, 0.0f, -CARD_THICKNESS * 0.5f}, {cardWidth * 0.5f, cardHeight, CARD_THICKNESS * 0.5f});
+    builder.AddFace(1, {0.0f, cardHeight * 0.5f, -CARD_THICKNESS * 0.5f - 0.004f}, {0, 0, -1}, {0, 1, 0},
+                    faceWidth * 0.5f, faceHeight * 0.5f);
+    return builder.Finish();
+}
+
+float TrapTile::CardHeight(const glm::vec2& size) {
+    const float faceWidth = (size.x - 2.0f * RIM) * CARD_WIDTH_SHARE - 2.0f * CARD_BORDER;
+    return faceWidth * CARD_ASPECT + 2.0f * CARD_BORDER;
+}
+
 Trap& TrapTile::Build(engine::SceneObject& tile, const Look& look) {
     const std::pair<float, float> size{look.size.x, look.size.y};
     AddPart(tile, RIM_NAME, SharedMesh(std::make_tuple(0, size), [&] { return RimMesh(look.size, ALL_FACES); }), RIM_COLOR);

@@ -45,6 +45,10 @@ public:
     static Trap& Build(engine::SceneObject& tile, const Look& look);
     // The mesh of the trapdoor and its card for a tile of `size`.
     static engine::MeshPtr ModelMesh(const glm::vec2& size, float cardLean);
+    // The card alone, upright, its foot on the origin and its face toward -z:
+    // a card of the collection, which turns about its foot.
+    static engine::MeshPtr CardMesh(const glm::vec2& size);
+    static float CardHeight(const glm::vec2& size);
 };
 
 }  // namespace Pendra

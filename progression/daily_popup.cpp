@@ -78,6 +78,8 @@ void DailyPopup::Init() {
         }
     }
     const int slots = static_cast<int>(GetDailyPopupCharacter().size());
+    // The first day gives nothing yet: the popup says when the first comes.
+    if (tComeBack) tComeBack->gameObject().SetActive(unlockDay < slots - 1);
     if ((unlockDay < 0 || unlockDay >= slots) && tThanks) {
         if (auto* translated = tThanks->GetComponent<GameUtils::TranslatedText>()) {
             translated->SetKey(NO_CHARACTER_LABEL);

@@ -25,6 +25,8 @@ public:
     static constexpr const char* SCREEN_NAME = "DailyPopup";
     // The label of the close button on a day without a character.
     static constexpr const char* NO_CHARACTER_LABEL = "OK";
+    // Said while a day's character is still to come.
+    static constexpr const char* COME_BACK_KEY = "Come back tomorrow!";
 
     // One day slot (carries a DailyPopupCharacter).
     engine::Ref<engine::SceneObject> pfCharacter;
@@ -32,6 +34,8 @@ public:
     engine::Ref<DailyPopupDataManager> dailyPopupDataManager;
     engine::Ref<engine::Button> bThanks;
     engine::Ref<engine::Text> tThanks;
+    // "Come back tomorrow!", shown while a later day still has a character.
+    engine::Ref<engine::Text> tComeBack;
     // The slots are laid out in rows under `container`, centred on it.
     int slotsPerRow = 4;
     glm::vec2 slotSpacing{230.0f, 330.0f};

@@ -36,6 +36,25 @@ void MenuInventory::UpdateIHM() const {
     if (bWatchAds) bWatchAds->interactable = canUnlock && AdsCalls::IsRewardBasedVideo();
     if (bBack) bBack->interactable = !(INVENTORY && INVENTORY->isAnimate);
     if (tCoins && DATAMANAGER) tCoins->text = std::to_string(DATAMANAGER->GetCoins());
+    if (bBuy) {
+        if (auto* picture = bBuy->GetComponent<engine::ui::Image>()) {
+            picture->color = canUnlock && !CanAfford() ? SHORT_COLOR : glm::vec4(1.0f);
+        }
+    }
+}
+
+bool MenuInventory::CanAfford() const { return DATAMANAGER && DATAMANAGER->GetCoins() >= Inventory::SKIN_PRICE; }
+
+void MenuInventory::SayNotEnough() const {
+    if (!notEnough) return;
+    engine::SceneObject& line = notEnough->gameObject();
+    engine::DOTween::Kill(line);
+    line.SetActive(true);
+    notEnough->alpha = 1.0f;
+    const engine::Ref<engine::SceneObject> shown(line);
+    notEnough->DOFade(0.0f, NOT_ENOUGH_FADE).SetDelay(NOT_ENOUGH_TIME).OnComplete([shown] {
+        if (shown) shown->SetActive(false);
+    });
 }
 
 void MenuInventory::Buy() const {
@@ -45,7 +64,10 @@ void MenuInventory::Buy() const {
     }
     // The price is only taken when a card can be given for it.
     if (!INVENTORY->CanUnlockCard()) return;
-    if (DATAMANAGER->GetCoins() < Inventory::SKIN_PRICE) return;
+    if (!CanAfford()) {
+        SayNotEnough();
+        return;
+    }
     DATAMANAGER->AddCoins(-Inventory::SKIN_PRICE, "buy");
     INVENTORY->UnlockRandom();
 }

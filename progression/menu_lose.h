@@ -12,6 +12,8 @@ namespace Pendra {
 class MenuLose : public engine::ComponentT<MenuLose, PDBehaviour> {
 public:
     static constexpr const char* TITLE_KEY = "You lose";
+    // The retry button's label: it leads home, where the tournament restarts.
+    static constexpr const char* RETRY_KEY = "Home";
 
     engine::Ref<engine::Button> bRetry;
     engine::Ref<engine::Text> tYouLose;

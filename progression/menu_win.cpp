@@ -1,5 +1,6 @@
 #include "progression/menu_win.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/game.h"
@@ -13,6 +14,7 @@
 #include "progression/unlock_map.h"
 #include "services/ads_calls.h"
 #include "services/pd_extensions.h"
+#include "services/translated_text.h"
 
 namespace Pendra {
 
@@ -176,7 +178,25 @@ void MenuWin::Take() {
     });
 }
 
+std::string MenuWin::NextRoundKey() {
+    const Game* game = GAME.get();
+    if (!game || !game->map || game->map->IsLastMap()) return TOURNAMENT_WON_KEY;
+    const std::size_t next = static_cast<std::size_t>(std::max(game->round + 1, 0));
+    return next < Map::RoundText.size() ? Map::RoundText[next] : TOURNAMENT_WON_KEY;
+}
+
+void MenuWin::ShowNextRound() const {
+    if (!tNextRound) return;
+    const std::string key = NextRoundKey();
+    if (auto* translated = tNextRound->GetComponent<GameUtils::TranslatedText>()) {
+        translated->SetKey(key);
+    } else {
+        tNextRound->text = GameServices::GetString(key);
+    }
+}
+
 void MenuWin::PopUp() {
+    ShowNextRound();
     if (bClaim) {
         engine::DOTween::Kill(bClaim->gameObject(), true);
         bClaim->transform().DOScale(0.0f, POPUP_TIME).SetEase(engine::Ease::InBounce);

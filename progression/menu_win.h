@@ -3,6 +3,8 @@
 // the coins flying into the counter, the map-unlock gauge, and the closing
 // panel that leads to the next round or, after the final, home.
 
+#include <string>
+
 #include "core/pd_behaviour.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
@@ -30,6 +32,8 @@ public:
     static constexpr float POPUP_START_SCALE = 0.1f;
     static constexpr const char* SOUND_WIN = "win";
     static constexpr const char* TITLE_KEY = "You win";
+    // The closing panel's line after the final: no round follows.
+    static constexpr const char* TOURNAMENT_WON_KEY = "Tournament won!";
 
     engine::Ref<ParticlesController> moneyParticle;
     engine::Ref<UnlockMap> unlockCharacter;
@@ -40,6 +44,8 @@ public:
     engine::Ref<engine::Text> tCoins;
     engine::Ref<engine::Text> tYouWin;
     engine::Ref<engine::SceneObject> toHide;
+    // The closing panel's line naming the round the close button leads to.
+    engine::Ref<engine::Text> tNextRound;
 
     // Resets the offer and shows the screen.
     virtual void Display();
@@ -51,6 +57,9 @@ public:
     void Take();
     // Swaps the reward for the closing panel.
     void PopUp();
+    // The translation key of what the closing panel leads to: the next
+    // round's name, or the tournament won after the final.
+    static std::string NextRoundKey();
     // The next round, or home after the final.
     void EndWin();
 
@@ -64,6 +73,7 @@ public:
     void Update() override;
 
 private:
+    void ShowNextRound() const;
     void Claim();
     void NoThanks();
     engine::SceneObject* CoinGroup() const;

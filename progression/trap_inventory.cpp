@@ -13,6 +13,7 @@
 #include "progression/resources_manager.h"
 #include "services/pd_manager.h"
 #include "services/sound_manager.h"
+#include "services/translated_text.h"
 #include "services/vibration_manager.h"
 
 namespace Pendra {
@@ -77,9 +78,50 @@ void TrapInventory::LoadLocked(bool force) {
     } else {
         locked = lockedNormal;
     }
+    ShowNameplate();
     if (character->IsNormal() || _isUnlocked) return;
     // A card won elsewhere keeps its face hidden until it is won.
     HideFace();
+}
+
+const char* TrapInventory::KindKey(const Character& c) {
+    if (c.isSpecial) return "Special";
+    if (c.isDaily) return "Daily";
+    if (c.isTournament) return "Tournament";
+    return "Normal";
+}
+
+glm::vec4 TrapInventory::KindColor() const {
+    if (!character) return NORMAL_COLOR;
+    if (character->isSpecial) return cSpecial;
+    if (character->isDaily) return cDaily;
+    if (character->isTournament) return cTournament;
+    return NORMAL_COLOR;
+}
+
+void TrapInventory::ShowNameplate() const {
+    if (!character) return;
+    // The rarer cards keep their surprise: no face and no name until won.
+    const bool named = _isUnlocked || character->IsNormal();
+    const std::string name = named ? character->characterName : HIDDEN_NAME_TEXT;
+    if (tName && tName->text != name) tName->text = name;
+    if (tKind) {
+        if (auto* translated = tKind->GetComponent<GameUtils::TranslatedText>()) {
+            if (translated->key != KindKey(*character)) translated->SetKey(KindKey(*character));
+        } else {
+            tKind->text = KindKey(*character);
+        }
+    }
+    if (tKind) tKind->color = KindColor();
+}
+
+void TrapInventory::PlaceNameplate() const {
+    if (!nameplate || !pivot) return;
+    // The card turns about its foot: flat, its top lies toward the eye.
+    const float angle = glm::radians(PivotAngleX());
+    const glm::vec3 foot = pivot->transform().localPosition();
+    const float front = foot.z + std::min(0.0f, cardHeight * std::sin(angle)) - NAMEPLATE_GAP;
+    nameplate->transform().SetLocalPosition({foot.x, 0.0f, front});
 }
 
 void TrapInventory::HideFace() {
@@ -91,6 +133,7 @@ void TrapInventory::HideFace() {
 void TrapInventory::Update() {
     UpdateRotation();
     if (_isUnlocked && !inTween) LoadLocked(false);
+    PlaceNameplate();
 }
 
 float TrapInventory::PivotAngleX() const {

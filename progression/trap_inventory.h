@@ -9,6 +9,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/data/sprite.h"
+#include "engine/ui/graphic.h"
 #include "presentation/trap.h"
 
 namespace Pendra {
@@ -38,6 +39,18 @@ public:
     bool inTween = false;
     // The cover of the card's kind.
     engine::Ref<engine::SceneObject> locked;
+    // The nameplate under the card: the character's name (a question mark
+    // while a card won elsewhere is still locked) on a strip of its kind's
+    // colour, with the kind's word.
+    engine::Ref<engine::Text> tName;
+    engine::Ref<engine::Text> tKind;
+    // The nameplate's object: it keeps to the card's front edge, at the
+    // card's foot while it stands and past its top while it lies flat.
+    engine::Ref<engine::SceneObject> nameplate;
+    float cardHeight = 1.0f;
+    static constexpr float NAMEPLATE_GAP = 0.08f;
+    static constexpr const char* HIDDEN_NAME_TEXT = "?";
+    inline static const glm::vec4 NORMAL_COLOR{0.72f, 0.8f, 0.95f, 1.0f};
 
     // Shows character `index` of the collection on this card.
     void Init(int index);
@@ -59,10 +72,19 @@ private:
     void LoadLocked(bool force);
     // The card of a special, daily or tournament character shows its cover picture.
     void HideFace();
+    void ShowNameplate() const;
+    void PlaceNameplate() const;
     void SetPivotAngleX(float angle) const;
     float PivotAngleX() const;
     void FinishUnlock(const engine::TexturePtr& face);
     static engine::SpritePtr PictureUnder(const engine::SceneObject* cover, const char* child);
+
+public:
+    // The translation key of the card kind of `c`: "Normal", "Special", "Daily" or "Tournament".
+    static const char* KindKey(const Character& c);
+    glm::vec4 KindColor() const;
+
+private:
 
     int _index = 0;
     bool _isUnlocked = false;

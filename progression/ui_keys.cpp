@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/scene3d/camera.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "presentation/cam.h"
 #include "progression/gift_element.h"
@@ -238,8 +239,26 @@ void UIKeys::ShowLitKeys(const engine::Ref<engine::SceneObject>& indicator) cons
     }
 }
 
+bool UIKeys::InGameKeysCovered() const {
+    if (uiBuyGift && uiBuyGift->activeSelf()) return true;
+    return std::any_of(indicatorCoveredBy.begin(), indicatorCoveredBy.end(),
+                       [](const engine::Ref<engine::SceneObject>& screen) {
+                           return screen && screen->activeInHierarchy();
+                       });
+}
+
 void UIKeys::Update() {
     if (uiBuyGifSeeAds) uiBuyGifSeeAds->interactable = AdsCalls::IsRewardBasedVideo();
+    if (uiInGameKeys) {
+        // Faded rather than deactivated where the scene gives it a group:
+        // giving way then changes nothing of the scene's shape.
+        const bool covered = InGameKeysCovered();
+        if (auto* group = uiInGameKeys->GetComponent<engine::CanvasGroup>()) {
+            group->alpha = covered ? 0.0f : 1.0f;
+        } else {
+            uiInGameKeys->SetActive(!covered);
+        }
+    }
     ShowLitKeys(uiInGameKeys);
     if (uiBuyGift && uiBuyGift->activeSelf()) ShowLitKeys(uiBuyGiftKeys);
 }

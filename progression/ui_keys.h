@@ -55,6 +55,9 @@ public:
     engine::Ref<engine::SceneObject> pfGift;
     engine::Ref<engine::Button> uiBuyGifSeeAds;
     engine::Ref<engine::Button> uiBuyGiftNoThanks;
+    // Screens drawn under the key indicator that it gives way to while they
+    // are up (the rescue offer): their titles sit where the keys do.
+    std::vector<engine::Ref<engine::SceneObject>> indicatorCoveredBy;
 
     // The gift screen is open: a won character waits until it closes. Written
     // only by the panel itself.
@@ -93,6 +96,9 @@ private:
     void FlyKeyToIndicator(engine::SceneObject& key);
     void CollectKey();
     void ShowLitKeys(const engine::Ref<engine::SceneObject>& indicator) const;
+    // The top-right indicator hides under the gift screen, whose own
+    // indicator counts the keys there, and under the screens that cover it.
+    bool InGameKeysCovered() const;
 
     GiftHandler _giftHandler;
     std::optional<ResourceGift> _offeredGift;

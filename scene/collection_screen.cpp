@@ -30,6 +30,11 @@ const vec4 GOLD{1.0f, 0.84f, 0.25f, 1.0f};
 const vec4 BACKGROUND{0.13f, 0.1f, 0.2f, 1.0f};
 // The tile of a card: a little larger than a board's, for a picture to look at.
 const TrapTile::Look CARD_LOOK{{1.2f, 1.5f}, nullptr, 35.0f};
+// How far a standing card leans back, in degrees.
+constexpr float CARD_LEAN = 30.0f;
+// Under the screen's own canvas, so the buttons stay over the nameplates.
+constexpr int NAMEPLATE_SORTING_ORDER = CollectionLayout::SORTING_ORDER - 1;
+const vec4 NAMEPLATE_COLOR{0.08f, 0.06f, 0.14f, 0.9f};
 
 engine::SpritePtr Picture(engine::Resources* resources, const std::string& path) {
     if (!resources) return nullptr;
@@ -152,21 +157,64 @@ void BuildCanvas(engine::SceneObject& root, engine::Resources* resources, MenuIn
     menu.bBuy = engine::Ref<engine::Button>(WideButton(screen, resources, "BBuy", {-250.0f, 150.0f},
                                                        "UI/button_green", "UI/coin_stack", "Buy",
                                                        std::to_string(Inventory::SKIN_PRICE)));
+    // Over the buttons, shown when BUY is pressed short of coins.
+    engine::RectTransform& notEnough = Place(screen, "TNotEnough", {0.5f, 0.0f}, {0.0f, 420.0f}, {900.0f, 90.0f});
+    Image(notEnough, Picture(resources, "UI/panel"), false).color = NAMEPLATE_COLOR;
+    engine::Text& notEnoughText =
+        Translated(Place(notEnough.gameObject(), "Text", {0.5f, 0.5f}, {0.0f, 0.0f}, {860.0f, 70.0f}),
+                   MenuInventory::NOT_ENOUGH_KEY, 54);
+    notEnoughText.color = GOLD;
+    menu.notEnough = engine::Ref<engine::CanvasGroup>(notEnough.gameObject().AddComponent<engine::CanvasGroup>());
+    notEnough.gameObject().SetActive(false);
     menu.bWatchAds = engine::Ref<engine::Button>(
-        WideButton(screen, resources, "BWatchAds", {250.0f, 150.0f}, "UI/button_blue", "UI/icon_skip", "Watch ad", ""));
+        WideButton(screen, resources, "BWatchAds", {250.0f, 150.0f}, "UI/button_blue", "UI/icon_ad", "Watch ad", ""));
+}
+
+// The nameplate at the front edge of a card's place: a strip of the kind's
+// colour with the name over the kind's word. It keeps its size on screen.
+void BuildNameplate(engine::SceneObject& card, engine::Resources* resources, engine::Camera* eye,
+                    TrapInventory& trap, float cardHeight) {
+    engine::SceneObject& anchor = card.CreateChild("Nameplate");
+    anchor.transform().SetLocalPosition({0.0f, 0.0f, -cardHeight * 0.5f - 0.08f});
+    auto& canvas = anchor.AddComponent<engine::Canvas>();
+    canvas.renderMode = engine::Canvas::RenderMode::WorldAnchored;
+    canvas.sortingOrder = NAMEPLATE_SORTING_ORDER;
+    if (eye) canvas.worldCamera = engine::Ref<engine::Camera>(*eye);
+    engine::RectTransform& strip = Place(anchor, "Strip", {0.5f, 0.5f}, {0.0f, 0.0f}, {170.0f, 66.0f});
+    strip.pivot = {0.5f, 1.0f};
+    strip.SetAnchoredPosition({0.0f, 0.0f});
+    Image(strip, Picture(resources, "UI/panel"), false).color = NAMEPLATE_COLOR;
+    trap.nameplate = engine::Ref<engine::SceneObject>(anchor);
+    trap.cardHeight = cardHeight;
+    trap.tName = engine::Ref<engine::Text>(
+        Label(Place(strip.gameObject(), "TName", {0.5f, 1.0f}, {0.0f, -21.0f}, {160.0f, 36.0f}), "", 32));
+    trap.tKind = engine::Ref<engine::Text>(
+        Translated(Place(strip.gameObject(), "TKind", {0.5f, 0.0f}, {0.0f, 16.0f}, {160.0f, 26.0f}), "Normal", 24));
 }
 
 }  // namespace
 
-engine::Ref<engine::SceneObject> BuildCardTemplate(engine::World& world, engine::Resources* resources) {
+engine::Ref<engine::SceneObject> BuildCardTemplate(engine::World& world, engine::Resources* resources,
+                                                   engine::Camera* eye) {
     engine::SceneObject& card = world.CreateTemplate("CardHolder");
     Trap& tile = TrapTile::Build(card, CARD_LOOK);
     // The tile comes with a board's trap; a card is the collection's own kind.
     const engine::Ref<engine::SceneObject> pivot = tile.pivot;
     world.DestroyImmediate(&tile);
-    // A card has no hole under it: a locked card lies face down where its trapdoor hangs.
+    // A card has no hole under it: a locked card lies face down on the table.
     for (const char* part : {TrapTile::RIM_NAME, TrapTile::HOLE_NAME}) {
         if (engine::SceneObject* piece = card.FindDescendant(part)) piece->SetActive(false);
+    }
+    // No trapdoor either: the card alone turns about its foot, so a locked
+    // card is one card lying face down and a standing one rises from where
+    // it lay, its foot at the back of its place.
+    const float height = TrapTile::CardHeight(CARD_LOOK.size);
+    if (pivot) {
+        if (engine::SceneObject* model = pivot->FindDescendant(Trap::MODEL_NAME)) {
+            if (auto* filter = model->GetComponent<engine::MeshFilter>()) filter->mesh = TrapTile::CardMesh(CARD_LOOK.size);
+        }
+        pivot->transform().SetLocalPosition({0.0f, 0.03f, height * 0.5f});
+        pivot->transform().SetLocalEulerAngles({CARD_LEAN, 0.0f, 0.0f});
     }
     auto& trap = card.AddComponent<TrapInventory>();
     trap.pivot = pivot;
@@ -176,15 +224,16 @@ engine::Ref<engine::SceneObject> BuildCardTemplate(engine::World& world, engine:
     trap.lockedDaily = Cover(card, resources, "LockedDaily", "UI/card_back", true);
     trap.lockedTournament = Cover(card, resources, "LockedTournament", "UI/card_back", true);
 
-    // A star rising behind a freshly won card.
+    // A star glowing behind a freshly won card.
     engine::SceneObject& fx = (pivot ? *pivot : card).CreateChild("FxUnlocked");
-    fx.transform().SetLocalPosition({0.0f, 1.1f, 0.35f});
-    fx.transform().SetLocalScale(glm::vec3(0.9f));
+    fx.transform().SetLocalPosition({0.0f, height * 0.6f, 0.2f});
+    fx.transform().SetLocalScale(glm::vec3(1.3f));
     auto& star = fx.AddComponent<engine::SpriteRenderer>();
     star.sprite = Picture(resources, "UI/star");
     star.color = {1.0f, 0.9f, 0.4f, 0.9f};
     fx.SetActive(false);
     trap.fxUnlocked = engine::Ref<engine::SceneObject>(fx);
+    BuildNameplate(card, resources, eye, trap, height);
     return engine::Ref<engine::SceneObject>(card);
 }
 
@@ -213,8 +262,9 @@ Inventory& BuildCollectionScreen(engine::SceneObject& root, engine::Resources* r
     light.AddComponent<engine::Light>().type = engine::LightType::Directional;
 
     inventory.lines = CollectionLayout::ROWS;
+    inventory.elementSize.z = CollectionLayout::ROW_SPACING;
     inventory.board = engine::Ref<engine::SceneObject>(board);
-    inventory.pfCardHolder = BuildCardTemplate(root.world(), resources);
+    inventory.pfCardHolder = BuildCardTemplate(root.world(), resources, &camera);
     inventory.inventoryController = engine::Ref<InventoryController>(controller);
     inventory.inventoryDataManager = engine::Ref<InventoryDataManager>(cards);
     controller.inventory = engine::Ref<Inventory>(inventory);

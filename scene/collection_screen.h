@@ -10,6 +10,7 @@
 #include "engine/core/scene_object.h"
 
 namespace engine {
+class Camera;
 class Resources;
 }
 
@@ -21,10 +22,12 @@ struct CollectionLayout {
     // Where the grid's first card stands: far from the hall, out of its camera's reach.
     static constexpr glm::vec3 BOARD_POSITION{0.0f, -600.0f, 0.0f};
     // The collection's camera, from the grid root, and its angles.
-    static constexpr glm::vec3 CAMERA_OFFSET{1.5f, 9.4f, -3.9f};
-    static constexpr glm::vec3 CAMERA_ANGLES{58.0f, 0.0f, 0.0f};
+    static constexpr glm::vec3 CAMERA_OFFSET{1.5f, 12.4f, -3.5f};
+    static constexpr glm::vec3 CAMERA_ANGLES{61.0f, 0.0f, 0.0f};
     static constexpr float FIELD_OF_VIEW = 60.0f;
     static constexpr int ROWS = 4;
+    // Between rows: room for a standing card above its place and its nameplate below.
+    static constexpr float ROW_SPACING = 3.6f;
     // Above the hall's screens, below the services' canvas.
     static constexpr int SORTING_ORDER = 200;
 };
@@ -33,7 +36,9 @@ struct CollectionLayout {
 // of `resources` (none: plain colours, each missing picture logged).
 Inventory& BuildCollectionScreen(engine::SceneObject& root, engine::Resources* resources);
 
-// The card template: a trap tile carrying a TrapInventory and its covers.
-engine::Ref<engine::SceneObject> BuildCardTemplate(engine::World& world, engine::Resources* resources);
+// The card template: a card on its place in the grid, carrying a
+// TrapInventory, its covers and a nameplate drawn for `eye`.
+engine::Ref<engine::SceneObject> BuildCardTemplate(engine::World& world, engine::Resources* resources,
+                                                   engine::Camera* eye);
 
 }  // namespace Pendra

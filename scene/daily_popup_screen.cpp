@@ -23,6 +23,7 @@ using glm::vec4;
 const vec4 WHITE{1.0f, 1.0f, 1.0f, 1.0f};
 const vec4 SHADOW{0.0f, 0.0f, 0.0f, 0.6f};
 const vec4 DIM{0.03f, 0.02f, 0.08f, 0.78f};
+const vec4 INK{0.16f, 0.13f, 0.22f, 1.0f};
 const vec4 SLOT_COLOR{0.98f, 0.93f, 0.8f, 1.0f};
 const vec4 LABEL_BACK{0.35f, 0.55f, 0.95f, 1.0f};
 // Above the home screen and the gift screen's keys.
@@ -119,7 +120,7 @@ DailyPopup& BuildDailyPopupScreen(engine::SceneObject& parent, engine::Resources
     backing.anchorMax = {1.0f, 1.0f};
     Image(backing, nullptr, true, DIM).preserveAspect = false;
 
-    engine::RectTransform& panel = Place(screen, "Panel", {0.5f, 0.5f}, {0.0f, 0.0f}, {1000.0f, 1080.0f});
+    engine::RectTransform& panel = Place(screen, "Panel", {0.5f, 0.5f}, {0.0f, 0.0f}, {1000.0f, 1160.0f});
     Image(panel, Picture(resources, "UI/panel"), false);
     engine::RectTransform& ribbon =
         Place(panel.gameObject(), "Title", {0.5f, 1.0f}, {0.0f, 10.0f}, {860.0f, 170.0f});
@@ -129,7 +130,7 @@ DailyPopup& BuildDailyPopupScreen(engine::SceneObject& parent, engine::Resources
                        "Daily character", 70, true));
 
     engine::RectTransform& container =
-        Place(panel.gameObject(), "Container", {0.5f, 0.5f}, {0.0f, 40.0f}, {940.0f, 680.0f});
+        Place(panel.gameObject(), "Container", {0.5f, 0.5f}, {0.0f, 60.0f}, {940.0f, 680.0f});
     popup.container = engine::Ref<engine::SceneObject>(container.gameObject());
     popup.pfCharacter = BuildDailySlotTemplate(parent.world(), resources);
     popup.slotsPerRow = 4;
@@ -144,6 +145,12 @@ DailyPopup& BuildDailyPopupScreen(engine::SceneObject& parent, engine::Resources
         Translated(Place(thanks.gameObject(), "TThanks", {0.5f, 0.5f}, {0.0f, 8.0f}, {400.0f, 110.0f}), "Thanks!",
                    70, true);
     Outline(label);
+    // Between the days and the button: tomorrow brings the next character.
+    engine::Text& comeBack = Translated(Place(panel.gameObject(), "TComeBack", {0.5f, 0.5f}, {0.0f, -310.0f},
+                                              {900.0f, 70.0f}),
+                                        DailyPopup::COME_BACK_KEY, 50, false, INK);
+    popup.tComeBack = engine::Ref<engine::Text>(comeBack);
+    comeBack.gameObject().SetActive(false);
     popup.bThanks = engine::Ref<engine::Button>(button);
     popup.tThanks = engine::Ref<engine::Text>(label);
     popup.dailyPopupDataManager = engine::Ref<DailyPopupDataManager>(days);

@@ -8,6 +8,7 @@
 #include "progression/inventory.h"
 #include "progression/resources_manager.h"
 #include "interface/menu_game.h"
+#include "interface/ui_rescue.h"
 #include "progression/daily_popup.h"
 #include "progression/menu_home.h"
 #include "progression/menu_lose.h"
@@ -42,6 +43,9 @@ Game& BuildGameObject(engine::SceneObject& root) {
     game.menuMoney = engine::Ref<MenuMoney>(BuildMenuMoney(root));
     game.dailyPopup = engine::Ref<DailyPopup>(BuildDailyPopup(root));
     game.uikeys = engine::Ref<UIKeys>(BuildUIKeys(root));
+    if (game.menuGame && game.menuGame->rescue) {
+        game.uikeys->indicatorCoveredBy.emplace_back(game.menuGame->rescue->gameObject());
+    }
     game.trash = engine::Ref<engine::SceneObject>(root.CreateChild("Trash"));
     return game;
 }

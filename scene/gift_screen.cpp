@@ -147,8 +147,12 @@ UIKeys& BuildUIKeys(engine::SceneObject& parent) {
     keys.keyDataManger = engine::Ref<UIKeysDataManager>(panel.AddComponent<UIKeysDataManager>());
     // Below the coin counter at the top right, clear of the match's round
     // pips and race gauge.
-    keys.uiInGameKeys = engine::Ref<engine::SceneObject>(
-        BuildKeysIndicator(panel, art, "UIInGameKeys", {1.0f, 1.0f}, {-165.0f, -300.0f}));
+    engine::SceneObject& inGame = BuildKeysIndicator(panel, art, "UIInGameKeys", {1.0f, 1.0f}, {-165.0f, -300.0f});
+    // Faded out while a screen it would cover is up.
+    auto& fade = inGame.AddComponent<engine::CanvasGroup>();
+    fade.interactable = false;
+    fade.blocksRaycasts = false;
+    keys.uiInGameKeys = engine::Ref<engine::SceneObject>(inGame);
     BuildGiftScreen(keys, panel, art);
     if (resources) {
         GiftTable table = GiftTable::Load(*resources);

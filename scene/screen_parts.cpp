@@ -57,7 +57,8 @@ engine::ui::Image& Decor(engine::RectTransform& rect, engine::SpritePtr sprite, 
 engine::ui::Image& Frame(engine::RectTransform& rect, engine::SpritePtr sprite, glm::vec4 color) {
     engine::ui::Image& image = Picture(rect, std::move(sprite), color);
     image.raycastTarget = false;
-    image.type = engine::ui::Image::Type::Simple;
+    // Nine-sliced when the picture has borders: the corners keep their width
+    // however long the frame; a picture without them fills the rect.
     image.preserveAspect = false;
     return image;
 }

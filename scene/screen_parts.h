@@ -45,7 +45,7 @@ engine::RectTransform& Stretch(engine::SceneObject& parent, const std::string& n
 engine::ui::Image& Picture(engine::RectTransform& rect, engine::SpritePtr sprite, glm::vec4 color = WHITE);
 // A picture that never takes a tap from what lies under it.
 engine::ui::Image& Decor(engine::RectTransform& rect, engine::SpritePtr sprite, glm::vec4 color = WHITE);
-// A gauge or counter frame stretched over its whole rect.
+// A gauge or counter frame over its whole rect, nine-sliced when its picture has borders.
 engine::ui::Image& Frame(engine::RectTransform& rect, engine::SpritePtr sprite, glm::vec4 color = WHITE);
 // A darkened full-screen backing that keeps taps off the hall behind.
 engine::ui::Image& Backdrop(engine::SceneObject& screen, glm::vec4 color = DIM);

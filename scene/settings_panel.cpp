@@ -8,6 +8,7 @@
 #include "scene/screen_parts.h"
 #include "services/pd_manager.h"
 #include "services/setting_manager.h"
+#include "services/switch_icon.h"
 #include "services/translated_text.h"
 
 namespace Pendra::GameUtils {
@@ -49,7 +50,7 @@ engine::ui::Image& Image(engine::RectTransform& rect, engine::SpritePtr sprite, 
     image.sprite = std::move(sprite);
     image.type = sliced ? engine::ui::Image::Type::Sliced : engine::ui::Image::Type::Simple;
     image.raycastTarget = taps;
-    image.preserveAspect = sprite != nullptr && !sliced;
+    image.preserveAspect = image.sprite != nullptr && !sliced;
     image.color = color;
     return image;
 }
@@ -88,13 +89,19 @@ engine::Button& ButtonOn(engine::ui::Image& background) {
 }
 
 // A round switch with its icon and its name under it; the tint goes on the round.
+// A switch named by its icon `icon` + "_on" shows `icon` + "_off" while it is off.
 engine::Button& Switch(engine::SceneObject& group, engine::Resources* resources, const std::string& name,
                        float x, const std::string& background, const std::string& icon, const std::string& key) {
     engine::RectTransform& rect = Place(group, name, {0.5f, 0.5f}, {x, 30.0f}, {SWITCH_SIZE, SWITCH_SIZE});
     engine::Button& button = ButtonOn(Image(rect, Picture(resources, background), true));
     if (!icon.empty()) {
-        Image(Place(rect.gameObject(), "Icon", {0.5f, 0.5f}, {0.0f, 4.0f}, {104.0f, 104.0f}), Picture(resources, icon),
-              false);
+        engine::SpritePtr on = Picture(resources, icon + "_on");
+        engine::ui::Image& picture =
+            Image(Place(rect.gameObject(), "Icon", {0.5f, 0.5f}, {0.0f, 4.0f}, {104.0f, 104.0f}), on, false);
+        auto& look = rect.gameObject().AddComponent<SwitchIcon>();
+        look.icon = engine::Ref<engine::ui::Image>(picture);
+        look.spriteOn = std::move(on);
+        look.spriteOff = Picture(resources, icon + "_off");
     }
     Translated(Place(rect.gameObject(), "Label", {0.5f, 0.0f}, {0.0f, -40.0f}, {200.0f, 60.0f}), key, 44, INK, false);
     return button;
@@ -135,13 +142,13 @@ SettingManager& BuildSettingsPanel(engine::SceneObject& facadeRoot, engine::Reso
     settings.panelBts = engine::Ref<engine::SceneObject>(group.gameObject());
     settings.bSoundEffect = engine::Ref<engine::Button>(Switch(group.gameObject(), resources, "BSoundEffect",
                                                                -1.5f * SWITCH_GAP, "UI/button_round_green",
-                                                               "UI/icon_sound_on", "Sound"));
+                                                               "UI/icon_sound", "Sound"));
     settings.bSoundMusic = engine::Ref<engine::Button>(Switch(group.gameObject(), resources, "BSoundMusic",
                                                               -0.5f * SWITCH_GAP, "UI/button_round_green",
-                                                              "UI/icon_music_on", "Music"));
+                                                              "UI/icon_music", "Music"));
     settings.bVibration = engine::Ref<engine::Button>(Switch(group.gameObject(), resources, "BVibration",
                                                              0.5f * SWITCH_GAP, "UI/button_round_green",
-                                                             "UI/icon_vibration_on", "Vibration"));
+                                                             "UI/icon_vibration", "Vibration"));
     // The language button is the flag itself.
     engine::Button& language =
         Switch(group.gameObject(), resources, "BLang", 1.5f * SWITCH_GAP, "Flags/EN", "", "Language");

@@ -348,11 +348,22 @@ engine::Ref<UIBonusesBonus> BonusTemplate(engine::World& world, const Art& art) 
         Outlined(Label(Place(badge.gameObject(), "TNumber", {0.5f, 0.5f}, {0.0f, 2.0f}, {60.0f, 56.0f}), 40), 2.0f));
     engine::RectTransform& ads = Place(object, "ImageAds", {1.0f, 1.0f}, {-14.0f, -14.0f}, {70.0f, 70.0f});
     Decor(ads, art.Sprite("UI/button_round_yellow"));
-    Decor(Place(ads.gameObject(), "Icon", {0.5f, 0.5f}, {0.0f, 0.0f}, {46.0f, 46.0f}), art.Sprite("UI/icon_skip"));
+    Decor(Place(ads.gameObject(), "Icon", {0.5f, 0.5f}, {0.0f, 0.0f}, {46.0f, 46.0f}), art.Sprite("UI/icon_ad"));
     bonus.imageAds = engine::Ref<engine::SceneObject>(ads.gameObject());
     engine::Text& name = Outlined(Label(Place(object, "TName", {0.5f, 0.0f}, {0.0f, -18.0f}, {190.0f, 44.0f}), 34), 2.0f);
     name.gameObject().AddComponent<GameUtils::TranslatedText>();
     bonus.tName = engine::Ref<engine::Text>(name);
+    // What the bonus does, on a dark strip to the button's left; shown by the bar.
+    engine::RectTransform& hint = Place(object, "Hint", {0.0f, 0.5f}, {-260.0f, 0.0f}, {500.0f, 76.0f});
+    Decor(hint, art.Sprite("UI/panel"), vec4(0.08f, 0.06f, 0.14f, 0.85f)).preserveAspect = false;
+    engine::Text& hintText = Label(Place(hint.gameObject(), "THint", {0.5f, 0.5f}, {0.0f, 0.0f}, {470.0f, 60.0f}), 32);
+    hintText.gameObject().AddComponent<GameUtils::TranslatedText>();
+    bonus.tHint = engine::Ref<engine::Text>(hintText);
+    auto& hintGroup = hint.gameObject().AddComponent<engine::CanvasGroup>();
+    hintGroup.alpha = 0.0f;
+    hintGroup.interactable = false;
+    hintGroup.blocksRaycasts = false;
+    bonus.hint = engine::Ref<engine::CanvasGroup>(hintGroup);
     return engine::Ref<UIBonusesBonus>(bonus);
 }
 
@@ -371,15 +382,22 @@ UIBonuses& BuildBonuses(engine::SceneObject& screen, const Art& art) {
     HintBadge(barObject, "PadHint", {0.5f, 1.0f}, {0.0f, 40.0f}, {150.0f, 50.0f}, "", "LB RB");
     bonuses.pfBonus = BonusTemplate(screen.world(), art);
     // The labels are English keys; each button's label follows the language.
-    const std::array<std::pair<const char*, const char*>, 3> kinds{
-        {{"life", "Life"}, {"half", "Half"}, {"reload", "Reload"}}};
-    for (const auto& [key, label] : kinds) {
+    struct Kind {
+        const char* key;
+        const char* label;
+        const char* hint;
+    };
+    const std::array<Kind, 3> kinds{{{"life", "Life", "One more question or guess"},
+                                     {"half", "Half", "Half of the characters fall"},
+                                     {"reload", "Reload", "New questions"}}};
+    for (const auto& [key, label, hint] : kinds) {
         UIBonuses::BonusResource resource;
         resource.key = key;
         resource.def = 1;
         resource.imageBt = art.Sprite(std::string("UI/bonus_") + key);
         resource.image = resource.imageBt;
         resource.name = label;
+        resource.hint = hint;
         bonuses.bonuses.push_back(resource);
     }
     engine::RectTransform& take = Place(screen, "ITake", {0.5f, 0.5f}, {0.0f, 120.0f}, {420.0f, 420.0f});
@@ -421,7 +439,7 @@ UIRescue& BuildRescue(engine::SceneObject& screen, const Art& art) {
     rescue.iGauge = engine::Ref<engine::ui::Image>(fill);
     rescue.tNumber = engine::Ref<engine::Text>(number);
     rescue.bYes = engine::Ref<engine::Button>(IconButton(panelObject, art, "BYes", {0.5f, 0.0f}, {0.0f, 250.0f},
-                                                         {620.0f, 170.0f}, "UI/button_green", "UI/icon_skip",
+                                                         {620.0f, 170.0f}, "UI/button_green", "UI/icon_ad",
                                                          "Watch ad"));
     engine::RectTransform& noThanks = Place(panelObject, "BNoThanks", {0.5f, 0.0f}, {0.0f, 95.0f}, {420.0f, 90.0f});
     engine::ui::Image& noThanksHit = Picture(noThanks, nullptr, vec4(1.0f, 1.0f, 1.0f, 0.0f));
@@ -477,8 +495,8 @@ MenuGame& BuildUIMatch(engine::SceneObject& parent, engine::Resources* resources
     menuGame.uiQuestion = engine::Ref<UIQuestions>(BuildQuestionPanel(screen, art));
     menuGame.myCard = engine::Ref<MyCard>(BuildMyCard(screen, art));
     menuGame.bSkip = engine::Ref<engine::Button>(IconButton(screen, art, "BSkip", {0.5f, 0.0f}, {175.0f, 140.0f},
-                                                            {670.0f, 140.0f}, "UI/button_blue", "UI/icon_skip",
-                                                            "Skip"));
+                                                            {670.0f, 140.0f}, "UI/button_blue", "UI/icon_ad",
+                                                            MenuGame::SKIP_KEY));
     // It grows with the yes and no buttons.
     menuGame.bSkip->transform().SetLocalScale(glm::vec3(0.0f));
 

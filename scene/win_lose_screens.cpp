@@ -32,7 +32,7 @@ engine::Ref<ParticlesController> CoinTemplate(engine::World& world, const Art& a
 
 UnlockMap& BuildUnlockGauge(engine::SceneObject& parent, const Art& art) {
     constexpr glm::vec2 GAUGE{620.0f, 70.0f};
-    engine::RectTransform& rect = Place(parent, "UnlockMap", {0.5f, 0.5f}, {40.0f, -250.0f}, GAUGE);
+    engine::RectTransform& rect = Place(parent, "UnlockMap", {0.5f, 0.5f}, {40.0f, -220.0f}, GAUGE);
     UnlockMap& gauge = rect.gameObject().AddComponent<UnlockMap>();
     Frame(rect, art.Sprite("UI/gauge_frame"));
     engine::ui::Image& fill = Decor(Place(rect.gameObject(), "IFill", {0.5f, 0.5f}, {0.0f, 0.0f},
@@ -53,6 +53,13 @@ UnlockMap& BuildUnlockGauge(engine::SceneObject& parent, const Art& art) {
     Outlined(Translated(Place(fx.gameObject(), "Label", {0.0f, 1.0f}, {350.0f, 10.0f}, {700.0f, 56.0f}),
                         "New tournament unlocked!", 38, GOLD),
              2.0f);
+    // What the gauge counts, said over it and under it for a newcomer.
+    Outlined(Translated(Place(parent, "GaugeTitle", {0.5f, 0.5f}, {0.0f, -155.0f}, {900.0f, 56.0f}),
+                        "Tournament progress", 44),
+             2.0f);
+    Outlined(Translated(Place(parent, "GaugeHint", {0.5f, 0.5f}, {0.0f, -295.0f}, {900.0f, 48.0f}),
+                        "Win the final to unlock the next tournament", 34, glm::vec4(1.0f, 1.0f, 1.0f, 0.85f)),
+             2.0f);
     return gauge;
 }
 
@@ -63,6 +70,9 @@ PopUp& BuildClosingPanel(engine::SceneObject& screen, const Art& art) {
     Ribbon(rect.gameObject(), art, "Next round", {0.0f, 60.0f});
     popUp.iPopUp = engine::Ref<engine::ui::Image>(
         Decor(Place(rect.gameObject(), "IPopUp", {0.5f, 0.5f}, {0.0f, 60.0f}, {420.0f, 420.0f}), nullptr));
+    // Where the close button leads: the next round's name.
+    Translated(Place(rect.gameObject(), "TNextRound", {0.5f, 0.5f}, {0.0f, -195.0f}, {760.0f, 80.0f}),
+               MenuWin::TOURNAMENT_WON_KEY, 60, INK);
     for (const char* picture : {"UI/star", "UI/coin_stack", "UI/gift_open", "UI/check"}) {
         if (engine::SpritePtr sprite = art.Sprite(picture)) popUp.sprites.push_back(std::move(sprite));
     }
@@ -109,12 +119,18 @@ MenuWin& BuildMenuWin(engine::SceneObject& parent) {
     engine::SceneObject& toHide = Stretch(screen, "ToHide").gameObject();
     win.toHide = engine::Ref<engine::SceneObject>(toHide);
     win.tYouWin = engine::Ref<engine::Text>(Ribbon(toHide, art, MenuWin::TITLE_KEY, {0.0f, -440.0f}, {880.0f, 190.0f}));
-    engine::RectTransform& lives = Place(toHide, "Lives", {0.5f, 1.0f}, {0.0f, -620.0f}, {700.0f, 80.0f});
+    // Under the reward, so the amount a watched ad adds floats up through
+    // the empty space above it, clear of every line.
+    engine::RectTransform& lives = Place(toHide, "Lives", {0.5f, 1.0f}, {0.0f, -1005.0f}, {700.0f, 80.0f});
     Outlined(Translated(Place(lives.gameObject(), "Label", {0.0f, 0.5f}, {250.0f, 0.0f}, {500.0f, 70.0f}),
                         "Choices left", 50),
              2.0f);
     win.tLives = engine::Ref<engine::Text>(Outlined(
         Label(Place(lives.gameObject(), "TLives", {1.0f, 0.5f}, {-90.0f, 0.0f}, {160.0f, 80.0f}), 70, GOLD), 3.0f));
+    // What the number counts: the match was won with that many to spare.
+    Outlined(Translated(Place(toHide, "LivesHint", {0.5f, 1.0f}, {0.0f, -1062.0f}, {900.0f, 46.0f}),
+                        "Questions and guesses you did not need", 34, glm::vec4(1.0f, 1.0f, 1.0f, 0.85f)),
+             2.0f);
     win.unlockCharacter = engine::Ref<UnlockMap>(BuildUnlockGauge(toHide, art));
 
     engine::RectTransform& noThanks = Place(toHide, "BNoThanks", {0.5f, 0.0f}, {0.0f, 200.0f}, {440.0f, 90.0f});
@@ -130,8 +146,11 @@ MenuWin& BuildMenuWin(engine::SceneObject& parent) {
 
     win.bClaim = engine::Ref<engine::Button>(LabelButton(screen, art, "BClaim", {0.5f, 0.5f}, {0.0f, -440.0f},
                                                          {640.0f, 190.0f}, "UI/button_green", "Claim x3",
-                                                         "UI/icon_skip"));
+                                                         "UI/icon_ad"));
     win.popUp = engine::Ref<PopUp>(BuildClosingPanel(screen, art));
+    if (engine::SceneObject* next = win.popUp->gameObject().FindDescendant("TNextRound")) {
+        win.tNextRound = engine::Ref<engine::Text>(*next->GetComponent<engine::Text>());
+    }
     win.popUp->gameObject().SetActive(false);
     win.moneyParticle = CoinTemplate(parent.world(), art);
     BuildConfetti(parent, art);
@@ -147,9 +166,10 @@ MenuLose& BuildMenuLose(engine::SceneObject& parent) {
     engine::RectTransform& badge = Place(screen, "Badge", {0.5f, 0.5f}, {0.0f, 80.0f}, {420.0f, 420.0f});
     Decor(badge, art.Sprite("UI/button_round_red"));
     Decor(Place(badge.gameObject(), "Icon", {0.5f, 0.5f}, {0.0f, 10.0f}, {250.0f, 250.0f}), art.Sprite("UI/icon_no"));
+    // The button leads home, where the tournament starts again: it says so.
     lose.bRetry = engine::Ref<engine::Button>(LabelButton(screen, art, "BRetry", {0.5f, 0.0f}, {0.0f, 420.0f},
-                                                          {600.0f, 200.0f}, "UI/button_blue", "Retry",
-                                                          "UI/icon_back"));
+                                                          {600.0f, 200.0f}, "UI/button_blue", MenuLose::RETRY_KEY,
+                                                          "UI/icon_home"));
     return lose;
 }
 

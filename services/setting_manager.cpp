@@ -7,6 +7,7 @@
 #include "services/pd_data_manager.h"
 #include "services/pd_manager.h"
 #include "services/sound_manager.h"
+#include "services/switch_icon.h"
 #include "services/vibration_manager.h"
 
 namespace Pendra::GameUtils {
@@ -26,6 +27,7 @@ void Tint(const engine::Ref<engine::Button>& button, bool on) {
     engine::Graphic* graphic = button->targetGraphic ? button->targetGraphic.get()
                                                      : button->GetComponent<engine::ui::Image>();
     if (graphic) graphic->color = on ? SettingManager::COLOR_ON : SettingManager::COLOR_OFF;
+    if (const auto* icon = button->GetComponent<SwitchIcon>()) icon->Show(on);
 }
 
 void EmitScreen(bool shown) {

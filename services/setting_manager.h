@@ -38,7 +38,7 @@ public:
     void Show();
     void Hide();
     bool isShown() const { return content && content->activeSelf(); }
-    // Tints the switches from the stored values.
+    // Tints the switches from the stored values and shows each one's on or off icon.
     void UpdateIHM() const;
     // The version line: "v" + the game's version + "  sdk" + the services
     // layer's version, and the player's test group when there is one.

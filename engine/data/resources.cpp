@@ -41,12 +41,19 @@ bool ReadSpriteSettings(const nlohmann::json& json, Sprite& sprite, std::string&
     ReadField(json, "pixelsPerUnit", sprite.pixelsPerUnit, sink);
     if (const auto border = json.find("border"); border != json.end()) {
         if (!border->is_object()) {
-            sink("'border': expected an object {l, t, r, b}, found " + JsonKindName(*border));
+            sink("'border': expected an object {left, top, right, bottom}, found " + JsonKindName(*border));
         } else {
-            ReadField(*border, "l", sprite.border.x, sink);
-            ReadField(*border, "t", sprite.border.y, sink);
-            ReadField(*border, "r", sprite.border.z, sink);
-            ReadField(*border, "b", sprite.border.w, sink);
+            // A side under any other name would leave that side unsliced, and
+            // the picture quietly stretched: it is named instead.
+            for (const auto& [side, value] : border->items()) {
+                if (side != "left" && side != "top" && side != "right" && side != "bottom") {
+                    sink("'border': unknown side '" + side + "' (expected left, top, right, bottom)");
+                }
+            }
+            ReadField(*border, "left", sprite.border.x, sink);
+            ReadField(*border, "top", sprite.border.y, sink);
+            ReadField(*border, "right", sprite.border.z, sink);
+            ReadField(*border, "bottom", sprite.border.w, sink);
         }
     }
     if (const auto rect = json.find("rect"); rect != json.end()) {

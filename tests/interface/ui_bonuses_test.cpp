@@ -7,6 +7,7 @@
 
 #include "interface/ui_bonuses_bonus.h"
 #include "interface/ui_bonuses_data_manager.h"
+#include "services/translated_text.h"
 #include "tests/interface/hud_fixture.h"
 
 namespace interface_test {
@@ -65,6 +66,44 @@ TEST_F(UIBonusesTest, TheFirstRunGivesOneOfEachWithoutTheAdIcon) {
     EXPECT_EQ(Stored("UIBonusesBONUSreload1"), 1);
     EXPECT_EQ(Button("half").tName->text, "Half");
     EXPECT_FALSE(bar().debugInfinit);
+}
+
+// What each bonus does is said beside it while the player first has the
+// move with the bar up, and never again once read.
+TEST_F(UIBonusesTest, EachBonusSaysWhatItDoesOnTheFirstTurnOnly) {
+    bool playersMove = false;
+    bar().canUse = [&playersMove](const UIBonusesBonus&) { return playersMove; };
+    const auto hintsUp = [this] {
+        int shown = 0;
+        for (const UIBonusesBonus* b : bar().GetBonuses()) shown += b->hint && b->hint->alpha > 0.0f ? 1 : 0;
+        return shown;
+    };
+    const auto newTurn = [this] {
+        bar().gameObject().SetActive(false);
+        bar().gameObject().SetActive(true);
+        screen.world().Step();
+    };
+    screen.world().StepSeconds(2.0f);
+    EXPECT_EQ(hintsUp(), 0) << "not before the player's move";
+    newTurn();
+    EXPECT_EQ(Stored("UIBonusesHINTS_SEEN1"), -1) << "the wait before the move is no sight of them";
+
+    playersMove = true;
+    screen.world().Step();
+    EXPECT_EQ(hintsUp(), 3);
+    const auto* translated = Button("half").tHint->GetComponent<Pendra::GameUtils::TranslatedText>();
+    ASSERT_NE(translated, nullptr);
+    EXPECT_EQ(translated->key, "Half of the characters fall");
+    screen.world().StepSeconds(0.5f);
+    newTurn();
+    EXPECT_EQ(hintsUp(), 3) << "a turn too short to read them shows them again";
+
+    screen.world().StepSeconds(2.0f);
+    EXPECT_EQ(Stored("UIBonusesHINTS_SEEN1"), 1);
+    EXPECT_EQ(hintsUp(), 3) << "up for the rest of the turn";
+    newTurn();
+    screen.world().StepSeconds(1.0f);
+    EXPECT_EQ(hintsUp(), 0);
 }
 
 TEST_F(UIBonusesTest, ACountAlreadyStoredIsKeptAtStart) {

@@ -146,9 +146,10 @@ TEST_F(DailyPopupTest, TimelineByStartDay) {
         int startDay;
         int days;
         const char* today;  // nullptr: no character today
+        bool comeBack;      // "Come back tomorrow!": a later day still has a character
     };
-    const std::vector<Row> rows{{1, 0, nullptr}, {2, 1, "Baby"},  {3, 2, "Dalia"},
-                                {8, 7, "Bango"}, {9, 8, nullptr}, {10, 9, nullptr}};
+    const std::vector<Row> rows{{1, 0, nullptr, true}, {2, 1, "Baby", true},   {3, 2, "Dalia", true},
+                                {8, 7, "Bango", false}, {9, 8, nullptr, false}, {10, 9, nullptr, false}};
     engine::LocalDate date{2026, 12, 28};
     std::size_t row = 0;
     for (int startDay = 1; startDay <= 10; ++startDay, date = engine::AddDays(date, 1)) {
@@ -158,6 +159,8 @@ TEST_F(DailyPopupTest, TimelineByStartDay) {
         SCOPED_TRACE("start day " + std::to_string(startDay));
         EXPECT_TRUE(start.popup().isDisplayed);
         EXPECT_EQ(start.Days(), expected.days);
+        ASSERT_TRUE(start.popup().tComeBack);
+        EXPECT_EQ(start.popup().tComeBack->gameObject().activeSelf(), expected.comeBack);
         if (expected.today) {
             EXPECT_EQ(start.label(), "Thanks!");
             ASSERT_TRUE(start.game().isSpecialChar());

@@ -27,6 +27,8 @@
 #include "progression/ui_keys.h"
 #include "services/ads_manager.h"
 #include "services/local_ad_network.h"
+#include "presentation/trap_tile.h"
+#include "services/translated_text.h"
 #include "support/game_fixture.h"
 #include "support/ui_input.h"
 #include "tests/services/services_fixture.h"
@@ -103,6 +105,17 @@ protected:
         const float x = card.pivot->transform().eulerAngles().x;
         return std::fmod(std::fmod(x, 360.0f) + 360.0f, 360.0f);
     }
+    // A standing card leans back at the angle of the card template's pivot.
+    float RestAngle() {
+        const engine::SceneObject* pivot = inventory().pfCardHolder->FindDescendant(Pendra::TrapTile::PIVOT_NAME);
+        EXPECT_NE(pivot, nullptr);
+        return pivot ? pivot->transform().localEulerAngles().x : 0.0f;
+    }
+    // The pivot's x angle from -180 to 180: a standing card leans at its resting angle.
+    static float SignedPivotX(const TrapInventory& card) {
+        const float x = PivotX(card);
+        return x > 180.0f ? x - 360.0f : x;
+    }
     // Runs an unlock show to its end.
     void FinishShow() {
         for (int i = 0; i < 200 && inventory().isAnimate; ++i) fixture.world().Step();
@@ -114,6 +127,60 @@ protected:
     services_test::Content content;
     std::shared_ptr<engine::Resources> resources;
 };
+
+// Every card names its character and its kind; a card won elsewhere keeps
+// its name as well as its face hidden until it is won. The plate keeps to
+// the card's front edge, standing or lying flat.
+TEST_F(CollectionTest, EachCardCarriesANameplateOfItsNameAndKind) {
+    fixture.BuildGame();
+    fixture.AddCast(3);
+    struct Kind {
+        const char* name;
+        bool special, daily, tournament;
+        const char* word;
+    };
+    const std::vector<Kind> kinds{{"Plain", false, false, false, "Normal"},
+                                  {"Star", true, false, false, "Special"},
+                                  {"Sunny", false, true, false, "Daily"},
+                                  {"Champ", false, false, true, "Tournament"}};
+    for (const Kind& k : kinds) {
+        fixture.AddCharacterTemplate(k.name, [k](Character& c) {
+            c.isDefault = false;
+            c.isSpecial = k.special;
+            c.isDaily = k.daily;
+            c.isTournament = k.tournament;
+        });
+    }
+    fixture.world().Step();
+    game().dailyPopup->Hide();
+    Open();
+    const auto kindWord = [](const TrapInventory& card) {
+        const auto* translated = card.tKind->GetComponent<Pendra::GameUtils::TranslatedText>();
+        return translated ? translated->key : card.tKind->text;
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        TrapInventory* card = Card(k.name);
+        ASSERT_NE(card, nullptr);
+        ASSERT_TRUE(card->tName && card->tKind && card->nameplate);
+        EXPECT_EQ(kindWord(*card), k.word);
+        EXPECT_EQ(card->tName->text, std::string(k.word) == "Normal" ? k.name : TrapInventory::HIDDEN_NAME_TEXT);
+        // Locked, it lies flat: the plate is past its top, toward the eye.
+        const float foot = card->pivot->transform().localPosition().z;
+        EXPECT_LT(card->nameplate->transform().localPosition().z, foot - card->cardHeight);
+    }
+    EXPECT_EQ(Card("Cast0")->tName->text, "Cast0");
+    EXPECT_EQ(kindWord(*Card("Cast0")), "Normal");
+    // Standing, the plate is at its foot.
+    const TrapInventory& standing = *Card("Cast0");
+    const float foot = standing.pivot->transform().localPosition().z;
+    EXPECT_NEAR(standing.nameplate->transform().localPosition().z, foot - TrapInventory::NAMEPLATE_GAP, 0.01f);
+
+    inventory().Cards().UnlockCard("Star");
+    inventory().Refresh();
+    fixture.world().Step();
+    EXPECT_EQ(Card("Star")->tName->text, "Star") << "named once won";
+}
 
 TEST_F(CollectionTest, TwentyFiveCharactersInFourRowsMakeSevenColumns) {
     StartGame(25, 0);
@@ -129,7 +196,7 @@ TEST_F(CollectionTest, TwentyFiveCharactersInFourRowsMakeSevenColumns) {
         EXPECT_EQ(card.character->characterName, "Cast" + std::to_string(k));
         const glm::vec3 position = card.transform().localPosition();
         EXPECT_FLOAT_EQ(position.x, 1.5f * static_cast<float>(k / 4)) << k;
-        EXPECT_FLOAT_EQ(position.z, 2.5f * static_cast<float>(k % 4)) << k;
+        EXPECT_FLOAT_EQ(position.z, inventory().elementSize.z * static_cast<float>(k % 4)) << k;
     }
     EXPECT_FLOAT_EQ(cards.back()->transform().localPosition().x, 9.0f) << "the last column holds one card";
 }
@@ -198,13 +265,15 @@ TEST_F(CollectionTest, TheGridGlidesAfterTheFingerAndCardsNearTheMiddleStand) {
     EXPECT_NEAR(controller().offset(), 2.76f, 0.05f);
     for (TrapInventory* card : inventory().GetTrapInventory()) {
         const float d = std::abs(card->transform().localPosition().x - controller().offset() - 1.5f);
+        const float rest = RestAngle();
         if (d <= 2.0f) {
-            EXPECT_NEAR(PivotX(*card), 0.0f, 0.01f) << card->character->characterName << " stands";
+            EXPECT_NEAR(SignedPivotX(*card), rest, 0.01f) << card->character->characterName << " stands";
         } else if (d >= 4.0f) {
             EXPECT_NEAR(PivotX(*card), 270.0f, 0.01f) << card->character->characterName << " lies flat";
         } else {
-            const float tilt = PivotX(*card) > 180.0f ? 360.0f - PivotX(*card) : PivotX(*card);
-            EXPECT_NEAR(tilt, 90.0f * (1.0f - (4.0f - d) * 0.5f), 0.05f) << card->character->characterName;
+            const float lowered = 1.0f - (4.0f - d) * 0.5f;
+            EXPECT_NEAR(SignedPivotX(*card), rest + lowered * (-90.0f - rest), 0.05f)
+                << card->character->characterName;
         }
     }
 }
@@ -213,14 +282,27 @@ TEST_F(CollectionTest, BuyingWithTooFewCoinsChangesNothingAndWithThePriceUnlocks
     StartGame(4, 6);
     Open();
     data().AddCoins(299, "test");
+    fixture.world().Step();
+    const auto* buyPicture = menu().bBuy->GetComponent<engine::ui::Image>();
+    ASSERT_NE(buyPicture, nullptr);
+    // Short of the price, BUY looks off yet still answers with the reason.
+    EXPECT_EQ(buyPicture->color, Pendra::MenuInventory::SHORT_COLOR);
+    EXPECT_TRUE(menu().bBuy->interactable);
+    ASSERT_TRUE(menu().notEnough);
+    EXPECT_FALSE(menu().notEnough->gameObject().activeInHierarchy());
     const int before = OwnedNormal();
     menu().bBuy->Press();
     fixture.world().Step();
     EXPECT_EQ(data().GetCoins(), 299);
     EXPECT_EQ(OwnedNormal(), before);
     EXPECT_FALSE(inventory().isAnimate);
+    EXPECT_TRUE(menu().notEnough->gameObject().activeInHierarchy()) << "Not enough coins";
+    fixture.world().StepSeconds(Pendra::MenuInventory::NOT_ENOUGH_TIME + Pendra::MenuInventory::NOT_ENOUGH_FADE + 0.1f);
+    EXPECT_FALSE(menu().notEnough->gameObject().activeInHierarchy()) << "the line fades away";
 
     data().AddCoins(1, "test");
+    fixture.world().Step();
+    EXPECT_EQ(buyPicture->color, glm::vec4(1.0f));
     fixture.world()->trace().OpenMemory();
     menu().bBuy->Press();
     EXPECT_EQ(data().GetCoins(), 0);
@@ -302,7 +384,7 @@ TEST_F(CollectionTest, UnlockingACardFarRightSlidesToItFirstThenTurnsItAndReveal
     EXPECT_FALSE(card.fxUnlocked->activeSelf());
 
     fixture.world().StepSeconds(1.5f);
-    EXPECT_NEAR(PivotX(card) > 180.0f ? PivotX(card) - 360.0f : PivotX(card), 0.0f, 0.5f);
+    EXPECT_NEAR(SignedPivotX(card), RestAngle(), 0.5f);
     FinishShow();
     EXPECT_TRUE(card.fxUnlocked->activeSelf());
     EXPECT_TRUE(card.IsUnlocked());

@@ -12,9 +12,11 @@
 
 #include "core/character.h"
 #include "engine/scene3d/renderer.h"
+#include "engine/ui/canvas.h"
 #include "progression/gift_element.h"
 #include "progression/inventory_data_manager.h"
 #include "progression/inventory.h"
+#include "interface/ui_rescue.h"
 #include "tests/progression/around_fixture.h"
 
 namespace {
@@ -117,6 +119,40 @@ TEST_F(GiftScreen, ThreeKeysOpenNineBoxesWithExactlyOneSpecial) {
     EXPECT_TRUE(scene.keys().uiBuyGiftKeysBackground->activeSelf());
     EXPECT_FALSE(Shown(scene.keys().uiBuyGifSeeAds));
     EXPECT_FALSE(Shown(scene.keys().uiBuyGiftNoThanks));
+}
+
+// One key count on screen at a time: the top-right keys give way to the
+// gift screen's own row, and to the rescue offer whose title sits under
+// them, and come back lit once those close.
+TEST_F(GiftScreen, TheTopRightKeysGiveWayToTheGiftScreenAndTheRescue) {
+    AddSpecial("Star", 40);
+    OpenWithKeys(3);
+    ASSERT_TRUE(scene.keys().isOpen);
+    engine::SceneObject& topRight = *scene.keys().uiInGameKeys;
+    const auto shown = [&topRight] {
+        const auto* group = topRight.GetComponent<engine::CanvasGroup>();
+        return topRight.activeInHierarchy() && (!group || group->alpha > 0.0f);
+    };
+    EXPECT_FALSE(shown());
+    for (std::size_t slot = 0; slot < 3; ++slot) {
+        EXPECT_TRUE(scene.keys().uiBuyGiftKeys->GetChild(slot).GetChild(0).activeInHierarchy()) << slot;
+    }
+    scene.keys().Hide();
+    scene.world().Step();
+    ASSERT_TRUE(shown());
+    for (std::size_t slot = 0; slot < 3; ++slot) EXPECT_TRUE(topRight.GetChild(slot).GetChild(0).activeSelf()) << slot;
+
+    ASSERT_FALSE(scene.keys().indicatorCoveredBy.empty()) << "the rescue offer is wired";
+    engine::SceneObject& rescue = *scene.keys().indicatorCoveredBy.front();
+    ASSERT_EQ(&rescue, &scene.game().menuGame->rescue->gameObject());
+    scene.game().menuGame->gameObject().SetActive(true);
+    scene.game().menuGame->rescue->Show([](bool) {});
+    scene.world().Step();
+    ASSERT_TRUE(rescue.activeInHierarchy());
+    EXPECT_FALSE(shown());
+    rescue.SetActive(false);
+    scene.world().Step();
+    EXPECT_TRUE(shown());
 }
 
 TEST_F(GiftScreenWithAds, EachBoxCostsAKeyThenTheAdOfferAndNoThanksFollow) {

@@ -15,6 +15,7 @@
 #include "progression/unlock_map.h"
 #include "progression/win_confettis.h"
 #include "presentation/cam.h"
+#include "services/translated_text.h"
 #include "tests/progression/around_fixture.h"
 
 namespace {
@@ -217,10 +218,18 @@ protected:
     WinMiddleRound() : WinScreen(AroundGame::Options{false, 2}) {}
 };
 
+// The closing panel names where its button leads.
+std::string NextRoundLine(const MenuWin& win) {
+    if (!win.tNextRound) return "none";
+    const auto* translated = win.tNextRound->GetComponent<Pendra::GameUtils::TranslatedText>();
+    return translated ? translated->key : win.tNextRound->text;
+}
+
 TEST_F(WinMiddleRound, ClosingThePanelStartsTheNextRoundsMatch) {
     const engine::Ref<Pendra::Map> before = scene.game().map;
     ASSERT_TRUE(scene.Tap(*win().bNoThanks));
     scene.world().StepSeconds(3.2f);
+    EXPECT_EQ(NextRoundLine(win()), Pendra::Map::RoundText[1]);
     ASSERT_TRUE(scene.Tap(*win().popUp->bClose));
     EXPECT_EQ(scene.game().round, 1);
     EXPECT_EQ(scene.game().state(), States::Playing);
@@ -326,6 +335,7 @@ TEST_F(WinScreen, ClosingThePanelAfterTheFinalLeadsHomeAndResetsTheTournament) {
     ASSERT_EQ(scene.data().GetTournamentUnlock(), 1);
     ASSERT_TRUE(scene.Tap(*win().bNoThanks));
     scene.world().StepSeconds(3.2f);
+    EXPECT_EQ(NextRoundLine(win()), MenuWin::TOURNAMENT_WON_KEY);
     ASSERT_TRUE(scene.Tap(*win().popUp->bClose));
     EXPECT_EQ(scene.game().round, 0);
     EXPECT_EQ(scene.data().GetTournamentUnlock(), 0);

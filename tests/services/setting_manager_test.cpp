@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -102,6 +104,42 @@ TEST_F(SettingManagerTest, EachSwitchTogglesItsStoredValueAndItsTint) {
     for (const auto* button : {&Panel(*next).bSoundEffect, &Panel(*next).bSoundMusic, &Panel(*next).bVibration}) {
         EXPECT_EQ(Tint(*button), SettingManager::COLOR_OFF);
     }
+}
+
+TEST_F(SettingManagerTest, EachSwitchShowsItsCrossedOutIconWhileOff) {
+    for (const char* kind : {"sound", "music", "vibration"}) {
+        for (const char* state : {"_on", "_off"}) {
+            const std::string file = std::string("UI/icon_") + kind + state + ".png";
+            std::ifstream in(std::filesystem::path(TRAPDOOR_SOURCE_DIR) / "content" / file, std::ios::binary);
+            content.Write(file, std::string(std::istreambuf_iterator<char>(in), {}));
+        }
+    }
+    auto run = StartRunOpen();
+    SettingManager& panel = Panel(*run);
+    const auto iconOf = [](const engine::Ref<engine::Button>& button) {
+        const auto* icon = button->gameObject().FindDescendant("Icon");
+        const auto* image = icon ? icon->GetComponent<engine::ui::Image>() : nullptr;
+        return image && image->sprite ? image->sprite->name : std::string("none");
+    };
+    struct Case {
+        engine::Ref<engine::Button> SettingManager::*button;
+        const char* icon;
+    };
+    for (const Case& c : {Case{&SettingManager::bSoundEffect, "icon_sound"},
+                          Case{&SettingManager::bSoundMusic, "icon_music"},
+                          Case{&SettingManager::bVibration, "icon_vibration"}}) {
+        const engine::Ref<engine::Button>& button = panel.*(c.button);
+        EXPECT_EQ(iconOf(button), std::string(c.icon) + "_on");
+        button->Press();
+        EXPECT_EQ(iconOf(button), std::string(c.icon) + "_off");
+        button->Press();
+        EXPECT_EQ(iconOf(button), std::string(c.icon) + "_on");
+        button->Press();
+    }
+    // A restart with every switch off starts with the crossed-out icons.
+    run.reset();
+    auto next = StartRunOpen();
+    EXPECT_EQ(iconOf(Panel(*next).bSoundMusic), "icon_music_off");
 }
 
 TEST_F(SettingManagerTest, MusicPausesAndResumesAtOnce) {

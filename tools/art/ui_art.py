@@ -346,6 +346,18 @@ def door(ctx):
     shape(ctx, polygon([(78, 52), (98, 52), (98, 40), (120, 64), (98, 88), (98, 76), (78, 76)]), S.RED, line=5)
 
 
+def house(ctx):
+    shape(ctx, polygon([(64, 14), (116, 62), (100, 62), (100, 112), (28, 112), (28, 62), (12, 62)]),
+          S.WHITE, line=7)
+    shape(ctx, rounded_rect(52, 74, 24, 38, 4), S.hexcolor("#a0703c"), line=5, shade=False)
+
+
+def ad_screen(ctx):
+    shape(ctx, rounded_rect(10, 24, 108, 76, 12), S.WHITE, line=7)
+    shape(ctx, polygon([(52, 42), (84, 62), (52, 82)]), S.RED, line=5, shade=False)
+    shape(ctx, rounded_rect(44, 100, 40, 14, 4), S.WHITE, line=5, shade=False)
+
+
 def skip(ctx):
     for dx in (0, 40):
         shape(ctx, polygon([(14 + dx, 24), (62 + dx, 64), (14 + dx, 104)]), S.WHITE, line=6)
@@ -428,6 +440,8 @@ def main(argv):
     w.png("icon_back", icon(arrow_left))
     w.png("icon_quit", icon(door))
     w.png("icon_skip", icon(skip))
+    w.png("icon_home", icon(house))
+    w.png("icon_ad", icon(ad_screen))
     for on in (True, False):
         state = "on" if on else "off"
         w.png(f"icon_sound_{state}", icon(lambda c, on=on: speaker(c, on)))

@@ -311,7 +311,7 @@ TEST_F(ResourcesTest, SpriteWithoutSidecarCoversThePicture) {
 TEST_F(ResourcesTest, SpriteSidecarSetsPivotScaleBorderAndRect) {
     Put("UI/panel.png", Png(40, 30, 1));
     Put("UI/panel.sprite.json", R"({"pivot": {"x": 0, "y": 1}, "pixelsPerUnit": 50,
-        "border": {"l": 4, "t": 3, "r": 2, "b": 1}, "rect": {"x": 10, "y": 5, "w": 20, "h": 20}})");
+        "border": {"left": 4, "top": 3, "right": 2, "bottom": 1}, "rect": {"x": 10, "y": 5, "w": 20, "h": 20}})");
     Resources resources(content);
     const auto sprite = resources.Load<Sprite>("UI/panel");
     ASSERT_NE(sprite, nullptr);
@@ -347,7 +347,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SidecarCase{"PivotMistyped", R"({"pivot": {"x": "left"}})", "'pivot': 'x'"},
                       SidecarCase{"ZeroScale", R"({"pixelsPerUnit": 0})", "'pixelsPerUnit'"},
                       SidecarCase{"RectOutside", R"({"rect": {"x": 30, "y": 0, "w": 20, "h": 10}})", "'rect'"},
-                      SidecarCase{"BorderTooWide", R"({"border": {"l": 30, "r": 20}})", "'border'"},
+                      SidecarCase{"BorderTooWide", R"({"border": {"left": 30, "right": 20}})", "'border'"},
+                      SidecarCase{"BorderSideMisnamed", R"({"border": {"l": 4, "top": 3}})", "unknown side 'l'"},
                       SidecarCase{"NotAnObject", "[1, 2]", "expected an object"}),
     [](const auto& info) { return std::string(info.param.name); });
 
