@@ -24,6 +24,7 @@
 #include "progression/daily_popup.h"
 #include "progression/data_manager.h"
 #include "progression/gift_element.h"
+#include "progression/inventory.h"
 #include "progression/menu_home.h"
 #include "progression/menu_lose.h"
 #include "progression/menu_win.h"
@@ -46,8 +47,17 @@ namespace {
 using namespace Pendra;
 using States = Game::States;
 
-class AroundFocusPictures : public testing_support::BootedGamePictures {
+// Seeds whose gift screens put the character in the box the test opens (1, 2
+// and 7) and one that does not (3): the way to the board differs.
+class AroundFocusPictures : public testing_support::BootedGamePictures,
+                            public ::testing::WithParamInterface<std::uint32_t> {
 protected:
+    std::uint32_t Seed() const override { return GetParam(); }
+    // The pictures are the fixture's own deal; the other deals are only checked.
+    void Picture(const std::string& name) {
+        if (GetParam() == SEED) Shoot(name);
+    }
+
     engine::FocusNavigator& navigator() { return engine::FocusNavigator::For(world_->world()); }
 
     void Key(const std::string& key, bool shift = false) {
@@ -83,7 +93,7 @@ protected:
 
 const engine::Object* Of(const engine::Ref<engine::Button>& button) { return button.get(); }
 
-TEST_F(AroundFocusPictures, HomeQuitPromptGiftBoardAndWin) {
+TEST_P(AroundFocusPictures, HomeQuitPromptGiftBoardAndWin) {
     settings_->SetInt("TOURNAMENTUNLOCK1", 2);
     settings_->SetInt("UIKeysKEYS1", 2);
     FirstFrame();
@@ -100,7 +110,7 @@ TEST_F(AroundFocusPictures, HomeQuitPromptGiftBoardAndWin) {
     Key("Right");
     EXPECT_EQ(Focused(), Of(home.bInventory)) << "the collection lies right of them";
     Key("Tab");
-    Shoot("focus_home");
+    Picture("focus_home");
 
     // Escape on home asks before quitting; No (where the focus starts) and Escape keep playing.
     QuitPrompt* prompt = world_->world().FindObjectOfType<QuitPrompt>(true);
@@ -108,7 +118,7 @@ TEST_F(AroundFocusPictures, HomeQuitPromptGiftBoardAndWin) {
     Key("Escape");
     ASSERT_TRUE(prompt->isShown());
     EXPECT_EQ(Focused(), Of(prompt->bNo));
-    Shoot("focus_quit_prompt");
+    Picture("focus_quit_prompt");
     Key("Left");
     EXPECT_EQ(Focused(), Of(prompt->bYes));
     Key("Escape");
@@ -129,7 +139,7 @@ TEST_F(AroundFocusPictures, HomeQuitPromptGiftBoardAndWin) {
     EXPECT_EQ(Focused(), firstBox) << "the gift screen starts on its first box";
     Key("Right");
     Key("Down");
-    Shoot("focus_gift_screen");
+    Picture("focus_gift_screen");
     const auto* chosen = Focused();
     ASSERT_NE(chosen, nullptr);
     ASSERT_NE(chosen, firstBox);
@@ -146,6 +156,16 @@ TEST_F(AroundFocusPictures, HomeQuitPromptGiftBoardAndWin) {
     EXPECT_EQ(opened, 1);
     keys.Hide();
     world_->StepSeconds(0.5f);
+    // When the opened box held the character, the collection shows it arriving
+    // first and the match waits behind it; Escape comes back once the show is over.
+    Inventory* collection = PDBehaviour::INVENTORY.get();
+    ASSERT_NE(collection, nullptr);
+    for (int i = 0; i < 60 && collection->gameObject().activeSelf(); ++i) {
+        world_->StepSeconds(0.2f);
+        Key("Escape");
+    }
+    ASSERT_FALSE(collection->gameObject().activeSelf());
+    ASSERT_TRUE(game().gameObject().activeSelf());
 
     // The board: up from the questions, the highlight goes over the player's standing cards only.
     ASSERT_TRUE(game().map);
@@ -175,7 +195,7 @@ TEST_F(AroundFocusPictures, HomeQuitPromptGiftBoardAndWin) {
     }
     const auto onCard = navigator().Focused();
     ASSERT_TRUE(onCard && onCard->inWorld) << FocusedName();
-    Shoot("focus_board");
+    Picture("focus_board");
 
     // The win screen starts on its claim.
     EndMatch(true);
@@ -184,7 +204,13 @@ TEST_F(AroundFocusPictures, HomeQuitPromptGiftBoardAndWin) {
     ASSERT_TRUE(win.gameObject().activeSelf());
     // The focus shows already (the keys played the board). Claiming needs an ad; with none to watch the claim is locked and the focus starts on "No thanks".
     EXPECT_EQ(Focused(), win.bClaim->IsInteractable() ? Of(win.bClaim) : Of(win.bNoThanks)) << FocusedName();
-    Shoot("focus_win");
+    Picture("focus_win");
 }
+
+// No prefix: the serial group of the test run finds the suite by its name.
+INSTANTIATE_TEST_SUITE_P(, AroundFocusPictures, ::testing::Values(3u, 1u, 2u, 7u),
+                         [](const ::testing::TestParamInfo<std::uint32_t>& info) {
+                             return "Seed" + std::to_string(info.param);
+                         });
 
 }  // namespace

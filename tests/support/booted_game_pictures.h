@@ -49,7 +49,7 @@ protected:
         world_ = std::make_unique<TestWorld>();
         // The same deals, gifts and ads on every run, so the pictures and
         // the checks on them repeat.
-        world_->world().random().SetSeed(SEED);
+        world_->world().random().SetSeed(Seed());
         resources_ = std::make_shared<engine::Resources>(content);
         engine::RegisterMeshLoader(*resources_);
         Pendra::RegisterContentFactories(*resources_);
@@ -66,6 +66,9 @@ protected:
         Pendra::AResourcesManager::SetDefaultResources(nullptr);
         Pendra::ADataManager::SetSettingsStore(nullptr);
     }
+
+    // A suite may play the same screens on other deals.
+    virtual std::uint32_t Seed() const { return SEED; }
 
     Pendra::Game& game() { return *scene_.game; }
 
