@@ -2,6 +2,7 @@
 
 #include <array>
 #include <limits>
+#include <utility>
 
 #include "engine/ui/focus.h"
 
@@ -30,14 +31,28 @@ std::string InputKindName(InputKind kind) {
     return "pointer";
 }
 
+void FramePad::Plug(engine::InputFrame& input) { input.pads.push_back(engine::PadEvent{engine::PadEvent::Kind::Added, 0}); }
+
+void FramePad::Press(engine::PadButton button, engine::InputFrame& input) {
+    input.pads.push_back(engine::PadEvent{engine::PadEvent::Kind::Button, 0, button, true});
+    input.pads.push_back(engine::PadEvent{engine::PadEvent::Kind::Button, 0, button, false});
+}
+
+FocusHand::FocusHand(InputKind kind, std::unique_ptr<PadOutput> pad) : _kind(kind), _pad(std::move(pad)) {
+    if (_kind == InputKind::Pad && !_pad) _pad = std::make_unique<FramePad>();
+}
+
+void FocusHand::BeforeFrame() {
+    if (_pad) _pad->BeforeFrame();
+}
+
 void FocusHand::Direction(glm::vec2 way, engine::InputFrame& input) const {
     if (_kind == InputKind::Pad) {
         const engine::PadButton button = way.x < 0.0f   ? engine::PadButton::DPadLeft
                                          : way.x > 0.0f ? engine::PadButton::DPadRight
                                          : way.y < 0.0f ? engine::PadButton::DPadUp
                                                         : engine::PadButton::DPadDown;
-        input.pads.push_back(engine::PadEvent{engine::PadEvent::Kind::Button, 0, button, true});
-        input.pads.push_back(engine::PadEvent{engine::PadEvent::Kind::Button, 0, button, false});
+        _pad->Press(button, input);
         return;
     }
     const char* key = way.x < 0.0f ? "Left" : way.x > 0.0f ? "Right" : way.y < 0.0f ? "Up" : "Down";
@@ -47,8 +62,7 @@ void FocusHand::Direction(glm::vec2 way, engine::InputFrame& input) const {
 
 void FocusHand::Press(engine::InputFrame& input) const {
     if (_kind == InputKind::Pad) {
-        input.pads.push_back(engine::PadEvent{engine::PadEvent::Kind::Button, 0, engine::PadButton::A, true});
-        input.pads.push_back(engine::PadEvent{engine::PadEvent::Kind::Button, 0, engine::PadButton::A, false});
+        _pad->Press(engine::PadButton::A, input);
         return;
     }
     input.keys.push_back(engine::KeyEvent{"Return", true});
@@ -65,10 +79,12 @@ bool FocusHand::Visited(const engine::Object* object) const {
 bool FocusHand::Reach(engine::World& world, const engine::Object* wanted, const std::string& walk, glm::vec2 aim,
                       engine::InputFrame& input) {
     if (_kind == InputKind::Pad && !_plugged) {
-        input.pads.push_back(engine::PadEvent{engine::PadEvent::Kind::Added, 0});
+        _pad->Plug(input);
         _plugged = true;
         return false;
     }
+    // The last press has not reached the game yet: the focus is not where it will be.
+    if (_pad && !_pad->ready()) return false;
     engine::FocusNavigator& navigator = engine::FocusNavigator::For(world);
     if (walk != _walk) {
         _walk = walk;
