@@ -54,6 +54,11 @@ void WireMatch(MenuGame& hud) {
     engine::FocusScope& scope = ScopeOn(hud.gameObject(), firstQuestion, hud.bBack);
     if (hud.bonuses) scope.shoulderGroup = engine::Ref<engine::SceneObject>(hud.bonuses->gameObject());
     scope.extraTargets = [] { return CardFocus::PlayerCards(); };
+    // The match has no settings button: Start opens the settings over it, and the match waits until they close.
+    scope.onMenu.AddListener([] {
+        const GameUtils::PDManager* facade = GameUtils::PDManager::Get();
+        if (GameUtils::SettingManager* settings = facade ? facade->settingManager.get() : nullptr) settings->ShowPausing();
+    });
     if (UIRescue* rescue = hud.rescue.get()) ScopeOn(rescue->gameObject(), rescue->bYes, rescue->bNoThanks);
 }
 

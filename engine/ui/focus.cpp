@@ -384,7 +384,11 @@ bool FocusNavigator::Cancel(InputFrame& input) {
 
 bool FocusNavigator::Menu(InputFrame& input) {
     FocusScope* scope = Owner();
-    return scope && TapButton(scope->menuButton.get(), input);
+    if (!scope) return false;
+    if (scope->menuButton) return TapButton(scope->menuButton.get(), input);
+    if (scope->onMenu.listenerCount() == 0) return false;
+    scope->onMenu.Invoke();
+    return true;
 }
 
 void FocusNavigator::NoteDevice(const InputFrame& input) {

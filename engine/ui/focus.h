@@ -74,8 +74,9 @@ public:
     // Escape and the pad's B press it; without it, `onCancel` runs.
     Ref<Button> cancelButton;
     Event<> onCancel;
-    // The pad's Start presses it (the settings).
+    // The pad's Start presses it (the settings); without it, `onMenu` runs.
     Ref<Button> menuButton;
+    Event<> onMenu;
     // The shoulder buttons walk the reachable buttons under it, top to bottom.
     Ref<SceneObject> shoulderGroup;
     // Targets besides the buttons, each one a tap could act on now.

@@ -6,74 +6,36 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
+#include <cmath>
 #include <string>
 
 #include "core/character.h"
 #include "core/game.h"
 #include "core/map.h"
-#include "engine/data/resources.h"
-#include "engine/scene3d/mesh.h"
+#include "e2e/booted_game.h"
 #include "engine/ui/focus.h"
-#include "engine/ui/screen.h"
-#include "progression/a_resources_manager.h"
-#include "progression/content/content_factories.h"
-#include "progression/daily_popup.h"
 #include "progression/gift_element.h"
 #include "progression/inventory.h"
 #include "progression/inventory_data_manager.h"
 #include "progression/menu_home.h"
 #include "progression/ui_keys.h"
-#include "scene/game_boot.h"
-#include "support/test_world.h"
 
 namespace {
 
 using namespace Pendra;
 
-constexpr int WIDTH = 540;
-constexpr int HEIGHT = 960;
-
 class GiftByKeys : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
-        screen_ = std::make_unique<engine::ScreenSizeScope>(engine::ScreenSize{WIDTH, HEIGHT});
-        const std::filesystem::path content = std::filesystem::path(TRAPDOOR_SOURCE_DIR) / "content";
-        world_.world().random().SetSeed(11);
-        resources_ = std::make_shared<engine::Resources>(content);
-        engine::RegisterMeshLoader(*resources_);
-        RegisterContentFactories(*resources_);
-        AResourcesManager::SetDefaultResources(resources_);
-        settings_ = std::make_shared<engine::MemorySettingsStore>();
-        GameUtils::ServicesSetup services;
-        services.resources = resources_;
-        scene_ = BootGame(world_.world(), settings_, services);
-        ASSERT_TRUE(scene_.game);
-    }
-    void TearDown() override { AResourcesManager::SetDefaultResources(nullptr); }
-
-    Game& game() { return *scene_.game; }
-    engine::FocusNavigator& navigator() { return engine::FocusNavigator::For(world_.world()); }
-    const engine::Object* Focused() {
-        const auto target = navigator().Focused();
-        return target ? target->owner.get() : nullptr;
+        std::string error;
+        ASSERT_TRUE(booted_.Boot(11, error)) << error;
     }
 
-    std::string FocusedName() {
-        const auto* component = dynamic_cast<const engine::Component*>(Focused());
-        std::string name = component ? component->gameObject().name : "none";
-        if (engine::FocusScope* owner = navigator().Owner()) name += " in " + owner->gameObject().name;
-        return name;
-    }
-
-    void Key(const std::string& key) {
-        engine::InputFrame frame;
-        frame.keys.push_back(engine::KeyEvent{key, true});
-        frame.keys.push_back(engine::KeyEvent{key, false});
-        world_.StepWithInput(frame);
-        world_.Step();
-    }
+    Game& game() { return booted_.game(); }
+    TestWorld& world() { return booted_.world(); }
+    engine::FocusNavigator& navigator() { return booted_.navigator(); }
+    const engine::Object* Focused() { return booted_.Focused(); }
+    void Key(const std::string& key) { booted_.Key(key); }
 
     // Arrows toward `button`, as a player looking at the screen would press them.
     void WalkTo(const engine::Button& button) {
@@ -97,26 +59,20 @@ protected:
         return nullptr;
     }
 
-    TestWorld world_;
-    std::unique_ptr<engine::ScreenSizeScope> screen_;
-    std::shared_ptr<engine::Resources> resources_;
-    std::shared_ptr<engine::MemorySettingsStore> settings_;
-    GameScene scene_;
+    e2e_test::BootedGame booted_;
 };
 
 TEST_P(GiftByKeys, TheMatchStartsAfterTheGiftScreenWhateverTheBoxHeld) {
     const bool openTheSpecialBox = GetParam();
-    world_.Step();
-    if (game().dailyPopup && game().dailyPopup->isDisplayed) game().dailyPopup->Hide();
-    world_.StepSeconds(1.5f);
+    booted_.FirstFrame();
     ASSERT_EQ(game().state(), Game::States::Home);
 
     // The third key was found in the last match: the gift screen opens as the next one starts.
-    settings_->SetInt("UIKeysKEYS1", UIKeysDataManager::MAX_KEY);
+    booted_.settings().SetInt("UIKeysKEYS1", UIKeysDataManager::MAX_KEY);
     Key("Down");
-    ASSERT_EQ(Focused(), game().menuHome->bPlay.get()) << FocusedName();
+    ASSERT_EQ(Focused(), game().menuHome->bPlay.get()) << booted_.FocusedName();
     Key("Return");
-    world_.StepSeconds(1.5f);
+    world().StepSeconds(1.5f);
     UIKeys& keys = *game().uikeys;
     ASSERT_TRUE(keys.isOpen);
     const engine::Ref<Character> offered = game().specialChar();
@@ -128,14 +84,14 @@ TEST_P(GiftByKeys, TheMatchStartsAfterTheGiftScreenWhateverTheBoxHeld) {
         ASSERT_NE(box, nullptr);
         WalkTo(ButtonOf(*box));
         Key("Return");
-        world_.StepSeconds(1.0f);
+        world().StepSeconds(1.0f);
         ASSERT_TRUE(box->opened()) << "Enter opened box " << opened;
     }
     EXPECT_EQ(keys.GetKeys(), 0);
     // Boxes are left, so the screen waits for "No thanks"; Escape presses it.
-    world_.StepSeconds(UIKeys::NO_THANKS_DELAY + 0.5f);
+    world().StepSeconds(UIKeys::NO_THANKS_DELAY + 0.5f);
     Key("Escape");
-    world_.Step(2);
+    world().Step(2);
     EXPECT_FALSE(keys.isOpen);
 
     Inventory* collection = PDBehaviour::INVENTORY.get();
@@ -144,13 +100,13 @@ TEST_P(GiftByKeys, TheMatchStartsAfterTheGiftScreenWhateverTheBoxHeld) {
         ASSERT_TRUE(collection->gameObject().activeSelf()) << "the won character arrives in the collection";
         EXPECT_FALSE(game().gameObject().activeSelf()) << "the match waits behind the collection";
         // Escape does nothing while the card turns over, and goes back once it is done.
-        world_.StepSeconds(0.5f);
+        world().StepSeconds(0.5f);
         ASSERT_TRUE(collection->isAnimate);
         Key("Escape");
         EXPECT_TRUE(collection->gameObject().activeSelf()) << "the show is not cut short";
         for (int i = 0; i < 300 && collection->gameObject().activeSelf(); ++i) {
             Key("Escape");
-            world_.StepSeconds(0.2f);
+            world().StepSeconds(0.2f);
         }
         EXPECT_FALSE(collection->gameObject().activeSelf()) << "Escape leaves the collection";
         EXPECT_EQ(collection->unlockingCharacter(), offered);
@@ -161,7 +117,7 @@ TEST_P(GiftByKeys, TheMatchStartsAfterTheGiftScreenWhateverTheBoxHeld) {
     ASSERT_TRUE(game().gameObject().activeSelf());
     ASSERT_TRUE(game().map);
     Map& map = *game().map;
-    for (int i = 0; i < 900 && !map.IsPlayersMove(); ++i) world_.Step();
+    for (int i = 0; i < 900 && !map.IsPlayersMove(); ++i) world().Step();
     EXPECT_EQ(game().state(), Game::States::Playing);
     EXPECT_TRUE(map.IsPlayersMove()) << "the first question is the player's, in state " << Map::StateName(map.state());
 }
