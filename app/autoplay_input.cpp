@@ -1,6 +1,7 @@
 #include "app/autoplay_input.h"
 
 #include <array>
+#include <deque>
 #include <limits>
 #include <utility>
 
@@ -69,6 +70,40 @@ void FocusHand::Press(engine::InputFrame& input) const {
     input.keys.push_back(engine::KeyEvent{"Return", false});
 }
 
+std::optional<std::size_t> FocusHand::FirstWay(engine::FocusNavigator& navigator, const engine::FocusTarget& focused,
+                                               const engine::Object* wanted, glm::vec2 aim) {
+    // The fewest arrows from the focus to the target, over the moves the
+    // screen offers now: a hand that heads for the nearest next stop can go
+    // round a ring of cards for ever while the button lies beyond them.
+    const std::vector<engine::FocusTarget> candidates = navigator.Candidates();
+    const auto isGoal = [&](const engine::FocusTarget& target) {
+        return wanted ? target.owner.get() == wanted : target.box.Contains(aim);
+    };
+    int start = -1;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        if (candidates[i].owner.get() == focused.owner.get()) start = static_cast<int>(i);
+    }
+    if (start < 0) return std::nullopt;
+    // For each candidate reached, the first way of the walk that reached it.
+    std::vector<int> firstWay(candidates.size(), -1);
+    std::vector<bool> seen(candidates.size(), false);
+    std::deque<int> queue{start};
+    seen[static_cast<std::size_t>(start)] = true;
+    while (!queue.empty()) {
+        const int at = queue.front();
+        queue.pop_front();
+        for (std::size_t w = 0; w < kWays.size(); ++w) {
+            const int next = engine::FocusNavigator::Toward(candidates, at, kWays[w]);
+            if (next < 0 || seen[static_cast<std::size_t>(next)]) continue;
+            seen[static_cast<std::size_t>(next)] = true;
+            firstWay[static_cast<std::size_t>(next)] = at == start ? static_cast<int>(w) : firstWay[static_cast<std::size_t>(at)];
+            if (isGoal(candidates[static_cast<std::size_t>(next)])) return static_cast<std::size_t>(firstWay[static_cast<std::size_t>(next)]);
+            queue.push_back(next);
+        }
+    }
+    return std::nullopt;
+}
+
 bool FocusHand::Visited(const engine::Object* object) const {
     for (const engine::Ref<engine::Object>& seen : _visited) {
         if (seen.get() == object) return true;
@@ -104,8 +139,12 @@ bool FocusHand::Reach(engine::World& world, const engine::Object* wanted, const 
         _visited.clear();
         return true;
     }
+    if (const std::optional<std::size_t> way = FirstWay(navigator, *focused, wanted, aim)) {
+        Direction(kWays[*way], input);
+        return false;
+    }
     if (!Visited(focused->owner.get())) _visited.push_back(focused->owner);
-    // The way whose next stop lies nearest the aim, among stops not yet visited
+    // No arrows lead there: the way whose next stop lies nearest the aim, among stops not yet visited
     // on this walk; when every way leads back, the nearest all the same.
     int best = -1;
     bool bestFresh = false;

@@ -17,6 +17,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/world.h"
 #include "engine/device/input.h"
+#include "engine/ui/focus.h"
 
 namespace app {
 
@@ -72,6 +73,8 @@ private:
     std::string _walk;
     std::vector<engine::Ref<engine::Object>> _visited;
     bool Visited(const engine::Object* object) const;
+    static std::optional<std::size_t> FirstWay(engine::FocusNavigator& navigator, const engine::FocusTarget& focused,
+                                               const engine::Object* wanted, glm::vec2 aim);
 };
 
 }  // namespace app

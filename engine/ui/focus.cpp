@@ -275,7 +275,11 @@ std::optional<FocusTarget> FocusNavigator::Focused() {
 int FocusNavigator::Toward(const std::vector<FocusTarget>& candidates, int from, glm::vec2 direction) {
     const glm::vec2 here = candidates[static_cast<std::size_t>(from)].box.center();
     const glm::vec2 way = glm::normalize(direction);
+    // What lies more aside than along (a bonus at the screen's edge, seen from
+    // the cards, is to the right of them, not below) is taken only when
+    // nothing lies within the cone, so every candidate stays reachable.
     int best = -1;
+    bool bestInCone = false;
     float bestScore = std::numeric_limits<float>::max();
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         if (static_cast<int>(i) == from) continue;
@@ -283,8 +287,10 @@ int FocusNavigator::Toward(const std::vector<FocusTarget>& candidates, int from,
         const float along = glm::dot(d, way);
         if (along <= 1.0f) continue;
         const float aside = std::abs(d.x * way.y - d.y * way.x);
+        const bool inCone = aside <= along;
         const float score = along + kAsideWeight * aside;
-        if (score < bestScore) {
+        if ((inCone && !bestInCone) || (inCone == bestInCone && score < bestScore)) {
+            bestInCone = inCone;
             bestScore = score;
             best = static_cast<int>(i);
         }

@@ -126,6 +126,9 @@ public:
     bool Move(glm::vec2 direction);
     // Where Move(direction) would go, without going; none when nothing lies that way.
     std::optional<FocusTarget> Peek(glm::vec2 direction);
+    // The candidate a move from `from` in `direction` goes to, or -1: the
+    // nearest that way, preferring what lies within 45 degrees of it.
+    static int Toward(const std::vector<FocusTarget>& candidates, int from, glm::vec2 direction);
     // The next candidate in reading order (top to bottom, left to right), wrapping.
     bool Next(bool backwards);
     // The shoulder buttons: the next button of the owner's shoulder group.
@@ -145,7 +148,6 @@ private:
     Scan LookAtScreen();
     // Settles the focus on the scan's candidates; -1 when there is none.
     int Settle(const Scan& scan);
-    static int Toward(const std::vector<FocusTarget>& candidates, int from, glm::vec2 direction);
     bool TapButton(Button* button, InputFrame& input);
     static void Tap(glm::vec2 point, InputFrame& input);
     void NoteDevice(const InputFrame& input);

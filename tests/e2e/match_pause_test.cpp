@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ struct CloseWay {
     std::string name;
     std::function<void(BootedGame&, GameUtils::SettingManager&)> close;
 };
+
+void PrintTo(const CloseWay& way, std::ostream* out) { *out << way.name; }
 
 class MatchPause : public ::testing::TestWithParam<CloseWay> {
 protected:
