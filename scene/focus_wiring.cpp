@@ -86,6 +86,11 @@ QuitPrompt& BuildQuitPrompt(engine::SceneObject& parent) {
 }
 
 void WireFocus(const GameScene& scene, QuitPrompt* quitPrompt) {
+    if (quitPrompt) {
+        // The ring's hint of the pad's A, as a picture.
+        const Art art(SceneResources(quitPrompt->gameObject()));
+        engine::FocusNavigator::For(quitPrompt->gameObject().world()).SetPadPressGlyph(art.Sprite("UI/Pad/pad_a"));
+    }
     if (Game* game = scene.game.get()) {
         if (MenuHome* home = game->menuHome.get()) {
             engine::FocusScope& scope = ScopeOn(home->gameObject(), home->bPlay, {});

@@ -22,6 +22,7 @@
 #include "interface/ui_step.h"
 #include "interface/ui_steps.h"
 #include "progression/resources_manager.h"
+#include "scene/pad_glyphs.h"
 #include "services/pd_manager.h"
 #include "services/translated_text.h"
 
@@ -448,11 +449,16 @@ MenuGame& BuildUIMatch(engine::SceneObject& parent, engine::Resources* resources
 
     menuGame.bBack = engine::Ref<engine::Button>(
         RoundButton(screen, art, "BBack", {0.0f, 1.0f}, {95.0f, -95.0f}, 130.0f, "UI/button_round_red", "UI/icon_quit"));
-    HintBadge(menuGame.bBack->gameObject(), "KeyHint", {1.0f, 0.0f}, {-6.0f, 10.0f}, {76.0f, 44.0f}, "Esc", "B");
+    AddPadGlyphs(HintBadge(menuGame.bBack->gameObject(), "KeyHint", {1.0f, 0.0f}, {-6.0f, 10.0f}, {76.0f, 44.0f},
+                           "Esc", "B"),
+                 resources, {"pad_b"}, {1.0f, 0.0f}, {-6.0f, 14.0f}, 60.0f);
     menuGame.uiSteps = engine::Ref<UISteps>(BuildSteps(screen, art));
     menuGame.gaugeBattle = engine::Ref<UIGaugeBattle>(BuildGauge(screen, art));
 
     menuGame.bonuses = engine::Ref<UIBonuses>(BuildBonuses(screen, art));
+    if (auto* column = menuGame.bonuses->GetComponent<InputHint>()) {
+        AddPadGlyphs(*column, resources, {"pad_lb", "pad_rb"}, {0.5f, 1.0f}, {0.0f, 44.0f}, 60.0f);
+    }
     menuGame.uiQuestion = engine::Ref<UIQuestions>(BuildQuestionPanel(screen, art));
     menuGame.myCard = engine::Ref<MyCard>(BuildMyCard(screen, art));
     menuGame.bSkip = engine::Ref<engine::Button>(IconButton(screen, art, "BSkip", {0.5f, 0.0f}, {175.0f, 140.0f},

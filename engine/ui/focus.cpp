@@ -553,6 +553,14 @@ void FocusRing::Build() {
     text.alignment = TextAlign::MiddleCenter;
     text.wrap = false;
     _badgeObject = Ref<SceneObject>(badge);
+    SceneObject& glyph = root.CreateChild("Glyph");
+    auto& glyphRect = glyph.AddComponent<RectTransform>();
+    glyphRect.anchorMin = glyphRect.anchorMax = glyphRect.pivot = glm::vec2(0.5f);
+    auto& picture = glyph.AddComponent<Image>();
+    picture.raycastTarget = false;
+    picture.preserveAspect = true;
+    glyph.SetActive(false);
+    _glyphObject = Ref<SceneObject>(glyph);
 }
 
 void FocusRing::LateUpdate() {
@@ -564,9 +572,15 @@ void FocusRing::LateUpdate() {
     for (const Ref<SceneObject>& bar : _bars) {
         if (bar) bar->SetActive(target.has_value());
     }
-    if (_badgeObject) _badgeObject->SetActive(target.has_value());
+    const bool pad = navigator && navigator->lastDevice() == InputDevice::Pad;
+    const bool glyph = target && pad && navigator->padPressGlyph();
+    if (_badgeObject) _badgeObject->SetActive(target.has_value() && !glyph);
+    if (_glyphObject) _glyphObject->SetActive(glyph);
     if (!target) return;
-    _badge = navigator->lastDevice() == InputDevice::Pad ? "A" : "Enter";
+    _badge = pad ? "A" : "Enter";
+    if (glyph) {
+        if (auto* picture = _glyphObject->GetComponent<Image>()) picture->sprite = navigator->padPressGlyph();
+    }
     Place(target->box, target->inWorld);
 }
 
@@ -607,6 +621,12 @@ void FocusRing::Place(const ScreenBox& box, bool inWorld) {
         if (i < 4) {
             if (auto* image = bar->GetComponent<Image>()) image->color = inWorld ? CARD_COLOR : BUTTON_COLOR;
         }
+    }
+    if (SceneObject* glyph = _glyphObject.get(); glyph && glyph->activeSelf()) {
+        constexpr float GLYPH = 72.0f;
+        auto* rect = glyph->GetComponent<RectTransform>();
+        rect->SetSize({GLYPH, GLYPH});
+        rect->SetAnchoredPosition({hi.x - GLYPH * 0.5f + w, hi.y + GLYPH * 0.5f + w});
     }
     if (SceneObject* badge = _badgeObject.get()) {
         const glm::vec2 badgeSize(_badge.size() > 1 ? 110.0f : 60.0f, 56.0f);

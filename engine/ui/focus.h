@@ -31,6 +31,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -39,6 +40,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/data/sprite.h"
 #include "engine/device/input.h"
 #include "engine/ui/button.h"
 
@@ -113,6 +115,9 @@ public:
     bool padConnected() const { return _pads > 0; }
     // The focus shows: a key or the pad moved it since the pointer was last used.
     bool shown() const { return _shown; }
+    // The picture of the pad's button that presses (A), shown by the ring while a pad is in use.
+    void SetPadPressGlyph(SpritePtr glyph) { _padPressGlyph = std::move(glyph); }
+    const SpritePtr& padPressGlyph() const { return _padPressGlyph; }
 
     // The scope that owns the focus now, or nullptr (none, or no scope has a candidate).
     FocusScope* Owner();
@@ -156,6 +161,7 @@ private:
 
     World& _world;
     InputDevice _device = InputDevice::Pointer;
+    SpritePtr _padPressGlyph;
     int _pads = 0;
     bool _shown = false;
     Ref<Object> _current;
@@ -192,6 +198,7 @@ private:
 
     std::vector<Ref<SceneObject>> _bars;
     Ref<SceneObject> _badgeObject;
+    Ref<SceneObject> _glyphObject;
     std::string _badge;
 };
 

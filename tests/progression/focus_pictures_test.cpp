@@ -33,7 +33,9 @@
 #include "progression/ui_keys.h"
 #include "progression/quit_prompt.h"
 #include "engine/ui/focus.h"
+#include "interface/input_hint.h"
 #include "interface/menu_game.h"
+#include "interface/ui_bonuses.h"
 #include "interface/ui_questions.h"
 #include "interface/ui_questions_button.h"
 #include "core/board.h"
@@ -59,6 +61,14 @@ protected:
     }
 
     engine::FocusNavigator& navigator() { return engine::FocusNavigator::For(world_->world()); }
+
+    void Pad(engine::PadButton button) {
+        engine::InputFrame frame;
+        frame.pads.push_back(engine::PadEvent{engine::PadEvent::Kind::Button, 0, button, true});
+        frame.pads.push_back(engine::PadEvent{engine::PadEvent::Kind::Button, 0, button, false});
+        world_->StepWithInput(frame);
+        world_->Step();
+    }
 
     void Key(const std::string& key, bool shift = false) {
         engine::InputFrame frame;
@@ -196,6 +206,31 @@ TEST_P(AroundFocusPictures, HomeQuitPromptGiftBoardAndWin) {
     const auto onCard = navigator().Focused();
     ASSERT_TRUE(onCard && onCard->inWorld) << FocusedName();
     Picture("focus_board");
+
+    // A pad in use: its buttons' pictures take the place of the text hints.
+    engine::InputFrame plugged;
+    plugged.pads.push_back(engine::PadEvent{engine::PadEvent::Kind::Added, 0});
+    world_->StepWithInput(plugged);
+    Pad(engine::PadButton::DPadDown);
+    world_->Step();
+    const MenuGame& hud = *game().menuGame;
+    for (const engine::SceneObject* holder : {&hud.bBack->gameObject(), &hud.bonuses->gameObject()}) {
+        const auto* hint = holder->GetComponent<InputHint>();
+        ASSERT_NE(hint, nullptr) << holder->name;
+        ASSERT_TRUE(hint->padGlyphs) << holder->name << " has the pad's pictures";
+        EXPECT_TRUE(hint->padGlyphs->activeInHierarchy()) << holder->name;
+        EXPECT_FALSE(hint->badge && hint->badge->activeSelf()) << holder->name << ": the text badge gives way";
+    }
+    const engine::SceneObject* ring = world_->world().FindObjectOfType<engine::ui::FocusRing>(true)
+                                          ? &world_->world().FindObjectOfType<engine::ui::FocusRing>(true)->gameObject()
+                                          : nullptr;
+    ASSERT_NE(ring, nullptr);
+    const engine::SceneObject* glyph = ring->FindDescendant("Glyph");
+    ASSERT_NE(glyph, nullptr);
+    EXPECT_TRUE(glyph->activeSelf()) << "the ring shows the pad's A";
+    Picture("focus_board_pad");
+    Key("Down");
+    EXPECT_FALSE(hud.bBack->GetComponent<InputHint>()->padGlyphs->activeSelf()) << "the keys bring the text back";
 
     // The win screen starts on its claim.
     EndMatch(true);

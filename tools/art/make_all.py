@@ -22,13 +22,15 @@ import app_icon  # noqa: E402
 import flags  # noqa: E402
 import make_characters  # noqa: E402
 import make_portraits  # noqa: E402
+import pad_glyphs  # noqa: E402
 import portrait  # noqa: E402
 import question_sprites  # noqa: E402
 import textures  # noqa: E402
 import ui_art  # noqa: E402
 
 PARTS = {"question_sprites": question_sprites.main, "ui_art": ui_art.main,
-         "flags": flags.main, "textures": textures.main, "app_icon": app_icon.main}
+         "flags": flags.main, "textures": textures.main, "app_icon": app_icon.main,
+         "pad_glyphs": pad_glyphs.main}
 
 
 def run_part(job):
