@@ -459,6 +459,13 @@ MenuGame& BuildUIMatch(engine::SceneObject& parent, engine::Resources* resources
     if (auto* column = menuGame.bonuses->GetComponent<InputHint>()) {
         AddPadGlyphs(*column, resources, {"pad_lb", "pad_rb"}, {0.5f, 1.0f}, {0.0f, 44.0f}, 60.0f);
     }
+    // No settings button in the match: while a pad is in use, Start's picture and the settings icon say what it opens.
+    engine::RectTransform& settingsHint = Place(screen, "PadSettingsHint", {0.0f, 1.0f}, {110.0f, -225.0f}, {170.0f, 70.0f});
+    InputHint& startHint = settingsHint.gameObject().AddComponent<InputHint>();
+    AddPadGlyphs(startHint, resources, {"pad_start"}, {0.5f, 0.5f}, {-30.0f, 0.0f}, 56.0f);
+    if (engine::SceneObject* row = startHint.padGlyphs.get()) {
+        Decor(Place(*row, "Icon", {1.0f, 0.5f}, {38.0f, 0.0f}, {60.0f, 60.0f}), art.Sprite("UI/icon_settings"));
+    }
     menuGame.uiQuestion = engine::Ref<UIQuestions>(BuildQuestionPanel(screen, art));
     menuGame.myCard = engine::Ref<MyCard>(BuildMyCard(screen, art));
     menuGame.bSkip = engine::Ref<engine::Button>(IconButton(screen, art, "BSkip", {0.5f, 0.0f}, {175.0f, 140.0f},

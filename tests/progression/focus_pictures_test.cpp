@@ -62,6 +62,12 @@ protected:
 
     engine::FocusNavigator& navigator() { return engine::FocusNavigator::For(world_->world()); }
 
+    void PlugPad() {
+        engine::InputFrame plugged;
+        plugged.pads.push_back(engine::PadEvent{engine::PadEvent::Kind::Added, 0});
+        world_->StepWithInput(plugged);
+    }
+
     void Pad(engine::PadButton button) {
         engine::InputFrame frame;
         frame.pads.push_back(engine::PadEvent{engine::PadEvent::Kind::Button, 0, button, true});
@@ -121,6 +127,16 @@ TEST_P(AroundFocusPictures, HomeQuitPromptGiftBoardAndWin) {
     EXPECT_EQ(Focused(), Of(home.bInventory)) << "the collection lies right of them";
     Key("Tab");
     Picture("focus_home");
+
+    // A pad picked up on home (a shoulder button, which moves nothing here):
+    // Start's picture shows on the settings button it presses.
+    PlugPad();
+    Pad(engine::PadButton::LeftShoulder);
+    EXPECT_EQ(Focused(), Of(home.bPlay));
+    const auto* settingsHint = home.bSetting->GetComponent<InputHint>();
+    ASSERT_TRUE(settingsHint && settingsHint->padGlyphs);
+    EXPECT_TRUE(settingsHint->padGlyphs->activeInHierarchy());
+    Picture("focus_home_pad");
 
     // Escape on home asks before quitting; No (where the focus starts) and Escape keep playing.
     QuitPrompt* prompt = world_->world().FindObjectOfType<QuitPrompt>(true);
@@ -207,14 +223,14 @@ TEST_P(AroundFocusPictures, HomeQuitPromptGiftBoardAndWin) {
     ASSERT_TRUE(onCard && onCard->inWorld) << FocusedName();
     Picture("focus_board");
 
-    // A pad in use: its buttons' pictures take the place of the text hints.
-    engine::InputFrame plugged;
-    plugged.pads.push_back(engine::PadEvent{engine::PadEvent::Kind::Added, 0});
-    world_->StepWithInput(plugged);
+    // The pad again: its buttons' pictures take the place of the text hints.
     Pad(engine::PadButton::DPadDown);
     world_->Step();
     const MenuGame& hud = *game().menuGame;
-    for (const engine::SceneObject* holder : {&hud.bBack->gameObject(), &hud.bonuses->gameObject()}) {
+    const engine::SceneObject* startHint = hud.gameObject().FindDescendant("PadSettingsHint");
+    ASSERT_NE(startHint, nullptr);
+    for (const engine::SceneObject* holder :
+         std::vector<const engine::SceneObject*>{&hud.bBack->gameObject(), &hud.bonuses->gameObject(), startHint}) {
         const auto* hint = holder->GetComponent<InputHint>();
         ASSERT_NE(hint, nullptr) << holder->name;
         ASSERT_TRUE(hint->padGlyphs) << holder->name << " has the pad's pictures";
