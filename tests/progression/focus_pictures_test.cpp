@@ -49,15 +49,19 @@ namespace {
 using namespace Pendra;
 using States = Game::States;
 
-// Seeds whose gift screens put the character in the box the test opens (1, 2
-// and 7) and one that does not (3): the way to the board differs.
+// A seed whose gift screen puts the character in the box the test opens (1;
+// 2 and 7 do too) and one that does not (3): the way to the board differs.
 class AroundFocusPictures : public testing_support::BootedGamePictures,
                             public ::testing::WithParamInterface<std::uint32_t> {
 protected:
     std::uint32_t Seed() const override { return GetParam(); }
-    // The pictures are the fixture's own deal; the other deals are only checked.
+    // The pictures are the fixture's own deal; the other deals are drawn, not saved.
     void Picture(const std::string& name) {
-        if (GetParam() == SEED) Shoot(name);
+        if (GetParam() == SEED) {
+            Shoot(name);
+        } else {
+            Draw();
+        }
     }
 
     engine::FocusNavigator& navigator() { return engine::FocusNavigator::For(world_->world()); }
@@ -259,7 +263,7 @@ TEST_P(AroundFocusPictures, HomeQuitPromptGiftBoardAndWin) {
 }
 
 // No prefix: the serial group of the test run finds the suite by its name.
-INSTANTIATE_TEST_SUITE_P(, AroundFocusPictures, ::testing::Values(3u, 1u, 2u, 7u),
+INSTANTIATE_TEST_SUITE_P(, AroundFocusPictures, ::testing::Values(3u, 1u),
                          [](const ::testing::TestParamInfo<std::uint32_t>& info) {
                              return "Seed" + std::to_string(info.param);
                          });

@@ -88,10 +88,15 @@ protected:
         world_->Step();
     }
 
-    void Shoot(const std::string& name) {
+    // Draws what the window shows now.
+    void Draw() {
         engine::RenderList list;
         engine::BuildRenderList(world_->world(), engine::Screen::size(), list);
         renderer_->Render(list);
+    }
+
+    void Shoot(const std::string& name) {
+        Draw();
         const std::filesystem::path folder = std::filesystem::path(TRAPDOOR_BINARY_DIR) / "render_tests";
         std::filesystem::create_directories(folder);
         renderer_->SaveScreenshot((folder / (name + ".png")).string());
