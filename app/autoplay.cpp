@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "core/board.h"
@@ -111,10 +112,10 @@ Pendra::Character* CharacterShownBy(const engine::ui::Image& picture, Pendra::Bo
 
 }  // namespace
 
-Autoplay::Autoplay(engine::World& world, AutoplaySettings settings)
+Autoplay::Autoplay(engine::World& world, AutoplaySettings settings, std::unique_ptr<PadOutput> pad)
     : _world(world), _settings(settings), _random(settings.seed ^ kBotSeedSalt) {
     if (settings.bot == BotKind::Monkey) _hand = std::make_unique<MonkeyHand>(settings.seed);
-    if (settings.input != InputKind::Pointer) _focusHand = std::make_unique<FocusHand>(settings.input);
+    if (settings.input != InputKind::Pointer) _focusHand = std::make_unique<FocusHand>(settings.input, std::move(pad));
     _world.trace().SetObserver([this](const nlohmann::ordered_json& line) {
         _report.Observe(line);
         if (MovesTheGameOn(line)) _lastProgress = _world.clock().unscaledTimeExact();
@@ -129,6 +130,7 @@ bool Autoplay::Finished() const {
 
 void Autoplay::BeforeFrame(engine::InputFrame& input) {
     if (Finished()) return;
+    if (_focusHand) _focusHand->BeforeFrame();
     const double now = _world.clock().unscaledTimeExact();
     // Presses that move nothing (a button left up with nothing behind it) are a stall too.
     if (now - _lastProgress > _settings.patienceSeconds) {

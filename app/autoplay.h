@@ -59,7 +59,8 @@ public:
     static constexpr double AFTER_TAP_SECONDS = 3.0 * engine::World::FIXED_STEP;
     static constexpr int FINGER = 7;
 
-    Autoplay(engine::World& world, AutoplaySettings settings);
+    // `pad`: where the presses of --input pad go; the engine-level pad when none.
+    Autoplay(engine::World& world, AutoplaySettings settings, std::unique_ptr<PadOutput> pad = nullptr);
     ~Autoplay();
     Autoplay(const Autoplay&) = delete;
     Autoplay& operator=(const Autoplay&) = delete;

@@ -1,7 +1,9 @@
 #include "app/autoplay_input.h"
 
 #include <array>
+#include <deque>
 #include <limits>
+#include <utility>
 
 #include "engine/ui/focus.h"
 
@@ -30,14 +32,28 @@ std::string InputKindName(InputKind kind) {
     return "pointer";
 }
 
+void FramePad::Plug(engine::InputFrame& input) { input.pads.push_back(engine::PadEvent{engine::PadEvent::Kind::Added, 0}); }
+
+void FramePad::Press(engine::PadButton button, engine::InputFrame& input) {
+    input.pads.push_back(engine::PadEvent{engine::PadEvent::Kind::Button, 0, button, true});
+    input.pads.push_back(engine::PadEvent{engine::PadEvent::Kind::Button, 0, button, false});
+}
+
+FocusHand::FocusHand(InputKind kind, std::unique_ptr<PadOutput> pad) : _kind(kind), _pad(std::move(pad)) {
+    if (_kind == InputKind::Pad && !_pad) _pad = std::make_unique<FramePad>();
+}
+
+void FocusHand::BeforeFrame() {
+    if (_pad) _pad->BeforeFrame();
+}
+
 void FocusHand::Direction(glm::vec2 way, engine::InputFrame& input) const {
     if (_kind == InputKind::Pad) {
         const engine::PadButton button = way.x < 0.0f   ? engine::PadButton::DPadLeft
                                          : way.x > 0.0f ? engine::PadButton::DPadRight
                                          : way.y < 0.0f ? engine::PadButton::DPadUp
                                                         : engine::PadButton::DPadDown;
-        input.pads.push_back(engine::PadEvent{engine::PadEvent::Kind::Button, 0, button, true});
-        input.pads.push_back(engine::PadEvent{engine::PadEvent::Kind::Button, 0, button, false});
+        _pad->Press(button, input);
         return;
     }
     const char* key = way.x < 0.0f ? "Left" : way.x > 0.0f ? "Right" : way.y < 0.0f ? "Up" : "Down";
@@ -47,12 +63,45 @@ void FocusHand::Direction(glm::vec2 way, engine::InputFrame& input) const {
 
 void FocusHand::Press(engine::InputFrame& input) const {
     if (_kind == InputKind::Pad) {
-        input.pads.push_back(engine::PadEvent{engine::PadEvent::Kind::Button, 0, engine::PadButton::A, true});
-        input.pads.push_back(engine::PadEvent{engine::PadEvent::Kind::Button, 0, engine::PadButton::A, false});
+        _pad->Press(engine::PadButton::A, input);
         return;
     }
     input.keys.push_back(engine::KeyEvent{"Return", true});
     input.keys.push_back(engine::KeyEvent{"Return", false});
+}
+
+std::optional<std::size_t> FocusHand::FirstWay(engine::FocusNavigator& navigator, const engine::FocusTarget& focused,
+                                               const engine::Object* wanted, glm::vec2 aim) {
+    // The fewest arrows from the focus to the target, over the moves the
+    // screen offers now: a hand that heads for the nearest next stop can go
+    // round a ring of cards for ever while the button lies beyond them.
+    const std::vector<engine::FocusTarget> candidates = navigator.Candidates();
+    const auto isGoal = [&](const engine::FocusTarget& target) {
+        return wanted ? target.owner.get() == wanted : target.box.Contains(aim);
+    };
+    int start = -1;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        if (candidates[i].owner.get() == focused.owner.get()) start = static_cast<int>(i);
+    }
+    if (start < 0) return std::nullopt;
+    // For each candidate reached, the first way of the walk that reached it.
+    std::vector<int> firstWay(candidates.size(), -1);
+    std::vector<bool> seen(candidates.size(), false);
+    std::deque<int> queue{start};
+    seen[static_cast<std::size_t>(start)] = true;
+    while (!queue.empty()) {
+        const int at = queue.front();
+        queue.pop_front();
+        for (std::size_t w = 0; w < kWays.size(); ++w) {
+            const int next = engine::FocusNavigator::Toward(candidates, at, kWays[w]);
+            if (next < 0 || seen[static_cast<std::size_t>(next)]) continue;
+            seen[static_cast<std::size_t>(next)] = true;
+            firstWay[static_cast<std::size_t>(next)] = at == start ? static_cast<int>(w) : firstWay[static_cast<std::size_t>(at)];
+            if (isGoal(candidates[static_cast<std::size_t>(next)])) return static_cast<std::size_t>(firstWay[static_cast<std::size_t>(next)]);
+            queue.push_back(next);
+        }
+    }
+    return std::nullopt;
 }
 
 bool FocusHand::Visited(const engine::Object* object) const {
@@ -65,10 +114,12 @@ bool FocusHand::Visited(const engine::Object* object) const {
 bool FocusHand::Reach(engine::World& world, const engine::Object* wanted, const std::string& walk, glm::vec2 aim,
                       engine::InputFrame& input) {
     if (_kind == InputKind::Pad && !_plugged) {
-        input.pads.push_back(engine::PadEvent{engine::PadEvent::Kind::Added, 0});
+        _pad->Plug(input);
         _plugged = true;
         return false;
     }
+    // The last press has not reached the game yet: the focus is not where it will be.
+    if (_pad && !_pad->ready()) return false;
     engine::FocusNavigator& navigator = engine::FocusNavigator::For(world);
     if (walk != _walk) {
         _walk = walk;
@@ -88,8 +139,12 @@ bool FocusHand::Reach(engine::World& world, const engine::Object* wanted, const 
         _visited.clear();
         return true;
     }
+    if (const std::optional<std::size_t> way = FirstWay(navigator, *focused, wanted, aim)) {
+        Direction(kWays[*way], input);
+        return false;
+    }
     if (!Visited(focused->owner.get())) _visited.push_back(focused->owner);
-    // The way whose next stop lies nearest the aim, among stops not yet visited
+    // No arrows lead there: the way whose next stop lies nearest the aim, among stops not yet visited
     // on this walk; when every way leads back, the nearest all the same.
     int best = -1;
     bool bestFresh = false;

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <ostream>
 
+#include "app/autoplay_sdl_pad.h"
+
 namespace app {
 
 namespace {
@@ -25,7 +27,13 @@ std::unique_ptr<Autoplay> StartAutoplay(const Options& options, engine::World& w
     settings.bot = BotKindFromName(options.bot).value_or(BotKind::Random);
     settings.seed = options.seed.value_or(0u);
     settings.input = InputKindFromName(options.input).value_or(InputKind::Pointer);
-    auto autoplay = std::make_unique<Autoplay>(world, settings);
+    // In a window the pad is one SDL hears, so its presses take a real controller's way in.
+    std::unique_ptr<PadOutput> pad;
+    if (settings.input == InputKind::Pad && !options.headless) {
+        pad = SdlPad::Attach(error);
+        if (!pad) return nullptr;
+    }
+    auto autoplay = std::make_unique<Autoplay>(world, settings, std::move(pad));
     Autoplay* bot = autoplay.get();
     scene.beforeFrame = [bot](engine::InputFrame& input) { bot->BeforeFrame(input); };
     scene.finished = [bot] { return bot->Finished(); };

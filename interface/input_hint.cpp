@@ -5,9 +5,13 @@
 namespace Pendra {
 
 void InputHint::Update() {
-    const std::string& text = TextFor(engine::FocusNavigator::LastDevice() == engine::InputDevice::Pad);
+    static const std::string NOTHING;
+    const bool padInUse = engine::FocusNavigator::LastDevice() == engine::InputDevice::Pad;
+    const bool pictures = padInUse && padGlyphs;
+    const std::string& text = pictures ? NOTHING : TextFor(padInUse);
     if (label && label->text != text) label->text = text;
     if (badge && badge->activeSelf() == text.empty()) badge->SetActive(!text.empty());
+    if (padGlyphs && padGlyphs->activeSelf() != pictures) padGlyphs->SetActive(pictures);
 }
 
 }  // namespace Pendra

@@ -2,7 +2,8 @@
 // A button's hint of the key or pad button that presses it: the keyboard's
 // ("1", "Esc") while the pointer or the keys are in use, the pad's ("B",
 // "LB") while a pad is. A hint with nothing to say for the device in use
-// hides with its badge.
+// hides with its badge. With pictures of the pad's buttons, those show in
+// place of the pad's text.
 
 #include <string>
 
@@ -20,6 +21,8 @@ public:
     engine::Ref<engine::Text> label;
     // What hides with the label: its badge.
     engine::Ref<engine::SceneObject> badge;
+    // The pad's buttons as pictures, shown instead of the badge while a pad is in use.
+    engine::Ref<engine::SceneObject> padGlyphs;
 
     // The text for the device used last; empty when the hint hides.
     const std::string& TextFor(bool padInUse) const { return padInUse ? padText : keysText; }

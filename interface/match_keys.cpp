@@ -4,6 +4,7 @@
 
 #include "core/game_services.h"
 #include "engine/core/world.h"
+#include "engine/ui/focus.h"
 #include "interface/menu_game.h"
 #include "interface/ui_questions.h"
 #include "interface/ui_questions_button.h"
@@ -11,11 +12,13 @@
 namespace Pendra {
 
 namespace {
-// A key presses a button only when a tap could: shown, grown into view and interactable.
+// A key presses a button only when a tap could: shown, grown into view,
+// interactable and not under another screen (the settings over the match).
 bool PressIfReachable(engine::Button* button) {
     if (!button || !button->IsInteractable()) return false;
     const glm::vec3 scale = button->transform().localScale();
     if (scale.x <= 0.0f || scale.y <= 0.0f) return false;
+    if (engine::ui::ReachableOf(button->gameObject().world(), {button}).empty()) return false;
     button->Press();
     return true;
 }

@@ -54,6 +54,11 @@ void WireMatch(MenuGame& hud) {
     engine::FocusScope& scope = ScopeOn(hud.gameObject(), firstQuestion, hud.bBack);
     if (hud.bonuses) scope.shoulderGroup = engine::Ref<engine::SceneObject>(hud.bonuses->gameObject());
     scope.extraTargets = [] { return CardFocus::PlayerCards(); };
+    // The match has no settings button: Start opens the settings over it, and the match waits until they close.
+    scope.onMenu.AddListener([] {
+        const GameUtils::PDManager* facade = GameUtils::PDManager::Get();
+        if (GameUtils::SettingManager* settings = facade ? facade->settingManager.get() : nullptr) settings->ShowPausing();
+    });
     if (UIRescue* rescue = hud.rescue.get()) ScopeOn(rescue->gameObject(), rescue->bYes, rescue->bNoThanks);
 }
 
@@ -81,6 +86,11 @@ QuitPrompt& BuildQuitPrompt(engine::SceneObject& parent) {
 }
 
 void WireFocus(const GameScene& scene, QuitPrompt* quitPrompt) {
+    if (quitPrompt) {
+        // The ring's hint of the pad's A, as a picture.
+        const Art art(SceneResources(quitPrompt->gameObject()));
+        engine::FocusNavigator::For(quitPrompt->gameObject().world()).SetPadPressGlyph(art.Sprite("UI/Pad/pad_a"));
+    }
     if (Game* game = scene.game.get()) {
         if (MenuHome* home = game->menuHome.get()) {
             engine::FocusScope& scope = ScopeOn(home->gameObject(), home->bPlay, {});

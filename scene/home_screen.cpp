@@ -1,6 +1,7 @@
 #include "scene/home_screen.h"
 
 #include "progression/menu_home.h"
+#include "scene/pad_glyphs.h"
 #include "scene/screen_builders.h"
 #include "scene/screen_parts.h"
 #include "scene/ui_match.h"
@@ -52,6 +53,9 @@ MenuHome& BuildMenuHome(engine::SceneObject& parent) {
     Outlined(Translated(Place(home.bSetting->gameObject(), "Label", {0.5f, 0.0f}, {0.0f, -36.0f}, CORNER_LABEL),
                         "Settings", 40),
              2.0f);
+    // The pad's Start opens the settings: its glyph shows on the button while a pad is in use.
+    AddPadGlyphs(home.bSetting->gameObject().AddComponent<InputHint>(), art.resources(), {"pad_start"}, {1.0f, 1.0f},
+                 {-10.0f, -6.0f}, 56.0f);
     home.bInventory = engine::Ref<engine::Button>(RoundButton(screen, art, "BInventory", {1.0f, 0.0f},
                                                               {-CORNER_X, 170.0f}, 170.0f, "UI/button_round_yellow",
                                                               "UI/icon_collection"));

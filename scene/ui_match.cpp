@@ -23,6 +23,7 @@
 #include "scene/screen_parts.h"
 #include "interface/ui_steps.h"
 #include "progression/resources_manager.h"
+#include "scene/pad_glyphs.h"
 #include "services/pd_manager.h"
 #include "services/translated_text.h"
 
@@ -487,11 +488,23 @@ MenuGame& BuildUIMatch(engine::SceneObject& parent, engine::Resources* resources
 
     menuGame.bBack = engine::Ref<engine::Button>(
         RoundButton(screen, art, "BBack", {0.0f, 1.0f}, {95.0f, -95.0f}, 130.0f, "UI/button_round_red", "UI/icon_quit"));
-    HintBadge(menuGame.bBack->gameObject(), "KeyHint", {1.0f, 0.0f}, {-6.0f, 10.0f}, {76.0f, 44.0f}, "Esc", "B");
+    AddPadGlyphs(HintBadge(menuGame.bBack->gameObject(), "KeyHint", {1.0f, 0.0f}, {-6.0f, 10.0f}, {76.0f, 44.0f},
+                           "Esc", "B"),
+                 resources, {"pad_b"}, {1.0f, 0.0f}, {-6.0f, 14.0f}, 60.0f);
     menuGame.uiSteps = engine::Ref<UISteps>(BuildSteps(screen, art));
     menuGame.gaugeBattle = engine::Ref<UIGaugeBattle>(BuildGauge(screen, art));
 
     menuGame.bonuses = engine::Ref<UIBonuses>(BuildBonuses(screen, art));
+    if (auto* column = menuGame.bonuses->GetComponent<InputHint>()) {
+        AddPadGlyphs(*column, resources, {"pad_lb", "pad_rb"}, {0.5f, 1.0f}, {0.0f, 44.0f}, 60.0f);
+    }
+    // No settings button in the match: while a pad is in use, Start's picture and the settings icon say what it opens.
+    engine::RectTransform& settingsHint = Place(screen, "PadSettingsHint", {0.0f, 1.0f}, {110.0f, -225.0f}, {170.0f, 70.0f});
+    InputHint& startHint = settingsHint.gameObject().AddComponent<InputHint>();
+    AddPadGlyphs(startHint, resources, {"pad_start"}, {0.5f, 0.5f}, {-30.0f, 0.0f}, 56.0f);
+    if (engine::SceneObject* row = startHint.padGlyphs.get()) {
+        Decor(Place(*row, "Icon", {1.0f, 0.5f}, {38.0f, 0.0f}, {60.0f, 60.0f}), art.Sprite("UI/icon_settings"));
+    }
     menuGame.uiQuestion = engine::Ref<UIQuestions>(BuildQuestionPanel(screen, art));
     menuGame.myCard = engine::Ref<MyCard>(BuildMyCard(screen, art));
     menuGame.bSkip = engine::Ref<engine::Button>(IconButton(screen, art, "BSkip", {0.5f, 0.0f}, {175.0f, 140.0f},

@@ -159,9 +159,23 @@ void SettingManager::Show() {
     EmitScreen(true);
 }
 
+void SettingManager::ShowPausing() {
+    if (isShown()) return;
+    Show();
+    if (!isShown()) return;
+    engine::Clock& clock = gameObject().world().clock();
+    _timeScaleBefore = clock.timeScale();
+    clock.SetTimeScale(0.0f);
+    _pausing = true;
+}
+
 void SettingManager::Hide() {
     if (!content || !content->activeSelf()) return;
     content->SetActive(false);
+    if (_pausing) {
+        _pausing = false;
+        gameObject().world().clock().SetTimeScale(_timeScaleBefore);
+    }
     EmitScreen(false);
 }
 

@@ -36,7 +36,10 @@ public:
 
     // Opens the panel.
     void Show();
+    // Opens the panel over a match: the game's time stands still until it closes.
+    void ShowPausing();
     void Hide();
+    bool isPausing() const { return _pausing; }
     bool isShown() const { return content && content->activeSelf(); }
     // Tints the switches from the stored values and shows each one's on or off icon.
     void UpdateIHM() const;
@@ -52,6 +55,8 @@ private:
     void ShowFlag() const;
 
     float _versionLastClick = -1000.0f;
+    bool _pausing = false;
+    float _timeScaleBefore = 1.0f;
 };
 
 }  // namespace Pendra::GameUtils

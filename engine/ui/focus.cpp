@@ -275,7 +275,11 @@ std::optional<FocusTarget> FocusNavigator::Focused() {
 int FocusNavigator::Toward(const std::vector<FocusTarget>& candidates, int from, glm::vec2 direction) {
     const glm::vec2 here = candidates[static_cast<std::size_t>(from)].box.center();
     const glm::vec2 way = glm::normalize(direction);
+    // What lies more aside than along (a bonus at the screen's edge, seen from
+    // the cards, is to the right of them, not below) is taken only when
+    // nothing lies within the cone, so every candidate stays reachable.
     int best = -1;
+    bool bestInCone = false;
     float bestScore = std::numeric_limits<float>::max();
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         if (static_cast<int>(i) == from) continue;
@@ -283,8 +287,10 @@ int FocusNavigator::Toward(const std::vector<FocusTarget>& candidates, int from,
         const float along = glm::dot(d, way);
         if (along <= 1.0f) continue;
         const float aside = std::abs(d.x * way.y - d.y * way.x);
+        const bool inCone = aside <= along;
         const float score = along + kAsideWeight * aside;
-        if (score < bestScore) {
+        if ((inCone && !bestInCone) || (inCone == bestInCone && score < bestScore)) {
+            bestInCone = inCone;
             bestScore = score;
             best = static_cast<int>(i);
         }
@@ -384,7 +390,11 @@ bool FocusNavigator::Cancel(InputFrame& input) {
 
 bool FocusNavigator::Menu(InputFrame& input) {
     FocusScope* scope = Owner();
-    return scope && TapButton(scope->menuButton.get(), input);
+    if (!scope) return false;
+    if (scope->menuButton) return TapButton(scope->menuButton.get(), input);
+    if (scope->onMenu.listenerCount() == 0) return false;
+    scope->onMenu.Invoke();
+    return true;
 }
 
 void FocusNavigator::NoteDevice(const InputFrame& input) {
@@ -543,6 +553,14 @@ void FocusRing::Build() {
     text.alignment = TextAlign::MiddleCenter;
     text.wrap = false;
     _badgeObject = Ref<SceneObject>(badge);
+    SceneObject& glyph = root.CreateChild("Glyph");
+    auto& glyphRect = glyph.AddComponent<RectTransform>();
+    glyphRect.anchorMin = glyphRect.anchorMax = glyphRect.pivot = glm::vec2(0.5f);
+    auto& picture = glyph.AddComponent<Image>();
+    picture.raycastTarget = false;
+    picture.preserveAspect = true;
+    glyph.SetActive(false);
+    _glyphObject = Ref<SceneObject>(glyph);
 }
 
 void FocusRing::LateUpdate() {
@@ -554,9 +572,15 @@ void FocusRing::LateUpdate() {
     for (const Ref<SceneObject>& bar : _bars) {
         if (bar) bar->SetActive(target.has_value());
     }
-    if (_badgeObject) _badgeObject->SetActive(target.has_value());
+    const bool pad = navigator && navigator->lastDevice() == InputDevice::Pad;
+    const bool glyph = target && pad && navigator->padPressGlyph();
+    if (_badgeObject) _badgeObject->SetActive(target.has_value() && !glyph);
+    if (_glyphObject) _glyphObject->SetActive(glyph);
     if (!target) return;
-    _badge = navigator->lastDevice() == InputDevice::Pad ? "A" : "Enter";
+    _badge = pad ? "A" : "Enter";
+    if (glyph) {
+        if (auto* picture = _glyphObject->GetComponent<Image>()) picture->sprite = navigator->padPressGlyph();
+    }
     Place(target->box, target->inWorld);
 }
 
@@ -597,6 +621,12 @@ void FocusRing::Place(const ScreenBox& box, bool inWorld) {
         if (i < 4) {
             if (auto* image = bar->GetComponent<Image>()) image->color = inWorld ? CARD_COLOR : BUTTON_COLOR;
         }
+    }
+    if (SceneObject* glyph = _glyphObject.get(); glyph && glyph->activeSelf()) {
+        constexpr float GLYPH = 72.0f;
+        auto* rect = glyph->GetComponent<RectTransform>();
+        rect->SetSize({GLYPH, GLYPH});
+        rect->SetAnchoredPosition({hi.x - GLYPH * 0.5f + w, hi.y + GLYPH * 0.5f + w});
     }
     if (SceneObject* badge = _badgeObject.get()) {
         const glm::vec2 badgeSize(_badge.size() > 1 ? 110.0f : 60.0f, 56.0f);

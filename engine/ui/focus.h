@@ -31,6 +31,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -39,6 +40,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/data/sprite.h"
 #include "engine/device/input.h"
 #include "engine/ui/button.h"
 
@@ -74,8 +76,9 @@ public:
     // Escape and the pad's B press it; without it, `onCancel` runs.
     Ref<Button> cancelButton;
     Event<> onCancel;
-    // The pad's Start presses it (the settings).
+    // The pad's Start presses it (the settings); without it, `onMenu` runs.
     Ref<Button> menuButton;
+    Event<> onMenu;
     // The shoulder buttons walk the reachable buttons under it, top to bottom.
     Ref<SceneObject> shoulderGroup;
     // Targets besides the buttons, each one a tap could act on now.
@@ -112,6 +115,9 @@ public:
     bool padConnected() const { return _pads > 0; }
     // The focus shows: a key or the pad moved it since the pointer was last used.
     bool shown() const { return _shown; }
+    // The picture of the pad's button that presses (A), shown by the ring while a pad is in use.
+    void SetPadPressGlyph(SpritePtr glyph) { _padPressGlyph = std::move(glyph); }
+    const SpritePtr& padPressGlyph() const { return _padPressGlyph; }
 
     // The scope that owns the focus now, or nullptr (none, or no scope has a candidate).
     FocusScope* Owner();
@@ -125,6 +131,9 @@ public:
     bool Move(glm::vec2 direction);
     // Where Move(direction) would go, without going; none when nothing lies that way.
     std::optional<FocusTarget> Peek(glm::vec2 direction);
+    // The candidate a move from `from` in `direction` goes to, or -1: the
+    // nearest that way, preferring what lies within 45 degrees of it.
+    static int Toward(const std::vector<FocusTarget>& candidates, int from, glm::vec2 direction);
     // The next candidate in reading order (top to bottom, left to right), wrapping.
     bool Next(bool backwards);
     // The shoulder buttons: the next button of the owner's shoulder group.
@@ -144,7 +153,6 @@ private:
     Scan LookAtScreen();
     // Settles the focus on the scan's candidates; -1 when there is none.
     int Settle(const Scan& scan);
-    static int Toward(const std::vector<FocusTarget>& candidates, int from, glm::vec2 direction);
     bool TapButton(Button* button, InputFrame& input);
     static void Tap(glm::vec2 point, InputFrame& input);
     void NoteDevice(const InputFrame& input);
@@ -153,6 +161,7 @@ private:
 
     World& _world;
     InputDevice _device = InputDevice::Pointer;
+    SpritePtr _padPressGlyph;
     int _pads = 0;
     bool _shown = false;
     Ref<Object> _current;
@@ -189,6 +198,7 @@ private:
 
     std::vector<Ref<SceneObject>> _bars;
     Ref<SceneObject> _badgeObject;
+    Ref<SceneObject> _glyphObject;
     std::string _badge;
 };
 

@@ -32,7 +32,9 @@ Rumble RumbleFor(engine::HapticPreset preset) {
 }
 
 std::unique_ptr<GamepadHaptics> GamepadHaptics::Open() {
-    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0 && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return nullptr;
+    // A reference of its own on the subsystem, given back when the rumble
+    // goes: the pads' input may hold one too, and must keep hearing pads.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return nullptr;
     SDL_GameController* controller = OpenFirstController();
     if (controller == nullptr) {
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);

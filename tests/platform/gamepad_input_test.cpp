@@ -2,9 +2,12 @@
 
 #include <SDL.h>
 
+#include <memory>
 #include <vector>
 
+#include "platform/sdl/gamepad_haptics.h"
 #include "platform/sdl/gamepad_input.h"
+#include "platform/sdl/virtual_pad.h"
 
 namespace platform::sdl {
 namespace {
@@ -139,6 +142,73 @@ TEST(GamepadInputTest, AVirtualControllerIsOpenedHeardAndClosed) {
     }
     EXPECT_TRUE(added && removed);
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+// The bot's pad in a window: every button set on the virtual pad comes back
+// through SDL's events as that button of a game controller, pressed and let
+// go, with nothing but the polls a frame makes. The window is one that never
+// gets the keyboard's focus, as an autoplay run's may not.
+TEST(GamepadInputTest, EachButtonOfTheVirtualPadComesBackAsThatButton) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) GTEST_SKIP() << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("pad", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
+    if (!window) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+        GTEST_SKIP() << "no window: " << SDL_GetError();
+    }
+    {
+        GamepadInput input;
+        VirtualPad pad;
+        if (!pad.attached()) GTEST_SKIP() << "no virtual joystick: " << pad.error();
+        const auto poll = [&input] {
+            engine::InputFrame frame;
+            SDL_Event event;
+            while (SDL_PollEvent(&event) != 0) input.Translate(event, frame);
+            return frame;
+        };
+        const engine::InputFrame plugged = poll();
+        ASSERT_EQ(input.connected(), 1);
+        ASSERT_FALSE(plugged.pads.empty());
+        EXPECT_EQ(plugged.pads.front().kind, PadEvent::Kind::Added);
+        for (const PadButton button : {PadButton::A, PadButton::B, PadButton::X, PadButton::Y, PadButton::Back,
+                                       PadButton::Start, PadButton::LeftShoulder, PadButton::RightShoulder,
+                                       PadButton::DPadUp, PadButton::DPadDown, PadButton::DPadLeft,
+                                       PadButton::DPadRight}) {
+            pad.Set(button, true);
+            const engine::InputFrame down = poll();
+            pad.Set(button, false);
+            const engine::InputFrame up = poll();
+            EXPECT_EQ(Buttons(down), (std::vector<Pressed>{{button, true}})) << static_cast<int>(button);
+            EXPECT_EQ(Buttons(up), (std::vector<Pressed>{{button, false}})) << static_cast<int>(button);
+        }
+    }
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {}
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+}
+
+// The game looks for a pad to rumble as it starts; finding none must leave
+// the pads' input listening, so a pad plugged in later is heard.
+TEST(GamepadInputTest, APadPluggedInAfterTheRumbleFoundNoneIsHeard) {
+    // The input alone holds the subsystem, as in the game.
+    GamepadInput input;
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) GTEST_SKIP() << SDL_GetError();
+    if (SDL_NumJoysticks() > 0) GTEST_SKIP() << "a controller is plugged in already";
+    {
+        const std::unique_ptr<GamepadHaptics> rumble = GamepadHaptics::Open();
+        EXPECT_EQ(rumble, nullptr);
+        VirtualPad pad;
+        ASSERT_TRUE(pad.attached()) << pad.error();
+        engine::InputFrame frame;
+        SDL_Event event;
+        while (SDL_PollEvent(&event) != 0) input.Translate(event, frame);
+        EXPECT_EQ(input.connected(), 1);
+        ASSERT_FALSE(frame.pads.empty());
+        EXPECT_EQ(frame.pads.front().kind, PadEvent::Kind::Added);
+    }
+    engine::InputFrame unplugged;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) input.Translate(event, unplugged);
 }
 
 }  // namespace

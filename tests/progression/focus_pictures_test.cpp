@@ -24,6 +24,7 @@
 #include "progression/daily_popup.h"
 #include "progression/data_manager.h"
 #include "progression/gift_element.h"
+#include "progression/inventory.h"
 #include "progression/menu_home.h"
 #include "progression/menu_lose.h"
 #include "progression/menu_win.h"
@@ -32,7 +33,9 @@
 #include "progression/ui_keys.h"
 #include "progression/quit_prompt.h"
 #include "engine/ui/focus.h"
+#include "interface/input_hint.h"
 #include "interface/menu_game.h"
+#include "interface/ui_bonuses.h"
 #include "interface/ui_questions.h"
 #include "interface/ui_questions_button.h"
 #include "core/board.h"
@@ -46,9 +49,36 @@ namespace {
 using namespace Pendra;
 using States = Game::States;
 
-class AroundFocusPictures : public testing_support::BootedGamePictures {
+// A seed whose gift screen puts the character in the box the test opens (1;
+// 2 and 7 do too) and one that does not (3): the way to the board differs.
+class AroundFocusPictures : public testing_support::BootedGamePictures,
+                            public ::testing::WithParamInterface<std::uint32_t> {
 protected:
+    std::uint32_t Seed() const override { return GetParam(); }
+    // The pictures are the fixture's own deal; the other deals are drawn, not saved.
+    void Picture(const std::string& name) {
+        if (GetParam() == SEED) {
+            Shoot(name);
+        } else {
+            Draw();
+        }
+    }
+
     engine::FocusNavigator& navigator() { return engine::FocusNavigator::For(world_->world()); }
+
+    void PlugPad() {
+        engine::InputFrame plugged;
+        plugged.pads.push_back(engine::PadEvent{engine::PadEvent::Kind::Added, 0});
+        world_->StepWithInput(plugged);
+    }
+
+    void Pad(engine::PadButton button) {
+        engine::InputFrame frame;
+        frame.pads.push_back(engine::PadEvent{engine::PadEvent::Kind::Button, 0, button, true});
+        frame.pads.push_back(engine::PadEvent{engine::PadEvent::Kind::Button, 0, button, false});
+        world_->StepWithInput(frame);
+        world_->Step();
+    }
 
     void Key(const std::string& key, bool shift = false) {
         engine::InputFrame frame;
@@ -83,7 +113,7 @@ protected:
 
 const engine::Object* Of(const engine::Ref<engine::Button>& button) { return button.get(); }
 
-TEST_F(AroundFocusPictures, HomeQuitPromptGiftBoardAndWin) {
+TEST_P(AroundFocusPictures, HomeQuitPromptGiftBoardAndWin) {
     settings_->SetInt("TOURNAMENTUNLOCK1", 2);
     settings_->SetInt("UIKeysKEYS1", 2);
     FirstFrame();
@@ -100,7 +130,17 @@ TEST_F(AroundFocusPictures, HomeQuitPromptGiftBoardAndWin) {
     Key("Right");
     EXPECT_EQ(Focused(), Of(home.bInventory)) << "the collection lies right of them";
     Key("Tab");
-    Shoot("focus_home");
+    Picture("focus_home");
+
+    // A pad picked up on home (a shoulder button, which moves nothing here):
+    // Start's picture shows on the settings button it presses.
+    PlugPad();
+    Pad(engine::PadButton::LeftShoulder);
+    EXPECT_EQ(Focused(), Of(home.bPlay));
+    const auto* settingsHint = home.bSetting->GetComponent<InputHint>();
+    ASSERT_TRUE(settingsHint && settingsHint->padGlyphs);
+    EXPECT_TRUE(settingsHint->padGlyphs->activeInHierarchy());
+    Picture("focus_home_pad");
 
     // Escape on home asks before quitting; No (where the focus starts) and Escape keep playing.
     QuitPrompt* prompt = world_->world().FindObjectOfType<QuitPrompt>(true);
@@ -108,7 +148,7 @@ TEST_F(AroundFocusPictures, HomeQuitPromptGiftBoardAndWin) {
     Key("Escape");
     ASSERT_TRUE(prompt->isShown());
     EXPECT_EQ(Focused(), Of(prompt->bNo));
-    Shoot("focus_quit_prompt");
+    Picture("focus_quit_prompt");
     Key("Left");
     EXPECT_EQ(Focused(), Of(prompt->bYes));
     Key("Escape");
@@ -129,7 +169,7 @@ TEST_F(AroundFocusPictures, HomeQuitPromptGiftBoardAndWin) {
     EXPECT_EQ(Focused(), firstBox) << "the gift screen starts on its first box";
     Key("Right");
     Key("Down");
-    Shoot("focus_gift_screen");
+    Picture("focus_gift_screen");
     const auto* chosen = Focused();
     ASSERT_NE(chosen, nullptr);
     ASSERT_NE(chosen, firstBox);
@@ -146,6 +186,16 @@ TEST_F(AroundFocusPictures, HomeQuitPromptGiftBoardAndWin) {
     EXPECT_EQ(opened, 1);
     keys.Hide();
     world_->StepSeconds(0.5f);
+    // When the opened box held the character, the collection shows it arriving
+    // first and the match waits behind it; Escape comes back once the show is over.
+    Inventory* collection = PDBehaviour::INVENTORY.get();
+    ASSERT_NE(collection, nullptr);
+    for (int i = 0; i < 60 && collection->gameObject().activeSelf(); ++i) {
+        world_->StepSeconds(0.2f);
+        Key("Escape");
+    }
+    ASSERT_FALSE(collection->gameObject().activeSelf());
+    ASSERT_TRUE(game().gameObject().activeSelf());
 
     // The board: up from the questions, the highlight goes over the player's standing cards only.
     ASSERT_TRUE(game().map);
@@ -175,7 +225,32 @@ TEST_F(AroundFocusPictures, HomeQuitPromptGiftBoardAndWin) {
     }
     const auto onCard = navigator().Focused();
     ASSERT_TRUE(onCard && onCard->inWorld) << FocusedName();
-    Shoot("focus_board");
+    Picture("focus_board");
+
+    // The pad again: its buttons' pictures take the place of the text hints.
+    Pad(engine::PadButton::DPadDown);
+    world_->Step();
+    const MenuGame& hud = *game().menuGame;
+    const engine::SceneObject* startHint = hud.gameObject().FindDescendant("PadSettingsHint");
+    ASSERT_NE(startHint, nullptr);
+    for (const engine::SceneObject* holder :
+         std::vector<const engine::SceneObject*>{&hud.bBack->gameObject(), &hud.bonuses->gameObject(), startHint}) {
+        const auto* hint = holder->GetComponent<InputHint>();
+        ASSERT_NE(hint, nullptr) << holder->name;
+        ASSERT_TRUE(hint->padGlyphs) << holder->name << " has the pad's pictures";
+        EXPECT_TRUE(hint->padGlyphs->activeInHierarchy()) << holder->name;
+        EXPECT_FALSE(hint->badge && hint->badge->activeSelf()) << holder->name << ": the text badge gives way";
+    }
+    const engine::SceneObject* ring = world_->world().FindObjectOfType<engine::ui::FocusRing>(true)
+                                          ? &world_->world().FindObjectOfType<engine::ui::FocusRing>(true)->gameObject()
+                                          : nullptr;
+    ASSERT_NE(ring, nullptr);
+    const engine::SceneObject* glyph = ring->FindDescendant("Glyph");
+    ASSERT_NE(glyph, nullptr);
+    EXPECT_TRUE(glyph->activeSelf()) << "the ring shows the pad's A";
+    Picture("focus_board_pad");
+    Key("Down");
+    EXPECT_FALSE(hud.bBack->GetComponent<InputHint>()->padGlyphs->activeSelf()) << "the keys bring the text back";
 
     // The win screen starts on its claim.
     EndMatch(true);
@@ -184,7 +259,13 @@ TEST_F(AroundFocusPictures, HomeQuitPromptGiftBoardAndWin) {
     ASSERT_TRUE(win.gameObject().activeSelf());
     // The focus shows already (the keys played the board). Claiming needs an ad; with none to watch the claim is locked and the focus starts on "No thanks".
     EXPECT_EQ(Focused(), win.bClaim->IsInteractable() ? Of(win.bClaim) : Of(win.bNoThanks)) << FocusedName();
-    Shoot("focus_win");
+    Picture("focus_win");
 }
+
+// No prefix: the serial group of the test run finds the suite by its name.
+INSTANTIATE_TEST_SUITE_P(, AroundFocusPictures, ::testing::Values(3u, 1u),
+                         [](const ::testing::TestParamInfo<std::uint32_t>& info) {
+                             return "Seed" + std::to_string(info.param);
+                         });
 
 }  // namespace

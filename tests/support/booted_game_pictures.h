@@ -49,7 +49,7 @@ protected:
         world_ = std::make_unique<TestWorld>();
         // The same deals, gifts and ads on every run, so the pictures and
         // the checks on them repeat.
-        world_->world().random().SetSeed(SEED);
+        world_->world().random().SetSeed(Seed());
         resources_ = std::make_shared<engine::Resources>(content);
         engine::RegisterMeshLoader(*resources_);
         Pendra::RegisterContentFactories(*resources_);
@@ -66,6 +66,9 @@ protected:
         Pendra::AResourcesManager::SetDefaultResources(nullptr);
         Pendra::ADataManager::SetSettingsStore(nullptr);
     }
+
+    // A suite may play the same screens on other deals.
+    virtual std::uint32_t Seed() const { return SEED; }
 
     Pendra::Game& game() { return *scene_.game; }
 
@@ -85,10 +88,15 @@ protected:
         world_->Step();
     }
 
-    void Shoot(const std::string& name) {
+    // Draws what the window shows now.
+    void Draw() {
         engine::RenderList list;
         engine::BuildRenderList(world_->world(), engine::Screen::size(), list);
         renderer_->Render(list);
+    }
+
+    void Shoot(const std::string& name) {
+        Draw();
         const std::filesystem::path folder = std::filesystem::path(TRAPDOOR_BINARY_DIR) / "render_tests";
         std::filesystem::create_directories(folder);
         renderer_->SaveScreenshot((folder / (name + ".png")).string());

@@ -23,6 +23,7 @@ import flags  # noqa: E402
 import house_ads  # noqa: E402
 import make_characters  # noqa: E402
 import make_portraits  # noqa: E402
+import pad_glyphs  # noqa: E402
 import portrait  # noqa: E402
 import question_sprites  # noqa: E402
 import textures  # noqa: E402
@@ -30,7 +31,7 @@ import ui_art  # noqa: E402
 
 PARTS = {"question_sprites": question_sprites.main, "ui_art": ui_art.main,
          "flags": flags.main, "textures": textures.main, "app_icon": app_icon.main,
-         "house_ads": house_ads.main}
+         "house_ads": house_ads.main, "pad_glyphs": pad_glyphs.main}
 
 
 def run_part(job):
