@@ -198,6 +198,12 @@ void MenuGame::InitBonuses() {
         const Map* map = CurrentMap();
         return map && map->IsPlayersMove();
     };
+    const engine::Ref<MenuGame> self(*this);
+    bonuses->hintsCovered = [self] {
+        const MenuGame* menu = self.get();
+        const UIRescue* panel = menu ? menu->rescue.get() : nullptr;
+        return panel && panel->gameObject().activeInHierarchy();
+    };
 }
 
 bool MenuGame::ApplyBonus(const UIBonusesBonus& bonus) {

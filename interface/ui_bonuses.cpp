@@ -33,7 +33,7 @@ void UIBonuses::Update() {
     // Only the player's own move counts as a sight of them: before the
     // match starts, or under the gift screen, they wait.
     const std::vector<UIBonusesBonus*> buttons = GetBonuses();
-    const bool usable = !canUse || (!buttons.empty() && canUse(*buttons.front()));
+    const bool usable = (!canUse || (!buttons.empty() && canUse(*buttons.front()))) && !(hintsCovered && hintsCovered());
     for (UIBonusesBonus* button : buttons) {
         if (button->hint) button->hint->alpha = usable && !button->resource().hint.empty() ? 1.0f : 0.0f;
     }

@@ -54,6 +54,8 @@ public:
     // Whether a bonus can be used now; installed by the game HUD. Without it
     // a bonus can always be taken.
     std::function<bool(const UIBonusesBonus&)> canUse;
+    // A panel lies over the bar (the rescue offer): the hints wait under it.
+    std::function<bool()> hintsCovered;
 
     // `number` more of `key`; every button is refreshed. `reason` names the
     // source in the trace.

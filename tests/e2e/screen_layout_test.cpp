@@ -263,7 +263,11 @@ void CheckScreen(BootedScreens& game, Size size, const std::string& where) {
         auto* button = object.GetComponent<engine::Button>();
         if (!text && !button) continue;
         const std::string name = NameOf(object);
-        EXPECT_TRUE(box.x >= -0.5f && box.y >= -0.5f && box.z <= width + 0.5f && box.w <= height + 0.5f)
+        // A label carried by a thing of the scene (a collection card's
+        // nameplate) goes where its thing goes, off the screen's side with it.
+        const engine::Canvas* root = engine::Canvas::RootCanvasOf(object);
+        const bool carried = root && root->renderMode == engine::Canvas::RenderMode::WorldAnchored;
+        EXPECT_TRUE(carried || (box.x >= -0.5f && box.y >= -0.5f && box.z <= width + 0.5f && box.w <= height + 0.5f))
             << where << ": " << name << " leaves the screen (" << box.x << ", " << box.y << ") - (" << box.z << ", "
             << box.w << ")";
         // A backing that closes its screen when tapped lies under the whole screen's buttons.
@@ -290,7 +294,7 @@ void CheckScreen(BootedScreens& game, Size size, const std::string& where) {
         if (ink) {
             inks.push_back({name + " \"" + text->text + "\"", engine::Canvas::RootCanvasOf(object),
                             {ink->x0, ink->y0, ink->x1, ink->y1}, &object});
-            EXPECT_TRUE(ink->x0 >= margin && ink->x1 <= width - margin && ink->y0 >= 0.0f && ink->y1 <= height)
+            EXPECT_TRUE(carried || (ink->x0 >= margin && ink->x1 <= width - margin && ink->y0 >= 0.0f && ink->y1 <= height))
                 << where << ": \"" << text->text << "\" (" << name << ") comes to the screen's edge: x " << ink->x0
                 << " to " << ink->x1 << ", y " << ink->y0 << " to " << ink->y1;
         }

@@ -57,7 +57,9 @@ const std::vector<DynamicBox> DYNAMIC_BOXES = {
     // A gift's name in its opened box.
     {"Gift/Content/Number", {}, {"100 coins", "Life", "Half", "Reload", "Special"}},
     // A bonus's name under it.
-    {"Bonus/TName", {"Bonuses bar"}, {}},
+    {"Bonus/TName", {}, {"Half", "Life", "Reload"}},
+    // A bonus's one-line hint beside it, on the bar's first sight.
+    {"Hint/THint", {}, {"Half of the characters fall", "New questions", "One more question or guess"}},
     // The house ad: its tag, the pitch of each advertised game, its countdown and button.
     {"LocalAdOverlay/Sponsored", {}, {"Ad", "Watch to the end to get your reward"}},
     {"LocalAdOverlay/Pitch",
@@ -82,19 +84,18 @@ const std::vector<std::string> CONSENT_SWITCH_BOXES = {"ConsentScreen/Ads/Label"
 
 // Listed keys no screen shows yet; each is an error once a box shows it.
 const std::set<std::string> SHOWN_NOWHERE_YET = {
+    "Skip",   // the skip button says it plays an ad: "Skip (ad)"
+    "Retry",  // the lose screen's button says where it goes: "Home"
     "Quit",
     "Wrong answer!",
     "Your turn",
     "Replay",
-    "Tournament won!",
     "All characters unlocked!",
     "Daily",
     "New character!",
-    "Not enough coins",
     "Unlocked!",
     "Choose a box",
     "No keys left",
-    "Come back tomorrow!",
     "Day 1",
     "Day 2",
     "Day 3",
@@ -109,7 +110,6 @@ const std::set<std::string> SHOWN_NOWHERE_YET = {
     "Save",
     "No ad available",
     "Back",
-    "Home",
     "Coins",
     "We use your data to show ads that suit you and to improve the game. You can change your choice at any time in "
     "Settings.",
