@@ -126,17 +126,20 @@ void Game::InitMapTournament() {
     }
     map.Reset();
 
-    const ResourcesManager* catalogue = RESOURCESMANAGER.get();
-    if (!catalogue || catalogue->mapsTournament.empty()) {
+    ResourcesManager* catalogue = RESOURCESMANAGER.get();
+    if (!catalogue || catalogue->MapTournamentCount() == 0) {
         engine::Log::Error("Game: the catalogue has no tournament map to build");
         return;
     }
-    const int last = static_cast<int>(catalogue->mapsTournament.size()) - 1;
+    const int last = catalogue->MapTournamentCount() - 1;
     // A map number beyond the last map plays the last one; a stored number
     // below zero plays the first.
     const int index = std::clamp(numMap, 0, last);
-    const auto& mapTemplate = catalogue->mapsTournament[static_cast<std::size_t>(index)];
-    engine::SceneObject* copy = engine::Instantiate(mapTemplate, &gameObject());
+    const ResourcesManager::Template mapTemplate = catalogue->GetMapTournament(index);
+    // Only the round being played is copied: the map wakes no other.
+    engine::SceneObject* copy =
+        mapTemplate ? engine::Instantiate(mapTemplate.get(), &gameObject(), Map::OtherRoundsTables(*mapTemplate, round))
+                    : nullptr;
     if (!copy) {
         engine::Log::Error("Game: tournament map " + std::to_string(index) + " could not be built");
         return;

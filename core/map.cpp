@@ -221,6 +221,20 @@ bool Map::IsLastMap() const {
     return gameObject().FindDescendant(TablesName(round + 1)) == nullptr;
 }
 
+std::function<bool(const engine::SceneObject&)> Map::OtherRoundsTables(const engine::SceneObject& mapTemplate,
+                                                                       int round) {
+    const std::string played = TABLES_PREFIX + std::to_string(round);
+    const engine::SceneObject* rows = nullptr;
+    for (std::size_t i = 0; i < mapTemplate.childCount() && !rows; ++i) {
+        if (mapTemplate.GetChild(i).name == played) rows = &mapTemplate;
+    }
+    if (!rows) return {};
+    return [rows, played](const engine::SceneObject& source) {
+        const engine::SceneObject* row = source.parent();
+        return row && row->parent() == rows && row->name != played && row->name.starts_with(TABLES_PREFIX);
+    };
+}
+
 int Map::RoundCount() const {
     int rounds = 1;
     while (gameObject().FindDescendant(TablesName(rounds)) != nullptr) ++rounds;

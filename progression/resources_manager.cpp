@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "core/character.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "progression/content/content_factories.h"
+#include "progression/content/map_format.h"
 #include "progression/inventory_data_manager.h"
 #include "services/pd_extensions.h"
 
@@ -41,7 +43,7 @@ void ResourcesManager::LoadCatalogue() {
     for (const std::string& folder : FOLDERS_SPRITES_NAME) {
         questionSprites[folder] = LoadDictionary<engine::Sprite>(PATH_QUESTION_SPRITES + folder);
     }
-    mapsTournament = LoadIterator<engine::SceneObject>(PATH_MAPS_TOURNAMENT, 0);
+    FindMapsTournament();
     characters = LoadIterator<engine::SceneObject>(PATH_CHARACTERS, 0);
     dailyCharacterSprites = LoadIterator<engine::Sprite>(PATH_DAILY_SPRITES, 0);
     for (std::size_t i = 0; i < characters.size(); ++i) {
@@ -50,6 +52,45 @@ void ResourcesManager::LoadCatalogue() {
     apIdles = LoadIterator<engine::AnimationClip>(PATH_IDLES, 0);
     if (debugCharacters) CheckCharacters();
     UnlockDefault();
+}
+
+void ResourcesManager::FindMapsTournament() {
+    mapsTournament.clear();
+    _mapTournamentPaths.clear();
+    engine::Resources* folders = GetResources();
+    for (int n = 0; folders; ++n) {
+        const std::string path = PATH_MAPS_TOURNAMENT + std::to_string(n);
+        const auto json = folders->Load<engine::JsonAsset>(path);
+        if (!json) {
+            if (!HasAssetFile(path)) break;
+            continue;
+        }
+        MapFormat layout;
+        std::string error;
+        if (!MapFormat::Read(json->json, layout, error)) {
+            engine::Log::Error(path + ": " + error);
+            continue;
+        }
+        _mapTournamentPaths.push_back(path);
+        mapsTournament.emplace_back();
+    }
+    DebugLog(std::string("[") + PATH_MAPS_TOURNAMENT + "] : " + std::to_string(mapsTournament.size()) +
+             " GameObject load !");
+}
+
+ResourcesManager::Template ResourcesManager::GetMapTournament(int index) {
+    if (index < 0 || index >= MapTournamentCount()) return {};
+    const auto at = static_cast<std::size_t>(index);
+    if (mapsTournament[at] || at >= _mapTournamentPaths.size()) return mapsTournament[at];
+    // One map of the folders at a time: the one asked for now.
+    for (std::size_t i = 0; i < _mapTournamentPaths.size(); ++i) {
+        if (i == at || !mapsTournament[i]) continue;
+        engine::DestroyImmediate(mapsTournament[i].get());
+        mapsTournament[i].Reset();
+    }
+    mapsTournament[at] = Load<engine::SceneObject>(_mapTournamentPaths[at]);
+    if (mapsTournament[at] && onMapTournamentBuilt) onMapTournamentBuilt(*mapsTournament[at]);
+    return mapsTournament[at];
 }
 
 InventoryDataManager& ResourcesManager::Cards() const {

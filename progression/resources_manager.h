@@ -54,7 +54,14 @@ public:
     // Question pictures by attribute folder, then by sprite name.
     std::map<std::string, std::map<std::string, SpritePtr>> questionSprites;
     std::vector<SpritePtr> dailyCharacterSprites;
+    // The tournament maps by index. A catalogue filled by hand holds them all;
+    // one read from the resource folders holds only the map in play, built
+    // when it is first asked for (GetMapTournament), and empty handles for
+    // the others: a map is some 14,000 objects.
     std::vector<Template> mapsTournament;
+    // Called on each map template built from the folders, before its first use
+    // (the hall dresses its tables there).
+    std::function<void(engine::SceneObject& mapTemplate)> onMapTournamentBuilt;
     // Every character in catalogue order (a template's `num` is its index).
     std::vector<Template> characters;
     std::vector<ClipPtr> apIdles;
@@ -91,6 +98,11 @@ public:
     // A random challenger appearance; `num` is not used.
     Template GetChallenger(int num) const;
     Template GetMapAdventure(int num) const;
+    // How many tournament maps there are.
+    int MapTournamentCount() const { return static_cast<int>(mapsTournament.size()); }
+    // The tournament map template at `index`; building one from the folders
+    // lets go of the one built before. None for an index out of range.
+    Template GetMapTournament(int index);
     int indexCharacterSkin() const { return _indexCharacterSkin; }
 
     // The start of the catalogue, in its order: question pictures, maps,
@@ -101,9 +113,14 @@ public:
 private:
     std::vector<Template> GetLockedCharactersObject(const std::function<bool(const Character&)>& filtre) const;
     void CheckCharacters();
+    // The numbered tournament map files whose layout reads well; a file that
+    // does not is left out with its error, as a series load leaves it out.
+    void FindMapsTournament();
     void UnlockDefault();
     InventoryDataManager& Cards() const;
 
+    // The asset path of each tournament map read from the folders, by index.
+    std::vector<std::string> _mapTournamentPaths;
     std::vector<Template> _randomizedCharacters;
     bool _randomized = false;
     int _indexCharacterSkin = 0;

@@ -298,6 +298,11 @@ void World::FlushDestroyed() {
 // ---- copying ----
 
 SceneObject* World::Instantiate(const SceneObject* original, SceneObject* parent, bool worldPositionStays) {
+    return Instantiate(original, parent, worldPositionStays, LeaveOut());
+}
+
+SceneObject* World::Instantiate(const SceneObject* original, SceneObject* parent, bool worldPositionStays,
+                                const LeaveOut& leaveOut) {
     if (!original || !original->alive()) {
         Log::Error("Instantiate: the object to copy is none");
         return nullptr;
@@ -312,6 +317,7 @@ SceneObject* World::Instantiate(const SceneObject* original, SceneObject* parent
         SceneObject* copy;
     };
     std::vector<Pair> pairs;
+    std::vector<const SceneObject*> leftOut;
 
     // First the bare tree, with a liveness block ready for every component, so
     // a reference copied in the second pass can point at a copy not yet made.
@@ -329,6 +335,10 @@ SceneObject* World::Instantiate(const SceneObject* original, SceneObject* parent
         pairs.push_back({&source, copy.get()});
         for (const auto& child : source.children_) {
             if (!child->alive()) continue;
+            if (leaveOut && leaveOut(*child)) {
+                leftOut.push_back(child.get());
+                continue;
+            }
             std::unique_ptr<SceneObject> childCopy = self(self, *child);
             childCopy->parent_ = copy.get();
             copy->children_.push_back(std::move(childCopy));
@@ -336,6 +346,17 @@ SceneObject* World::Instantiate(const SceneObject* original, SceneObject* parent
         return copy;
     };
     std::unique_ptr<SceneObject> root = copyTree(copyTree, *original);
+    // What was left out has no copy: a reference to it must not reach back
+    // into the original.
+    if (!leftOut.empty()) {
+        const auto none = std::make_shared<LifeBlock>();
+        auto forget = [&](auto& self, const SceneObject& o) -> void {
+            remap.emplace(o.life().get(), none);
+            for (const auto& c : o.components_) remap.emplace(c->life().get(), none);
+            for (const auto& child : o.children_) self(self, *child);
+        };
+        for (const SceneObject* top : leftOut) forget(forget, *top);
+    }
 
     {
         const RemapScope scope(remap);

@@ -104,6 +104,12 @@ public:
     // error for a none original.
     SceneObject* Instantiate(const SceneObject* original, SceneObject* parent = nullptr,
                              bool worldPositionStays = false);
+    // The same, leaving out every object of the original for which `leaveOut`
+    // is true, and all below it: a reference to something left out reads as
+    // none in the copy. The original itself is always copied.
+    using LeaveOut = std::function<bool(const SceneObject& source)>;
+    SceneObject* Instantiate(const SceneObject* original, SceneObject* parent, bool worldPositionStays,
+                             const LeaveOut& leaveOut);
     // At the end of the frame; children too; a second call is ignored.
     void Destroy(SceneObject* object);
     void Destroy(Component* component);
