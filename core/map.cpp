@@ -150,6 +150,8 @@ bool Map::LoadBoards() {
     SetState(States::None);
     if (RESOURCESMANAGER) RESOURCESMANAGER->ResetChallengersSkin();
     const std::vector<engine::Ref<Table>> tables = GetTables();
+    // The player's table is the round's last.
+    if (!_playerTable && !tables.empty()) _playerTable = tables.back();
     const engine::Ref<Table> playerTable = GetPlayerTable();
     if (!playerTable) {
         engine::Log::Error("Map " + gameObject().name + ": no table for the player's match");

@@ -60,14 +60,19 @@ void ResourcesManager::FindMapsTournament() {
     engine::Resources* folders = GetResources();
     for (int n = 0; folders; ++n) {
         const std::string path = PATH_MAPS_TOURNAMENT + std::to_string(n);
-        const auto json = folders->Load<engine::JsonAsset>(path);
+        auto json = folders->Load<engine::JsonAsset>(path);
         if (!json) {
             if (!HasAssetFile(path)) break;
             continue;
         }
         MapFormat layout;
         std::string error;
-        if (!MapFormat::Read(json->json, layout, error)) {
+        const bool readable = MapFormat::Read(json->json, layout, error);
+        // Its text is read again when its template is built; until then it
+        // would only take room.
+        json.reset();
+        folders->Forget<engine::JsonAsset>(path);
+        if (!readable) {
             engine::Log::Error(path + ": " + error);
             continue;
         }
@@ -89,6 +94,7 @@ ResourcesManager::Template ResourcesManager::GetMapTournament(int index) {
         mapsTournament[i].Reset();
     }
     mapsTournament[at] = Load<engine::SceneObject>(_mapTournamentPaths[at]);
+    if (engine::Resources* folders = GetResources()) folders->Forget<engine::JsonAsset>(_mapTournamentPaths[at]);
     if (mapsTournament[at] && onMapTournamentBuilt) onMapTournamentBuilt(*mapsTournament[at]);
     return mapsTournament[at];
 }

@@ -11,7 +11,8 @@
 namespace engine {
 
 namespace detail {
-void SetActiveRemap(const std::unordered_map<const LifeBlock*, std::shared_ptr<LifeBlock>>* remap);
+void SetActiveRemap(const std::unordered_map<const LifeBlock*, std::shared_ptr<LifeBlock>>* remap,
+                    const std::function<bool(const Object&)>* leftOut);
 }
 
 namespace {
@@ -20,10 +21,11 @@ thread_local World* currentWorld = nullptr;
 // Clears the active remap even when a copy step returns early.
 class RemapScope {
 public:
-    explicit RemapScope(const std::unordered_map<const LifeBlock*, std::shared_ptr<LifeBlock>>& remap) {
-        detail::SetActiveRemap(&remap);
+    RemapScope(const std::unordered_map<const LifeBlock*, std::shared_ptr<LifeBlock>>& remap,
+               const std::function<bool(const Object&)>* leftOut) {
+        detail::SetActiveRemap(&remap, leftOut);
     }
-    ~RemapScope() { detail::SetActiveRemap(nullptr); }
+    ~RemapScope() { detail::SetActiveRemap(nullptr, nullptr); }
     RemapScope(const RemapScope&) = delete;
     RemapScope& operator=(const RemapScope&) = delete;
 };
@@ -346,20 +348,21 @@ SceneObject* World::Instantiate(const SceneObject* original, SceneObject* parent
         return copy;
     };
     std::unique_ptr<SceneObject> root = copyTree(copyTree, *original);
-    // What was left out has no copy: a reference to it must not reach back
-    // into the original.
-    if (!leftOut.empty()) {
-        const auto none = std::make_shared<LifeBlock>();
-        auto forget = [&](auto& self, const SceneObject& o) -> void {
-            remap.emplace(o.life().get(), none);
-            for (const auto& c : o.components_) remap.emplace(c->life().get(), none);
-            for (const auto& child : o.children_) self(self, *child);
-        };
-        for (const SceneObject* top : leftOut) forget(forget, *top);
-    }
+    // What was left out has no copy: a reference to it reads none rather
+    // than reach back into the original.
+    const std::function<bool(const Object&)> inLeftOut = [&leftOut](const Object& target) {
+        const SceneObject* object = dynamic_cast<const SceneObject*>(&target);
+        if (const auto* component = object ? nullptr : dynamic_cast<const Component*>(&target)) {
+            object = component->owner_;
+        }
+        for (; object; object = object->parent_) {
+            if (std::find(leftOut.begin(), leftOut.end(), object) != leftOut.end()) return true;
+        }
+        return false;
+    };
 
     {
-        const RemapScope scope(remap);
+        const RemapScope scope(remap, leftOut.empty() ? nullptr : &inLeftOut);
         for (const Pair& pair : pairs) {
             for (const auto& c : pair.source->components_) {
                 if (!c->alive()) continue;
