@@ -126,22 +126,19 @@ void Game::InitMapTournament() {
     }
     map.Reset();
 
+    // A map number beyond the last map plays the last one; a stored number
+    // below zero plays the first.
     ResourcesManager* catalogue = RESOURCESMANAGER.get();
-    if (!catalogue || catalogue->MapTournamentCount() == 0) {
+    const ResourcesManager::Template mapTemplate = catalogue ? catalogue->GetMapTournament(numMap) : nullptr;
+    if (!mapTemplate) {
         engine::Log::Error("Game: the catalogue has no tournament map to build");
         return;
     }
-    const int last = catalogue->MapTournamentCount() - 1;
-    // A map number beyond the last map plays the last one; a stored number
-    // below zero plays the first.
-    const int index = std::clamp(numMap, 0, last);
-    const ResourcesManager::Template mapTemplate = catalogue->GetMapTournament(index);
     // Only the round being played is copied: the map wakes no other.
     engine::SceneObject* copy =
-        mapTemplate ? engine::Instantiate(mapTemplate.get(), &gameObject(), Map::OtherRoundsTables(*mapTemplate, round))
-                    : nullptr;
+        engine::Instantiate(mapTemplate.get(), &gameObject(), Map::OtherRoundsTables(*mapTemplate, round));
     if (!copy) {
-        engine::Log::Error("Game: tournament map " + std::to_string(index) + " could not be built");
+        engine::Log::Error("Game: tournament map " + mapTemplate->name + " could not be built");
         return;
     }
     map = engine::Ref<Map>(copy->GetComponent<Map>());
