@@ -152,6 +152,11 @@ public:
     // Outside the scene: a template or part of one.
     bool isTemplate() const;
     bool destroying() const { return destroying_; }
+    // Changes whenever something below this object (or the object itself)
+    // changes in a way a search of its subtree could see: an object or a
+    // component added, moved, switched on or off, or destroyed. Whether the
+    // subtree counts as active also follows this object's activeInHierarchy.
+    std::uint64_t subtreeVersion() const { return subtreeVersion_; }
 
     SceneObject* parent() const { return parent_; }
     std::size_t childCount() const { return children_.size(); }
@@ -212,6 +217,7 @@ private:
     bool activeInHierarchy_ = false;
     bool inScene_ = false;  // meaningful on roots; children follow their root
     bool destroying_ = false;
+    std::uint64_t subtreeVersion_ = 0;
 };
 
 // ---- templates ----

@@ -112,6 +112,7 @@ std::unique_ptr<SceneObject> World::DetachFromParent(SceneObject& object) {
     if (it == siblings.end()) return nullptr;
     std::unique_ptr<SceneObject> detached = std::move(*it);
     siblings.erase(it);
+    SceneChangedAt(detached->parent_);
     detached->parent_ = nullptr;
     MarkHierarchyDirty();
     return detached;
@@ -128,6 +129,7 @@ void World::AttachTo(std::unique_ptr<SceneObject> object, SceneObject* parent, b
     }
     attached.ForEachInSubtree([inScene](SceneObject& o) { o.inScene_ = inScene; });
     MarkHierarchyDirty();
+    SceneChangedAt(&attached);
     if (refresh) RefreshActivity(attached);
 }
 
@@ -214,7 +216,7 @@ void World::DestroyNow(SceneObject& object) {
     if (!object.alive()) return;
     ++destroyDepth_;
     object.destroying_ = true;
-    SceneChanged();
+    SceneChangedAt(&object);
     std::vector<SceneObject*> objects;
     object.ForEachInSubtree([&objects](SceneObject& o) { objects.push_back(&o); });
     std::vector<Component*> components;
@@ -229,7 +231,7 @@ void World::DestroyNow(SceneObject& object) {
         Deactivate(*c);
     }
     for (SceneObject* o : objects) o->activeInHierarchy_ = false;
-    SceneChanged();
+    SceneChangedAt(&object);
     for (Component* c : components) {
         if (!c->alive()) continue;
         if (c->scheduled_ > 0) routines_->StopOwnedBy(*c, true, true);
@@ -237,7 +239,7 @@ void World::DestroyNow(SceneObject& object) {
     }
     for (Component* c : components) c->KillLife();
     for (SceneObject* o : objects) o->KillLife();
-    SceneChanged();
+    SceneChangedAt(&object);
     Retire(DetachFromParent(object));
     --destroyDepth_;
     CollectGarbage();
@@ -251,7 +253,7 @@ void World::DestroyNow(Component& component) {
     if (component.scheduled_ > 0) routines_->StopOwnedBy(component, true, true);
     if (component.awoken_ && component.alive()) component.OnDestroy();
     component.KillLife();
-    SceneChanged();
+    SceneChangedAt(component.owner_);
     if (SceneObject* owner = component.owner_) {
         auto& list = owner->components_;
         const auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
@@ -320,11 +322,14 @@ SceneObject* World::Instantiate(const SceneObject* original, SceneObject* parent
     };
     std::vector<Pair> pairs;
     std::vector<const SceneObject*> leftOut;
+    const std::uint64_t fresh = ++sceneVersion_;
 
     // First the bare tree, with a liveness block ready for every component, so
     // a reference copied in the second pass can point at a copy not yet made.
     auto copyTree = [&](auto& self, const SceneObject& source) -> std::unique_ptr<SceneObject> {
         std::unique_ptr<SceneObject> copy(new SceneObject(*this, source.name, true));
+        // Newer than anything a search of the scene kept so far.
+        copy->subtreeVersion_ = fresh;
         copy->layer = source.layer;
         copy->activeSelf_ = source.activeSelf_;
         copy->transform_.SetLocalPosition(source.transform_.localPosition());

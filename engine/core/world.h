@@ -154,6 +154,10 @@ public:
     // deactivated or destroyed: what a search of the scene finds is the same
     // while it stays.
     std::uint64_t sceneVersion() const { return sceneVersion_; }
+    // Changes whenever an object or component is added, moved or removed:
+    // who is whose parent, and which components each object holds, stay the
+    // same while it stays.
+    std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
 
     // ---- time nothing watches ----
     // Unscaled seconds, at most `limit`, from now to the earliest thing the
@@ -188,6 +192,11 @@ private:
                                                const std::function<void(std::vector<Component*>&)>& collect) const;
     // Any change that a search of the scene could see.
     void SceneChanged() { ++sceneVersion_; }
+    // The same, made at `object`: it and its parents take the new version.
+    void SceneChangedAt(SceneObject* object) {
+        SceneChanged();
+        for (SceneObject* o = object; o; o = o->parent_) o->subtreeVersion_ = sceneVersion_;
+    }
 
     friend class SceneObject;
     friend class Component;
@@ -195,6 +204,7 @@ private:
 
     void MarkHierarchyDirty() {
         orderDirty_ = true;
+        ++hierarchyVersion_;
         SceneChanged();
     }
     void RebuildOrder();
@@ -249,6 +259,7 @@ private:
     // Components activated but not started yet; Start walks only these.
     std::vector<Ref<Component>> startQueue_;
     std::uint64_t sceneVersion_ = 1;
+    std::uint64_t hierarchyVersion_ = 1;
     // What the last frame did, for QuietSeconds.
     bool frameBusy_ = true;
     double wakeWithin_ = 0.0;
