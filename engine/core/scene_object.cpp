@@ -118,6 +118,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     Component& added = *component;
     added.owner_ = this;
     components_.push_back(std::move(component));
+    world_->Relist(added);
     world_->MarkHierarchyDirty();
     world_->SceneChangedAt(this);
     if (activeInHierarchy_) world_->Activate(added);

@@ -105,6 +105,9 @@ private:
     bool noUpdate_ = false;       // its class has no Update of its own
     bool noLateUpdate_ = false;   // nor LateUpdate
     int scheduled_ = 0;           // routines and delayed callbacks it owns
+    // Counted in its objects' listedBelow_: it has not started yet, or has an
+    // Update or a LateUpdate, so the world's hierarchy order must list it.
+    bool listed_ = false;
     // Its place in the world's hierarchy order of build orderBuild_.
     std::size_t orderIndex_ = 0;
     std::uint64_t orderBuild_ = 0;
@@ -218,6 +221,9 @@ private:
     bool inScene_ = false;  // meaningful on roots; children follow their root
     bool destroying_ = false;
     std::uint64_t subtreeVersion_ = 0;
+    // Components of this subtree the world's hierarchy order lists: a walk
+    // of the order skips a subtree without any.
+    std::size_t listedBelow_ = 0;
 };
 
 // ---- templates ----

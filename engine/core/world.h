@@ -256,6 +256,11 @@ private:
     // component never called yet, on an inactive object, still leaves the lists.
     std::unordered_map<std::type_index, unsigned> phasesMissing_;
     void LearnPhases(const Component& component);
+    // Counts the component in its objects' listedBelow_ while the hierarchy
+    // order must list it; true when that changed.
+    bool Relist(Component& component);
+    // Every component in hierarchy order, for the rare calls to all of them.
+    std::vector<Component*> AllInOrder() const;
     // Components activated but not started yet; Start walks only these.
     std::vector<Ref<Component>> startQueue_;
     std::uint64_t sceneVersion_ = 1;
