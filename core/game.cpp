@@ -136,7 +136,7 @@ void Game::InitMapTournament() {
     }
     // Only the round being played is copied: the map wakes no other.
     engine::SceneObject* copy =
-        engine::Instantiate(mapTemplate.get(), &gameObject(), Map::OtherRoundsTables(*mapTemplate, round));
+        engine::InstantiateLeavingOut(mapTemplate.get(), &gameObject(), Map::OtherRoundsTables(*mapTemplate, round));
     if (!copy) {
         engine::Log::Error("Game: tournament map " + mapTemplate->name + " could not be built");
         return;

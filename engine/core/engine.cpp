@@ -27,8 +27,8 @@ SceneObject* Instantiate(const SceneObject* original, SceneObject* parent, bool 
     return world ? world->Instantiate(original, parent, worldPositionStays) : nullptr;
 }
 
-SceneObject* Instantiate(const SceneObject* original, SceneObject* parent,
-                         const std::function<bool(const SceneObject& source)>& leaveOut) {
+SceneObject* InstantiateLeavingOut(const SceneObject* original, SceneObject* parent,
+                                   const std::function<bool(const SceneObject& source)>& leaveOut) {
     World* world = RequireWorld("Instantiate");
     return world ? world->Instantiate(original, parent, false, leaveOut) : nullptr;
 }

@@ -42,8 +42,8 @@ inline SceneObject* Instantiate(const Ref<SceneObject>& original, SceneObject* p
     return Instantiate(original.get(), parent, worldPositionStays);
 }
 // The copy without the objects `leaveOut` names (see World::Instantiate).
-SceneObject* Instantiate(const SceneObject* original, SceneObject* parent,
-                         const std::function<bool(const SceneObject& source)>& leaveOut);
+SceneObject* InstantiateLeavingOut(const SceneObject* original, SceneObject* parent,
+                                   const std::function<bool(const SceneObject& source)>& leaveOut);
 // Copies the component's whole object and returns the copy's matching component.
 template <class T>
     requires std::is_base_of_v<Component, T>
