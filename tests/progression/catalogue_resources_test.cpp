@@ -94,16 +94,16 @@ TEST_F(CatalogueTest, ABrokenFileIsLeftOutWithItsFieldAndTheSeriesGoesOn) {
 
 // A tournament map of two rounds, `tables` tables in the first and one in the second.
 nlohmann::json TwoRoundMap(int tables) {
-    const nlohmann::json board = {{"columns", 2}, {"rows", 2}, {"spacing", {{"x", 1.0}, {"y", 1.0}}}};
-    const nlohmann::json table = {{"playerBoard", board},
-                                  {"challengerBoard", board},
-                                  {"challengerPos1", nlohmann::json::object()},
-                                  {"challengerPos2", nlohmann::json::object()}};
+    const nlohmann::json at = {{"position", {{"z", 1}}}};
+    nlohmann::json board = at;
+    board.update({{"columns", 2}, {"rows", 2}, {"spacing", {{"x", 1.0}, {"y", 1.0}}}});
+    nlohmann::json table = at;
+    table.update({{"playerBoard", board}, {"challengerBoard", board}, {"challengerPos1", at}, {"challengerPos2", at}});
     nlohmann::json first = nlohmann::json::array();
     for (int i = 0; i < tables; ++i) first.push_back(table);
     return {{"rounds", {{{"tables", first}}, {{"tables", {table}}}}},
             {"figurants", nlohmann::json::array()},
-            {"reward", nlohmann::json::object()}};
+            {"reward", at}};
 }
 
 // Templates of tournament maps alive in the world, by name.
