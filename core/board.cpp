@@ -122,6 +122,17 @@ std::vector<engine::Ref<Character>> Board::GetCharacters() const {
     return standing;
 }
 
+std::size_t Board::TrapCount() const {
+    const std::vector<Trap*>& traps = traps_.Get(gameObject());
+    return static_cast<std::size_t>(std::count_if(traps.begin(), traps.end(), [](const Trap* t) { return t->enabled(); }));
+}
+
+std::size_t Board::StandingCount() const {
+    const std::vector<Character*>& all = characters_.Get(gameObject());
+    return static_cast<std::size_t>(
+        std::count_if(all.begin(), all.end(), [](const Character* c) { return !c->isDying; }));
+}
+
 void Board::LoseCharacters(bool willWin, const std::function<bool(const Character&)>& shouldLose,
                            std::function<void()> loseEnd, bool skipDelay) {
     (void)willWin;

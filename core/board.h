@@ -50,6 +50,9 @@ public:
     std::vector<engine::Ref<Trap>> GetTraps() const;
     // The characters still standing (not dying), in hierarchy order.
     std::vector<engine::Ref<Character>> GetCharacters() const;
+    // How many GetTraps and GetCharacters would give, without listing them.
+    std::size_t TrapCount() const;
+    std::size_t StandingCount() const;
 
     // Drops every standing character for which `shouldLose` is true, one after
     // the other, and calls `loseEnd` when the last trapdoor has opened (at once
@@ -89,7 +92,8 @@ public:
     bool IsPlayerBoard() const { return traceName == PLAYER_TRACE_NAME; }
 
 private:
-    // Asked every frame by the gauge: collected again only when the scene changed.
+    // Asked every frame by the gauge: collected again only when something
+    // under the board changed (a deal, a drop, a trap left out).
     engine::FoundInChildren<Trap> traps_;
     engine::FoundInChildren<Character> characters_;
 

@@ -126,19 +126,19 @@ void Game::InitMapTournament() {
     }
     map.Reset();
 
-    const ResourcesManager* catalogue = RESOURCESMANAGER.get();
-    if (!catalogue || catalogue->mapsTournament.empty()) {
+    // A map number beyond the last map plays the last one; a stored number
+    // below zero plays the first.
+    ResourcesManager* catalogue = RESOURCESMANAGER.get();
+    const ResourcesManager::Template mapTemplate = catalogue ? catalogue->GetMapTournament(numMap) : nullptr;
+    if (!mapTemplate) {
         engine::Log::Error("Game: the catalogue has no tournament map to build");
         return;
     }
-    const int last = static_cast<int>(catalogue->mapsTournament.size()) - 1;
-    // A map number beyond the last map plays the last one; a stored number
-    // below zero plays the first.
-    const int index = std::clamp(numMap, 0, last);
-    const auto& mapTemplate = catalogue->mapsTournament[static_cast<std::size_t>(index)];
-    engine::SceneObject* copy = engine::Instantiate(mapTemplate, &gameObject());
+    // Only the round being played is copied: the map wakes no other.
+    engine::SceneObject* copy =
+        engine::InstantiateLeavingOut(mapTemplate.get(), &gameObject(), Map::OtherRoundsTables(*mapTemplate, round));
     if (!copy) {
-        engine::Log::Error("Game: tournament map " + std::to_string(index) + " could not be built");
+        engine::Log::Error("Game: tournament map " + mapTemplate->name + " could not be built");
         return;
     }
     map = engine::Ref<Map>(copy->GetComponent<Map>());

@@ -150,6 +150,8 @@ bool Map::LoadBoards() {
     SetState(States::None);
     if (RESOURCESMANAGER) RESOURCESMANAGER->ResetChallengersSkin();
     const std::vector<engine::Ref<Table>> tables = GetTables();
+    // The player's table is the round's last.
+    if (!_playerTable && !tables.empty()) _playerTable = tables.back();
     const engine::Ref<Table> playerTable = GetPlayerTable();
     if (!playerTable) {
         engine::Log::Error("Map " + gameObject().name + ": no table for the player's match");
@@ -219,6 +221,20 @@ engine::Ref<Table> Map::GetPlayerTable() {
 bool Map::IsLastMap() const {
     const int round = GAME ? GAME->round : 0;
     return gameObject().FindDescendant(TablesName(round + 1)) == nullptr;
+}
+
+std::function<bool(const engine::SceneObject&)> Map::OtherRoundsTables(const engine::SceneObject& mapTemplate,
+                                                                       int round) {
+    const std::string played = TABLES_PREFIX + std::to_string(round);
+    const engine::SceneObject* rows = nullptr;
+    for (std::size_t i = 0; i < mapTemplate.childCount() && !rows; ++i) {
+        if (mapTemplate.GetChild(i).name == played) rows = &mapTemplate;
+    }
+    if (!rows) return {};
+    return [rows, played](const engine::SceneObject& source) {
+        const engine::SceneObject* row = source.parent();
+        return row && row->parent() == rows && row->name != played && row->name.starts_with(TABLES_PREFIX);
+    };
 }
 
 int Map::RoundCount() const {

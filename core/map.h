@@ -104,6 +104,11 @@ public:
     // The rounds of the map: its tables "Tables0", "Tables1", ... in a row,
     // at least one.
     int RoundCount() const;
+    // What a copy of `mapTemplate` for `round` can leave out: the tables of the
+    // other rounds (their rows stay, empty). Nothing when the template has no
+    // tables of that round, since the map then looks for them elsewhere.
+    static std::function<bool(const engine::SceneObject&)> OtherRoundsTables(const engine::SceneObject& mapTemplate,
+                                                                            int round);
     engine::Ref<Table> GetPlayerTable();
     std::vector<engine::Ref<Table>> GetTables() const;
     bool IsALie(bool answer) const;

@@ -27,9 +27,9 @@ Map* CurrentMap() { return PDBehaviour::GAME ? PDBehaviour::GAME->map.get() : nu
 // The share of a board's dealt characters that have fallen.
 float DroppedShare(const Board* board) {
     if (!board) return 0.0f;
-    const std::size_t dealt = board->GetTraps().size();
+    const std::size_t dealt = board->TrapCount();
     if (dealt == 0) return 0.0f;
-    const std::size_t standing = board->GetCharacters().size();
+    const std::size_t standing = board->StandingCount();
     return 1.0f - static_cast<float>(std::min(standing, dealt)) / static_cast<float>(dealt);
 }
 }  // namespace

@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "core/character.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "progression/content/content_factories.h"
+#include "progression/content/map_format.h"
 #include "progression/inventory_data_manager.h"
 #include "services/pd_extensions.h"
 
@@ -41,7 +43,10 @@ void ResourcesManager::LoadCatalogue() {
     for (const std::string& folder : FOLDERS_SPRITES_NAME) {
         questionSprites[folder] = LoadDictionary<engine::Sprite>(PATH_QUESTION_SPRITES + folder);
     }
-    mapsTournament = LoadIterator<engine::SceneObject>(PATH_MAPS_TOURNAMENT, 0);
+    // The tournament maps are looked for when the game asks for one.
+    mapsTournament.clear();
+    _mapTournamentPaths.clear();
+    _nextMapTournamentFile = GetResources() ? 0 : -1;
     characters = LoadIterator<engine::SceneObject>(PATH_CHARACTERS, 0);
     dailyCharacterSprites = LoadIterator<engine::Sprite>(PATH_DAILY_SPRITES, 0);
     for (std::size_t i = 0; i < characters.size(); ++i) {
@@ -50,6 +55,68 @@ void ResourcesManager::LoadCatalogue() {
     apIdles = LoadIterator<engine::AnimationClip>(PATH_IDLES, 0);
     if (debugCharacters) CheckCharacters();
     UnlockDefault();
+}
+
+bool ResourcesManager::FindNextMapTournament(bool build) {
+    engine::Resources* folders = GetResources();
+    while (folders && _nextMapTournamentFile >= 0) {
+        const std::string path = PATH_MAPS_TOURNAMENT + std::to_string(_nextMapTournamentFile++);
+        if (build) {
+            // A map that cannot be built says why (the template load names the file).
+            if (Load<engine::SceneObject>(path)) {
+                _mapTournamentPaths.push_back(path);
+                mapsTournament.emplace_back();
+                return true;
+            }
+        } else if (auto json = folders->Load<engine::JsonAsset>(path)) {
+            MapFormat layout;
+            std::string error;
+            const bool readable = MapFormat::Read(json->json, layout, error);
+            // Its text is read again when the map is built; until then it
+            // would only take room.
+            json.reset();
+            folders->Forget<engine::JsonAsset>(path);
+            if (readable) {
+                _mapTournamentPaths.push_back(path);
+                mapsTournament.emplace_back();
+                return true;
+            }
+            engine::Log::Error(path + ": " + error);
+            continue;
+        }
+        if (!HasAssetFile(path)) {
+            _nextMapTournamentFile = -1;
+            DebugLog(std::string("[") + PATH_MAPS_TOURNAMENT + "] : " + std::to_string(mapsTournament.size()) +
+                     " GameObject load !");
+        }
+    }
+    return false;
+}
+
+ResourcesManager::Template ResourcesManager::GetMapTournament(int index) {
+    const auto wanted = static_cast<std::size_t>(std::max(index, 0));
+    // The maps before it are only read, so that a file left out counts as in
+    // a series load; the one wanted is built right away.
+    while (mapsTournament.size() <= wanted && FindNextMapTournament(mapsTournament.size() == wanted)) {
+    }
+    if (mapsTournament.empty()) return {};
+    return BuildMapTournament(std::min(wanted, mapsTournament.size() - 1));
+}
+
+ResourcesManager::Template ResourcesManager::BuildMapTournament(std::size_t index) {
+    if (index >= _mapTournamentPaths.size()) return mapsTournament[index];
+    // One map of the folders at a time: the one asked for now.
+    for (std::size_t i = 0; i < _mapTournamentPaths.size(); ++i) {
+        if (i == index || !mapsTournament[i]) continue;
+        engine::DestroyImmediate(mapsTournament[i].get());
+        mapsTournament[i].Reset();
+    }
+    Template& kept = mapsTournament[index];
+    if (kept) return kept;
+    kept = Load<engine::SceneObject>(_mapTournamentPaths[index]);
+    if (engine::Resources* folders = GetResources()) folders->Forget<engine::JsonAsset>(_mapTournamentPaths[index]);
+    if (kept && onMapTournamentBuilt) onMapTournamentBuilt(*kept);
+    return kept;
 }
 
 InventoryDataManager& ResourcesManager::Cards() const {

@@ -54,7 +54,14 @@ public:
     // Question pictures by attribute folder, then by sprite name.
     std::map<std::string, std::map<std::string, SpritePtr>> questionSprites;
     std::vector<SpritePtr> dailyCharacterSprites;
+    // The tournament maps by index. A catalogue filled by hand holds them all.
+    // One that reads the resource folders finds its maps as it is asked for
+    // them (GetMapTournament) and builds only the map in play: the others are
+    // empty handles, since a map is some 14,000 objects.
     std::vector<Template> mapsTournament;
+    // Called on each map template built from the folders, before its first use
+    // (the hall dresses its tables there).
+    std::function<void(engine::SceneObject& mapTemplate)> onMapTournamentBuilt;
     // Every character in catalogue order (a template's `num` is its index).
     std::vector<Template> characters;
     std::vector<ClipPtr> apIdles;
@@ -91,6 +98,10 @@ public:
     // A random challenger appearance; `num` is not used.
     Template GetChallenger(int num) const;
     Template GetMapAdventure(int num) const;
+    // The tournament map template at `index`: the last map for an index past
+    // it, the first for one below zero; none when there is no map at all.
+    // Building one from the folders lets go of the one built before.
+    Template GetMapTournament(int index);
     int indexCharacterSkin() const { return _indexCharacterSkin; }
 
     // The start of the catalogue, in its order: question pictures, maps,
@@ -101,9 +112,18 @@ public:
 private:
     std::vector<Template> GetLockedCharactersObject(const std::function<bool(const Character&)>& filtre) const;
     void CheckCharacters();
+    // Looks at the next numbered tournament map file; false once the series
+    // has ended. A file that cannot be read as a map is left out with its
+    // error, and the series goes on past it. `build`: the map is built too.
+    bool FindNextMapTournament(bool build);
+    Template BuildMapTournament(std::size_t index);
     void UnlockDefault();
     InventoryDataManager& Cards() const;
 
+    // The asset path of each tournament map found in the folders, by index,
+    // and the number of the next file to look at (-1 past the last one).
+    std::vector<std::string> _mapTournamentPaths;
+    int _nextMapTournamentFile = -1;
     std::vector<Template> _randomizedCharacters;
     bool _randomized = false;
     int _indexCharacterSkin = 0;

@@ -364,6 +364,10 @@ void Hall::DressBubbles(engine::SceneObject& challengerTemplate, engine::Resourc
 void Hall::Dress(engine::SceneObject& gameRoot, ResourcesManager& catalogue) {
     engine::Resources* resources = catalogue.GetResources();
     DressTemplates(catalogue, resources);
+    // The maps the catalogue builds later, one when its tournament comes.
+    catalogue.onMapTournamentBuilt = [resources](engine::SceneObject& mapTemplate) {
+        if (!mapTemplate.FindDescendant("Leg0")) DressMap(mapTemplate, resources);
+    };
     Build(gameRoot, resources);
 }
 

@@ -27,6 +27,12 @@ SceneObject* Instantiate(const SceneObject* original, SceneObject* parent, bool 
     return world ? world->Instantiate(original, parent, worldPositionStays) : nullptr;
 }
 
+SceneObject* InstantiateLeavingOut(const SceneObject* original, SceneObject* parent,
+                                   const std::function<bool(const SceneObject& source)>& leaveOut) {
+    World* world = RequireWorld("Instantiate");
+    return world ? world->Instantiate(original, parent, false, leaveOut) : nullptr;
+}
+
 void Destroy(SceneObject* object) {
     if (World* world = RequireWorld("Destroy")) world->Destroy(object);
 }

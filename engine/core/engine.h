@@ -7,6 +7,7 @@
 //   engine::Random::Range(0, 4)
 // With no current world each logs an error and does nothing.
 
+#include <functional>
 #include <string>
 
 #include "engine/core/event.h"
@@ -40,6 +41,9 @@ inline SceneObject* Instantiate(const Ref<SceneObject>& original, SceneObject* p
                                 bool worldPositionStays = false) {
     return Instantiate(original.get(), parent, worldPositionStays);
 }
+// The copy without the objects `leaveOut` names (see World::Instantiate).
+SceneObject* InstantiateLeavingOut(const SceneObject* original, SceneObject* parent,
+                                   const std::function<bool(const SceneObject& source)>& leaveOut);
 // Copies the component's whole object and returns the copy's matching component.
 template <class T>
     requires std::is_base_of_v<Component, T>

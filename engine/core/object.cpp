@@ -1,6 +1,7 @@
 #include "engine/core/object.h"
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -30,16 +31,22 @@ namespace detail {
 
 namespace {
 thread_local const std::unordered_map<const LifeBlock*, std::shared_ptr<LifeBlock>>* activeRemap = nullptr;
+thread_local const std::function<bool(const Object&)>* activeLeftOut = nullptr;
 }
 
 std::shared_ptr<LifeBlock> RemapLife(const std::shared_ptr<LifeBlock>& source) {
     if (!activeRemap || !source) return source;
     const auto found = activeRemap->find(source.get());
-    return found == activeRemap->end() ? source : found->second;
+    if (found != activeRemap->end()) return found->second;
+    // A target the copy left out has no copy to point at.
+    if (activeLeftOut && source->object && (*activeLeftOut)(*source->object)) return std::make_shared<LifeBlock>();
+    return source;
 }
 
-void SetActiveRemap(const std::unordered_map<const LifeBlock*, std::shared_ptr<LifeBlock>>* remap) {
+void SetActiveRemap(const std::unordered_map<const LifeBlock*, std::shared_ptr<LifeBlock>>* remap,
+                    const std::function<bool(const Object&)>* leftOut) {
     activeRemap = remap;
+    activeLeftOut = leftOut;
 }
 
 void NoneDereferenced(const char* typeName) {

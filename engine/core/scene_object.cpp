@@ -109,7 +109,7 @@ bool SceneObject::isTemplate() const { return !inScene_; }
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
-    world_->SceneChanged();
+    world_->SceneChangedAt(this);
     if (!alive()) return;
     world_->RefreshActivity(*this);
 }
@@ -118,7 +118,9 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     Component& added = *component;
     added.owner_ = this;
     components_.push_back(std::move(component));
+    world_->Relist(added);
     world_->MarkHierarchyDirty();
+    world_->SceneChangedAt(this);
     if (activeInHierarchy_) world_->Activate(added);
 }
 
@@ -168,6 +170,7 @@ void SceneObject::SetSiblingIndex(int index) {
     const std::size_t at = std::min<std::size_t>(static_cast<std::size_t>(std::max(index, 0)), siblings.size());
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(at), std::move(self));
     world_->MarkHierarchyDirty();
+    world_->SceneChangedAt(parent_);
 }
 
 SceneObject& SceneObject::CreateChild(std::string childName) { return world_->CreateObject(std::move(childName), this); }

@@ -105,6 +105,9 @@ private:
     bool noUpdate_ = false;       // its class has no Update of its own
     bool noLateUpdate_ = false;   // nor LateUpdate
     int scheduled_ = 0;           // routines and delayed callbacks it owns
+    // Counted in its objects' listedBelow_: it has not started yet, or has an
+    // Update or a LateUpdate, so the world's hierarchy order must list it.
+    bool listed_ = false;
     // Its place in the world's hierarchy order of build orderBuild_.
     std::size_t orderIndex_ = 0;
     std::uint64_t orderBuild_ = 0;
@@ -152,6 +155,11 @@ public:
     // Outside the scene: a template or part of one.
     bool isTemplate() const;
     bool destroying() const { return destroying_; }
+    // Changes whenever something below this object (or the object itself)
+    // changes in a way a search of its subtree could see: an object or a
+    // component added, moved, switched on or off, or destroyed. Whether the
+    // subtree counts as active also follows this object's activeInHierarchy.
+    std::uint64_t subtreeVersion() const { return subtreeVersion_; }
 
     SceneObject* parent() const { return parent_; }
     std::size_t childCount() const { return children_.size(); }
@@ -212,6 +220,10 @@ private:
     bool activeInHierarchy_ = false;
     bool inScene_ = false;  // meaningful on roots; children follow their root
     bool destroying_ = false;
+    std::uint64_t subtreeVersion_ = 0;
+    // Components of this subtree the world's hierarchy order lists: a walk
+    // of the order skips a subtree without any.
+    std::size_t listedBelow_ = 0;
 };
 
 // ---- templates ----

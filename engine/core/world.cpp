@@ -11,7 +11,8 @@
 namespace engine {
 
 namespace detail {
-void SetActiveRemap(const std::unordered_map<const LifeBlock*, std::shared_ptr<LifeBlock>>* remap);
+void SetActiveRemap(const std::unordered_map<const LifeBlock*, std::shared_ptr<LifeBlock>>* remap,
+                    const std::function<bool(const Object&)>* leftOut);
 }
 
 namespace {
@@ -20,10 +21,11 @@ thread_local World* currentWorld = nullptr;
 // Clears the active remap even when a copy step returns early.
 class RemapScope {
 public:
-    explicit RemapScope(const std::unordered_map<const LifeBlock*, std::shared_ptr<LifeBlock>>& remap) {
-        detail::SetActiveRemap(&remap);
+    RemapScope(const std::unordered_map<const LifeBlock*, std::shared_ptr<LifeBlock>>& remap,
+               const std::function<bool(const Object&)>* leftOut) {
+        detail::SetActiveRemap(&remap, leftOut);
     }
-    ~RemapScope() { detail::SetActiveRemap(nullptr); }
+    ~RemapScope() { detail::SetActiveRemap(nullptr, nullptr); }
     RemapScope(const RemapScope&) = delete;
     RemapScope& operator=(const RemapScope&) = delete;
 };
@@ -110,6 +112,8 @@ std::unique_ptr<SceneObject> World::DetachFromParent(SceneObject& object) {
     if (it == siblings.end()) return nullptr;
     std::unique_ptr<SceneObject> detached = std::move(*it);
     siblings.erase(it);
+    SceneChangedAt(detached->parent_);
+    for (SceneObject* p = detached->parent_; p; p = p->parent_) p->listedBelow_ -= detached->listedBelow_;
     detached->parent_ = nullptr;
     MarkHierarchyDirty();
     return detached;
@@ -119,6 +123,7 @@ void World::AttachTo(std::unique_ptr<SceneObject> object, SceneObject* parent, b
     if (!object) return;
     SceneObject& attached = *object;
     attached.parent_ = parent;
+    for (SceneObject* p = parent; p; p = p->parent_) p->listedBelow_ += attached.listedBelow_;
     if (parent) {
         parent->children_.push_back(std::move(object));
     } else {
@@ -126,6 +131,7 @@ void World::AttachTo(std::unique_ptr<SceneObject> object, SceneObject* parent, b
     }
     attached.ForEachInSubtree([inScene](SceneObject& o) { o.inScene_ = inScene; });
     MarkHierarchyDirty();
+    SceneChangedAt(&attached);
     if (refresh) RefreshActivity(attached);
 }
 
@@ -165,7 +171,11 @@ void World::Activate(Component& component) {
     if (!component.alive() || !component.owner_ || !component.owner_->activeInHierarchy_) return;
     Awaken(component);
     if (!component.alive() || !component.owner_->activeInHierarchy_) return;
-    if (!component.started_) startQueue_.emplace_back(component);
+    if (!component.started_) {
+        // Listed already; if it were not, the next walk of the order must find it.
+        if (Relist(component)) orderDirty_ = true;
+        startQueue_.emplace_back(component);
+    }
     if (component.enabledSelf() && !component.enabledCalled_) {
         component.enabledCalled_ = true;
         component.OnEnable();
@@ -212,7 +222,7 @@ void World::DestroyNow(SceneObject& object) {
     if (!object.alive()) return;
     ++destroyDepth_;
     object.destroying_ = true;
-    SceneChanged();
+    SceneChangedAt(&object);
     std::vector<SceneObject*> objects;
     object.ForEachInSubtree([&objects](SceneObject& o) { objects.push_back(&o); });
     std::vector<Component*> components;
@@ -227,7 +237,7 @@ void World::DestroyNow(SceneObject& object) {
         Deactivate(*c);
     }
     for (SceneObject* o : objects) o->activeInHierarchy_ = false;
-    SceneChanged();
+    SceneChangedAt(&object);
     for (Component* c : components) {
         if (!c->alive()) continue;
         if (c->scheduled_ > 0) routines_->StopOwnedBy(*c, true, true);
@@ -235,7 +245,7 @@ void World::DestroyNow(SceneObject& object) {
     }
     for (Component* c : components) c->KillLife();
     for (SceneObject* o : objects) o->KillLife();
-    SceneChanged();
+    SceneChangedAt(&object);
     Retire(DetachFromParent(object));
     --destroyDepth_;
     CollectGarbage();
@@ -249,7 +259,8 @@ void World::DestroyNow(Component& component) {
     if (component.scheduled_ > 0) routines_->StopOwnedBy(component, true, true);
     if (component.awoken_ && component.alive()) component.OnDestroy();
     component.KillLife();
-    SceneChanged();
+    Relist(component);
+    SceneChangedAt(component.owner_);
     if (SceneObject* owner = component.owner_) {
         auto& list = owner->components_;
         const auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
@@ -298,6 +309,11 @@ void World::FlushDestroyed() {
 // ---- copying ----
 
 SceneObject* World::Instantiate(const SceneObject* original, SceneObject* parent, bool worldPositionStays) {
+    return Instantiate(original, parent, worldPositionStays, LeaveOut());
+}
+
+SceneObject* World::Instantiate(const SceneObject* original, SceneObject* parent, bool worldPositionStays,
+                                const LeaveOut& leaveOut) {
     if (!original || !original->alive()) {
         Log::Error("Instantiate: the object to copy is none");
         return nullptr;
@@ -312,11 +328,15 @@ SceneObject* World::Instantiate(const SceneObject* original, SceneObject* parent
         SceneObject* copy;
     };
     std::vector<Pair> pairs;
+    std::vector<const SceneObject*> leftOut;
+    const std::uint64_t fresh = ++sceneVersion_;
 
     // First the bare tree, with a liveness block ready for every component, so
     // a reference copied in the second pass can point at a copy not yet made.
     auto copyTree = [&](auto& self, const SceneObject& source) -> std::unique_ptr<SceneObject> {
         std::unique_ptr<SceneObject> copy(new SceneObject(*this, source.name, true));
+        // Newer than anything a search of the scene kept so far.
+        copy->subtreeVersion_ = fresh;
         copy->layer = source.layer;
         copy->activeSelf_ = source.activeSelf_;
         copy->transform_.SetLocalPosition(source.transform_.localPosition());
@@ -329,6 +349,10 @@ SceneObject* World::Instantiate(const SceneObject* original, SceneObject* parent
         pairs.push_back({&source, copy.get()});
         for (const auto& child : source.children_) {
             if (!child->alive()) continue;
+            if (leaveOut && leaveOut(*child)) {
+                leftOut.push_back(child.get());
+                continue;
+            }
             std::unique_ptr<SceneObject> childCopy = self(self, *child);
             childCopy->parent_ = copy.get();
             copy->children_.push_back(std::move(childCopy));
@@ -336,16 +360,30 @@ SceneObject* World::Instantiate(const SceneObject* original, SceneObject* parent
         return copy;
     };
     std::unique_ptr<SceneObject> root = copyTree(copyTree, *original);
+    // What was left out has no copy: a reference to it reads none rather
+    // than reach back into the original.
+    const std::function<bool(const Object&)> inLeftOut = [&leftOut](const Object& target) {
+        const SceneObject* object = dynamic_cast<const SceneObject*>(&target);
+        if (const auto* component = object ? nullptr : dynamic_cast<const Component*>(&target)) {
+            object = component->owner_;
+        }
+        for (; object; object = object->parent_) {
+            if (std::find(leftOut.begin(), leftOut.end(), object) != leftOut.end()) return true;
+        }
+        return false;
+    };
 
     {
-        const RemapScope scope(remap);
+        const RemapScope scope(remap, leftOut.empty() ? nullptr : &inLeftOut);
         for (const Pair& pair : pairs) {
             for (const auto& c : pair.source->components_) {
                 if (!c->alive()) continue;
                 std::unique_ptr<Component> clone = c->Clone();
                 clone->AdoptLife(remap.at(c->life().get()));
                 clone->owner_ = pair.copy;
+                Component& made = *clone;
                 pair.copy->components_.push_back(std::move(clone));
+                Relist(made);
             }
         }
     }
@@ -404,26 +442,60 @@ void World::RebuildOrder() {
     order_.clear();
     updateOrder_.clear();
     lateOrder_.clear();
-    for (const auto& root : roots_) {
-        root->ForEachInSubtree([this](SceneObject& o) {
-            for (const auto& c : o.components_) {
-                Component* component = c.get();
-                if (!component->noUpdate_ || !component->noLateUpdate_) {
-                    const auto known = phasesMissing_.find(std::type_index(typeid(*component)));
-                    if (known != phasesMissing_.end()) {
-                        component->noUpdate_ = component->noUpdate_ || (known->second & 1u) != 0;
-                        component->noLateUpdate_ = component->noLateUpdate_ || (known->second & 2u) != 0;
-                    }
+    // Only the components that may still start, update or late-update: a
+    // started one with neither phase is never called from the order, and a
+    // subtree of only such components is not walked at all.
+    auto visit = [this](auto& self, SceneObject& o) -> void {
+        if (o.listedBelow_ == 0) return;
+        for (std::size_t i = 0; i < o.components_.size(); ++i) {
+            Component* component = o.components_[i].get();
+            if (!component->listed_) continue;
+            if (!component->noUpdate_ || !component->noLateUpdate_) {
+                const auto known = phasesMissing_.find(std::type_index(typeid(*component)));
+                if (known != phasesMissing_.end()) {
+                    component->noUpdate_ = component->noUpdate_ || (known->second & 1u) != 0;
+                    component->noLateUpdate_ = component->noLateUpdate_ || (known->second & 2u) != 0;
                 }
-                component->orderIndex_ = order_.size();
-                component->orderBuild_ = orderBuild_;
-                order_.push_back(component);
-                if (!component->noUpdate_) updateOrder_.push_back(component);
-                if (!component->noLateUpdate_) lateOrder_.push_back(component);
             }
+            component->orderIndex_ = order_.size();
+            component->orderBuild_ = orderBuild_;
+            order_.push_back(component);
+            if (!component->noUpdate_) updateOrder_.push_back(component);
+            if (!component->noLateUpdate_) lateOrder_.push_back(component);
+        }
+        for (std::size_t i = 0; i < o.children_.size(); ++i) self(self, *o.children_[i]);
+    };
+    for (const auto& root : roots_) visit(visit, *root);
+    // Counted after the walk: relisting during it would change the counts
+    // the walk is reading.
+    for (Component* component : order_) Relist(*component);
+    orderDirty_ = false;
+}
+
+bool World::Relist(Component& component) {
+    if (!component.owner_) return false;
+    const bool listed =
+        component.alive() && (!component.started_ || !component.noUpdate_ || !component.noLateUpdate_);
+    if (listed == component.listed_) return false;
+    component.listed_ = listed;
+    for (SceneObject* o = component.owner_; o; o = o->parent_) {
+        if (listed) {
+            ++o->listedBelow_;
+        } else {
+            --o->listedBelow_;
+        }
+    }
+    return true;
+}
+
+std::vector<Component*> World::AllInOrder() const {
+    std::vector<Component*> all;
+    for (const auto& root : roots_) {
+        root->ForEachInSubtree([&all](SceneObject& o) {
+            for (const auto& c : o.components_) all.push_back(c.get());
         });
     }
-    orderDirty_ = false;
+    return all;
 }
 
 // Starts, in hierarchy order, what a walk of the whole order would: every
@@ -470,6 +542,7 @@ bool World::RunStart() {
         c->started_ = true;
         started = true;
         c->Start();
+        Relist(*c);
         if (!startQueue_.empty()) take();
     }
     for (Ref<Component>& ref : deferred) startQueue_.push_back(std::move(ref));
@@ -497,11 +570,17 @@ void World::RunUpdate(bool late) {
         if (!c->started_ || !c->alive() || !c->owner_->activeInHierarchy_ || !c->enabledSelf()) continue;
         if (late) {
             c->LateUpdate();
-            if (c->noLateUpdate_) LearnPhases(*c);
+            if (c->noLateUpdate_) {
+                LearnPhases(*c);
+                Relist(*c);
+            }
             without = without || c->noLateUpdate_;
         } else {
             c->Update();
-            if (c->noUpdate_) LearnPhases(*c);
+            if (c->noUpdate_) {
+                LearnPhases(*c);
+                Relist(*c);
+            }
             without = without || c->noUpdate_;
         }
     }
@@ -577,8 +656,7 @@ void World::SetApplicationPaused(bool paused) {
     applicationPaused_ = paused;
     // Silence first when leaving, sound last when coming back: nothing plays a frame too many.
     if (paused && devices_.audio) devices_.audio->SetSuspended(true);
-    RebuildOrder();
-    const std::vector<Component*> order = order_;
+    const std::vector<Component*> order = AllInOrder();
     ++destroyDepth_;  // as in Quit: anything destroyed in the callbacks stays readable until the loop ends
     for (Component* c : order) {
         if (c->alive() && c->awoken_) c->OnApplicationPause(paused);
@@ -602,8 +680,7 @@ void World::StepSeconds(float seconds, float step) {
 void World::Quit() {
     if (quit_) return;
     quit_ = true;
-    RebuildOrder();
-    const std::vector<Component*> order = order_;
+    const std::vector<Component*> order = AllInOrder();
     ++destroyDepth_;  // keeps anything destroyed in the callbacks readable until the loop ends
     for (Component* c : order) {
         if (c->alive() && c->awoken_) c->OnApplicationQuit();

@@ -104,6 +104,12 @@ public:
     // error for a none original.
     SceneObject* Instantiate(const SceneObject* original, SceneObject* parent = nullptr,
                              bool worldPositionStays = false);
+    // The same, leaving out every object of the original for which `leaveOut`
+    // is true, and all below it: a reference to something left out reads as
+    // none in the copy. The original itself is always copied.
+    using LeaveOut = std::function<bool(const SceneObject& source)>;
+    SceneObject* Instantiate(const SceneObject* original, SceneObject* parent, bool worldPositionStays,
+                             const LeaveOut& leaveOut);
     // At the end of the frame; children too; a second call is ignored.
     void Destroy(SceneObject* object);
     void Destroy(Component* component);
@@ -148,6 +154,10 @@ public:
     // deactivated or destroyed: what a search of the scene finds is the same
     // while it stays.
     std::uint64_t sceneVersion() const { return sceneVersion_; }
+    // Changes whenever an object or component is added, moved or removed:
+    // who is whose parent, and which components each object holds, stay the
+    // same while it stays.
+    std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
 
     // ---- time nothing watches ----
     // Unscaled seconds, at most `limit`, from now to the earliest thing the
@@ -182,6 +192,11 @@ private:
                                                const std::function<void(std::vector<Component*>&)>& collect) const;
     // Any change that a search of the scene could see.
     void SceneChanged() { ++sceneVersion_; }
+    // The same, made at `object`: it and its parents take the new version.
+    void SceneChangedAt(SceneObject* object) {
+        SceneChanged();
+        for (SceneObject* o = object; o; o = o->parent_) o->subtreeVersion_ = sceneVersion_;
+    }
 
     friend class SceneObject;
     friend class Component;
@@ -189,6 +204,7 @@ private:
 
     void MarkHierarchyDirty() {
         orderDirty_ = true;
+        ++hierarchyVersion_;
         SceneChanged();
     }
     void RebuildOrder();
@@ -240,9 +256,15 @@ private:
     // component never called yet, on an inactive object, still leaves the lists.
     std::unordered_map<std::type_index, unsigned> phasesMissing_;
     void LearnPhases(const Component& component);
+    // Counts the component in its objects' listedBelow_ while the hierarchy
+    // order must list it; true when that changed.
+    bool Relist(Component& component);
+    // Every component in hierarchy order, for the rare calls to all of them.
+    std::vector<Component*> AllInOrder() const;
     // Components activated but not started yet; Start walks only these.
     std::vector<Ref<Component>> startQueue_;
     std::uint64_t sceneVersion_ = 1;
+    std::uint64_t hierarchyVersion_ = 1;
     // What the last frame did, for QuietSeconds.
     bool frameBusy_ = true;
     double wakeWithin_ = 0.0;

@@ -388,6 +388,11 @@ Ref<SceneObject> Resources::LoadTemplate(const std::string& path) {
     return result.object;
 }
 
+void Resources::ForgetErased(std::type_index kind, const std::string& path) {
+    const auto kept = _cache.find(std::make_pair(kind, path));
+    if (kept != _cache.end() && kept->second.asset && kept->second.asset.use_count() == 1) _cache.erase(kept);
+}
+
 void Resources::UnloadUnused() {
     std::erase_if(_cache, [](const auto& entry) { return entry.second.asset && entry.second.asset.use_count() == 1; });
 }

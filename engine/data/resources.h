@@ -114,6 +114,13 @@ public:
 
     // Forgets every loaded asset that nothing else holds any more.
     void UnloadUnused();
+    // Forgets the loaded asset of kind T at `path` unless something else still
+    // holds it: a later load reads its file again. A failure stays kept, so a
+    // broken file is still reported once.
+    template <class T>
+    void Forget(const std::string& path) {
+        ForgetErased(typeid(T), path);
+    }
 
     // Whether `path` may name an asset: relative, "/"-separated, without "..",
     // backslashes or NUL. The reason is set when it may not.
@@ -144,6 +151,7 @@ private:
     void RegisterBuiltInKinds();
 
     std::shared_ptr<const void> LoadErased(std::type_index kind, const std::string& path);
+    void ForgetErased(std::type_index kind, const std::string& path);
     std::vector<std::string> AssetNamesIn(std::type_index kind, const std::string& folder);
 
     // The file for `path` with one of `extensions` that exists inside the root;

@@ -6,6 +6,8 @@
 // OnDisable leaves only dead entries, skipped and dropped on the next pass.
 
 #include <algorithm>
+#include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/ref.h"
@@ -21,31 +23,51 @@ class Collider;
 template <class T>
 class ComponentList {
 public:
+    // Adding and removing cost the same however long the list is: a map
+    // built in one go enables thousands of renderers.
     void Add(T& component) {
-        const Ref<T> ref(component);
-        if (std::find(items_.begin(), items_.end(), ref) == items_.end()) items_.push_back(ref);
+        Ref<T> ref(component);
+        const LifeBlock* key = ref.life().get();
+        if (!index_.emplace(key, items_.size()).second) return;
+        items_.push_back(std::move(ref));
     }
     void Remove(T& component) {
-        const Ref<T> ref(component);
-        std::erase(items_, ref);
+        const auto found = index_.find(Ref<T>(component).life().get());
+        if (found == index_.end()) return;
+        // A hole keeps the order of the others; holes go once they are many.
+        items_[found->second] = Ref<T>();
+        index_.erase(found);
+        if (++holes_ > items_.size() / 2) Compact();
     }
     // Calls f(T&) for every live entry, dropping the dead ones.
     template <class F>
     void ForEach(F&& f) {
         bool dead = false;
-        for (const Ref<T>& ref : items_) {
-            if (T* item = ref.get()) {
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            if (T* item = items_[i].get()) {
                 f(*item);
-            } else {
+            } else if (items_[i].life()) {
                 dead = true;
             }
         }
-        if (dead) std::erase_if(items_, [](const Ref<T>& r) { return !r; });
+        if (dead) Compact();
     }
-    std::size_t size() const { return items_.size(); }
+    std::size_t size() const { return index_.size(); }
 
 private:
+    // Drops the holes and the entries whose component is gone, in order.
+    void Compact() {
+        std::erase_if(items_, [](const Ref<T>& r) { return !r; });
+        index_.clear();
+        for (std::size_t i = 0; i < items_.size(); ++i) index_.emplace(items_[i].life().get(), i);
+        holes_ = 0;
+    }
+
     std::vector<Ref<T>> items_;
+    // Where each entry stands in items_, by its liveness block (kept alive
+    // by the entry, so never reused while listed).
+    std::unordered_map<const LifeBlock*, std::size_t> index_;
+    std::size_t holes_ = 0;
 };
 
 struct SceneRegistry {

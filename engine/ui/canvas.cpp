@@ -135,10 +135,14 @@ void Canvas::ApplyScreen(const ScreenSize& screen) {
 
 bool Canvas::isRootCanvas() const {
     if (!attached()) return true;
-    for (const SceneObject* p = gameObject().parent(); p; p = p->parent()) {
-        if (p->GetComponent<Canvas>()) return false;
+    const std::uint64_t version = gameObject().world().hierarchyVersion();
+    if (rootKnownAt_ == version) return root_;
+    root_ = true;
+    for (const SceneObject* p = gameObject().parent(); p && root_; p = p->parent()) {
+        if (p->GetComponent<Canvas>()) root_ = false;
     }
-    return true;
+    rootKnownAt_ = version;
+    return root_;
 }
 
 Canvas* Canvas::RootCanvasOf(const SceneObject& object) {

@@ -19,6 +19,7 @@
 // Such a canvas draws nothing, and takes no pointer, while its point is
 // behind the camera or no camera sees it.
 
+#include <cstdint>
 #include <optional>
 
 #include <vector>
@@ -79,6 +80,12 @@ public:
     // What world.FindObjectsOfType<Canvas>() finds, in the same order, without
     // a walk of the scene: the canvases that woke are kept in a list.
     static std::vector<Canvas*> InScene(const World& world);
+
+private:
+    // isRootCanvas as last worked out, and at which hierarchy version: it
+    // can only change with the hierarchy, and every canvas asks every frame.
+    mutable std::uint64_t rootKnownAt_ = 0;
+    mutable bool root_ = true;
 };
 
 // Fades and locks a subtree: `alpha` multiplies the colours of every graphic

@@ -63,11 +63,30 @@ void CollectUi(World& world, const ScreenSize& screen, std::vector<UiElement>& o
     for (Canvas* canvas : canvases) collector.VisitCanvas(*canvas, screen);
 }
 
+namespace {
+
+// Places the rect transforms below `object`, as the collector's walk does,
+// without gathering what they draw.
+void LayOut(SceneObject& object, const Rect& given, bool isRoot) {
+    if (!object.activeInHierarchy()) return;
+    Rect rect = given;
+    if (!isRoot) {
+        if (auto* rt = object.GetComponent<RectTransform>()) {
+            rect = rt->Layout(given);
+        } else {
+            const glm::vec3& p = object.transform().localPosition();
+            rect = Rect{given.x - p.x, given.y - p.y, given.width, given.height};
+        }
+    }
+    const std::size_t children = object.childCount();
+    for (std::size_t i = 0; i < children; ++i) LayOut(object.GetChild(i), rect, false);
+}
+
+}  // namespace
+
 void LayoutCanvas(Canvas& canvas, const ScreenSize& screen) {
-    static std::vector<UiElement> scratch;
-    scratch.clear();
-    UiCollector(screen, scratch).VisitCanvas(canvas, screen);
-    scratch.clear();
+    canvas.ApplyScreen(screen);
+    LayOut(canvas.gameObject(), canvas.CanvasRect(screen), true);
 }
 
 void AppendUi(World& world, const ScreenSize& screen, RenderList& list) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/challenger.h"
+#include "core/table.h"
 #include "e2e/match_fixture.h"
 #include "engine/scene3d/camera.h"
 #include "presentation/trap.h"
@@ -70,6 +71,15 @@ TEST(MapSetUpTest, WakesOnlyTheTablesOfTheCurrentRoundAndKnowsTheLastRound) {
         }
         EXPECT_EQ(map.GetPlayerTable(), tables.back());
         EXPECT_EQ(map.IsLastMap(), c.last) << c.round;
+        // Only the round in play is copied from the template; the others keep their rows, empty.
+        for (int r = 0; r < 3; ++r) {
+            const engine::SceneObject* row = map.gameObject().FindDescendant("Tables" + std::to_string(r));
+            EXPECT_EQ(row->GetComponentsInChildren<Table>(true).size(),
+                      static_cast<std::size_t>(r == c.round ? 4 - r : 0))
+                << c.round;
+        }
+        EXPECT_EQ(map.RoundCount(), 3) << c.round;
+        EXPECT_EQ(match.mapTemplate().GetComponentsInChildren<Table>(true).size(), 9u) << c.round;
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "catalogue_test_content.h"
 #include "core/character.h"
+#include "core/table.h"
 #include "engine/anim/animator.h"
 #include "progression/inventory_data_manager.h"
 #include "progression/resources_manager.h"
@@ -89,6 +90,80 @@ TEST_F(CatalogueTest, ABrokenFileIsLeftOutWithItsFieldAndTheSeriesGoesOn) {
         EXPECT_TRUE(caseFixture.world().HasError("character1")) << c.reason;
         EXPECT_TRUE(caseFixture.world().HasError(c.reason)) << c.reason;
     }
+}
+
+// A tournament map of two rounds, `tables` tables in the first and one in the second.
+nlohmann::json TwoRoundMap(int tables) {
+    const nlohmann::json at = {{"position", {{"z", 1}}}};
+    nlohmann::json board = at;
+    board.update({{"columns", 2}, {"rows", 2}, {"spacing", {{"x", 1.0}, {"y", 1.0}}}});
+    nlohmann::json table = at;
+    table.update({{"playerBoard", board}, {"challengerBoard", board}, {"challengerPos1", at}, {"challengerPos2", at}});
+    nlohmann::json first = nlohmann::json::array();
+    for (int i = 0; i < tables; ++i) first.push_back(table);
+    return {{"rounds", {{{"tables", first}}, {{"tables", {table}}}}},
+            {"figurants", nlohmann::json::array()},
+            {"reward", at}};
+}
+
+// Templates of tournament maps alive in the world, by name.
+std::vector<std::string> BuiltMaps(engine::World& world) {
+    std::vector<std::string> names;
+    for (const engine::SceneObject* t : world.Templates()) {
+        if (t->alive() && t->name.rfind("Map", 0) == 0) names.push_back(t->name);
+    }
+    return names;
+}
+
+// Only the map asked for is built, each time it is asked for after another,
+// and a number past the last map plays the last one.
+TEST_F(CatalogueTest, OnlyTheTournamentMapInPlayIsBuilt) {
+    for (int i = 0; i < 3; ++i) content.Write("MapsTournament/Map" + std::to_string(i) + ".json", TwoRoundMap(i + 1).dump());
+    ResourcesManager& catalogue = Start(content.Resources());
+    std::vector<std::string> dressed;
+    catalogue.onMapTournamentBuilt = [&dressed](engine::SceneObject& map) { dressed.push_back(map.name); };
+    EXPECT_TRUE(BuiltMaps(fixture.world().world()).empty()) << "no map is built before the game asks for one";
+
+    struct Case {
+        int asked;
+        const char* played;
+        std::size_t tables;  // of both rounds
+    };
+    const std::vector<Case> cases = {{0, "Map0", 2}, {0, "Map0", 2}, {2, "Map2", 4}, {7, "Map2", 4}, {-1, "Map0", 2},
+                                     {1, "Map1", 3}};
+    for (const Case& c : cases) {
+        const ResourcesManager::Template map = catalogue.GetMapTournament(c.asked);
+        ASSERT_TRUE(map) << c.asked;
+        EXPECT_EQ(map->name, c.played) << c.asked;
+        EXPECT_EQ(map->GetComponentsInChildren<Table>(true).size(), c.tables) << c.asked;
+        EXPECT_EQ(BuiltMaps(fixture.world().world()), std::vector<std::string>{c.played}) << c.asked;
+    }
+    // Built (and so dressed) once each time it came back into play.
+    EXPECT_EQ(dressed, (std::vector<std::string>{"Map0", "Map2", "Map0", "Map1"}));
+    EXPECT_EQ(fixture.world().ErrorCount(), 0);
+}
+
+// A map file that cannot be read is left out with its error, and the maps
+// after it take its place, as in any numbered series.
+TEST_F(CatalogueTest, ABrokenTournamentMapIsLeftOutAndTheNextTakesItsNumber) {
+    nlohmann::json broken = TwoRoundMap(1);
+    broken.erase("reward");
+    content.Write("MapsTournament/Map0.json", TwoRoundMap(1).dump());
+    content.Write("MapsTournament/Map1.json", broken.dump());
+    content.Write("MapsTournament/Map2.json", TwoRoundMap(2).dump());
+    content.Write("MapsTournament/Map3.json", "{\"rounds\": ");
+    content.Write("MapsTournament/Map4.json", TwoRoundMap(3).dump());
+    ResourcesManager& catalogue = Start(content.Resources());
+    const std::vector<std::pair<int, const char*>> cases = {{2, "Map4"}, {1, "Map2"}, {0, "Map0"}, {5, "Map4"}};
+    for (const auto& [asked, played] : cases) {
+        const ResourcesManager::Template map = catalogue.GetMapTournament(asked);
+        ASSERT_TRUE(map) << asked;
+        EXPECT_EQ(map->name, played) << asked;
+    }
+    EXPECT_EQ(fixture.world().ErrorCount(), 2);
+    EXPECT_TRUE(fixture.world().HasError("Map1"));
+    EXPECT_TRUE(fixture.world().HasError("'reward': is missing"));
+    EXPECT_TRUE(fixture.world().HasError("Map3"));
 }
 
 TEST_F(CatalogueTest, LockedSpecialCharacterQuery) {

@@ -75,6 +75,36 @@ TEST(Instantiate, ReferencesInsideFollowTheCopyOutsideKeepTheirTarget) {
     EXPECT_EQ(f.trap->standing.get(), f.character);
 }
 
+// A copy can leave parts of the original out: they are not copied, and a
+// reference of the copy into them reads none instead of reaching the original.
+TEST(Instantiate, APartLeftOutIsNotCopiedAndReferencesIntoItReadNone) {
+    Fixture f;
+    SceneObject& spare = f.tpl->CreateChild("spare");
+    Trap& spareTrap = spare.CreateChild("deep").AddComponent<Trap>();
+    f.character->friends.push_back(Ref<Character>(spare.AddComponent<Character>()));
+    spareTrap.standing = Ref<Character>(f.character);
+
+    SceneObject* copy =
+        engine::InstantiateLeavingOut(f.tpl, f.elsewhere, [](const SceneObject& source) { return source.name == "spare"; });
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->FindDescendant("spare"), nullptr);
+    EXPECT_EQ(copy->FindDescendant("deep"), nullptr);
+    EXPECT_EQ(copy->GetComponentsInChildren<Trap>(true).size(), 1u);
+    auto* copyCharacter = copy->GetComponentInChildren<Character>();
+    ASSERT_NE(copyCharacter, nullptr);
+    ASSERT_EQ(copyCharacter->friends.size(), 2u);
+    EXPECT_EQ(copyCharacter->friends[0].get(), copyCharacter);
+    EXPECT_FALSE(copyCharacter->friends[1]) << "a reference into the part left out must not reach the original";
+    EXPECT_EQ(copyCharacter->outside.get(), f.elsewhere);
+    EXPECT_EQ(copyCharacter->trap.get(), copy->GetComponentInChildren<Trap>());
+    // The original keeps all of itself, and a whole copy still takes everything.
+    EXPECT_NE(f.tpl->FindDescendant("deep"), nullptr);
+    EXPECT_NE(engine::Instantiate(f.tpl)->FindDescendant("deep"), nullptr);
+    // The copy's own kept search sees what it holds.
+    f.w.Step();
+    EXPECT_EQ(copyCharacter->starts, 1);
+}
+
 TEST(Instantiate, CopyAwakesAtOnceAndStartsNextFrameTemplateNever) {
     Fixture f;
     SceneObject* copy = engine::Instantiate(f.tpl, f.elsewhere);

@@ -2,6 +2,7 @@
 // and starts only those that were activated, yet in exactly the order and in
 // the frame that a walk of every component in hierarchy order gives.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -194,6 +195,115 @@ TEST(PhaseOrder, KeptSearchesFollowTheScene) {
 
     Updater& u3 = root.AddComponent<Updater>(&j, "3");
     EXPECT_EQ(inRoot(), std::vector<Updater*>{&u3});
+}
+
+// A kept search of one subtree is collected again only for a change inside
+// it (or of whether the subtree is active), not for changes elsewhere.
+TEST(PhaseOrder, KeptSubtreeSearchLooksAgainOnlyForChangesInsideIt) {
+    testing_support::TestWorld w;
+    Journal j;
+    SceneObject& root = w.Object("root");
+    SceneObject& inside = root.CreateChild("inside");
+    Updater& u1 = inside.AddComponent<Updater>(&j, "1");
+    SceneObject& elsewhere = w.Object("elsewhere");
+    engine::FoundInChildren<Updater> kept;
+    EXPECT_EQ(kept.Get(root), std::vector<Updater*>{&u1});
+    const std::uint64_t before = root.subtreeVersion();
+
+    // Changes outside the subtree leave its version alone.
+    elsewhere.AddComponent<Updater>(&j, "x");
+    elsewhere.CreateChild("more");
+    elsewhere.SetActive(false);
+    EXPECT_EQ(root.subtreeVersion(), before);
+
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+        std::vector<Updater*> expected;
+    };
+    Updater* u2 = nullptr;
+    SceneObject* grandchild = nullptr;
+    const std::vector<Case> cases = {
+        {"an inner object switched off", [&] { inside.SetActive(false); }, {}},
+        {"switched on again", [&] { inside.SetActive(true); }, {&u1}},
+        {"a component added deep inside",
+         [&] {
+             grandchild = &inside.CreateChild("grandchild");
+             u2 = &grandchild->AddComponent<Updater>(&j, "2");
+         },
+         {&u1, nullptr}},
+        {"the component destroyed", [&] { w->DestroyImmediate(u2); }, {&u1}},
+        {"an object moved in from elsewhere",
+         [&] {
+             elsewhere.SetActive(true);
+             SceneObject& moved = w.Object("moved");
+             u2 = &moved.AddComponent<Updater>(&j, "3");
+             moved.SetParent(grandchild);
+         },
+         {&u1, nullptr}},
+        {"the inner object destroyed", [&] { w->DestroyImmediate(&inside); }, {}},
+    };
+    for (const Case& c : cases) {
+        const std::uint64_t version = root.subtreeVersion();
+        c.make();
+        EXPECT_NE(root.subtreeVersion(), version) << c.change;
+        std::vector<Updater*> expected = c.expected;
+        for (Updater*& e : expected) {
+            if (!e) e = u2;
+        }
+        EXPECT_EQ(kept.Get(root), expected) << c.change;
+    }
+    // Its parent switched off hides the whole subtree, though nothing in it changed.
+    SceneObject& holder = w.Object("holder");
+    SceneObject& below = holder.CreateChild("below");
+    Updater& u4 = below.AddComponent<Updater>(&j, "4");
+    engine::FoundInChildren<Updater> keptBelow;
+    EXPECT_EQ(keptBelow.Get(below), std::vector<Updater*>{&u4});
+    holder.SetActive(false);
+    EXPECT_TRUE(keptBelow.Get(below).empty());
+    holder.SetActive(true);
+    EXPECT_EQ(keptBelow.Get(below), std::vector<Updater*>{&u4});
+}
+
+// A subtree whose components have all started and have no phase is skipped
+// by the walk of the hierarchy order; whatever comes into it later (a new
+// component, an object moved in, a copy) is still started and updated in
+// hierarchy order.
+TEST(PhaseOrder, AQuietSubtreeIsSkippedYetWhatJoinsItRunsInOrder) {
+    testing_support::TestWorld w;
+    Journal j;
+    SceneObject& first = w.Object("first");
+    first.AddComponent<Updater>(&j, "a");
+    SceneObject& quiet = w.Object("quiet");
+    SceneObject& deep = quiet.CreateChild("deep").CreateChild("deeper");
+    deep.AddComponent<Quiet>();
+    quiet.AddComponent<Quiet>();
+    SceneObject& last = w.Object("last");
+    last.AddComponent<Updater>(&j, "z");
+    w.Step();
+    w.Step();
+    j.clear();
+
+    deep.AddComponent<Updater>(&j, "deep");
+    w.Step();
+    EXPECT_EQ(j, (Journal{"deep:Start", "a:Update", "deep:Update", "z:Update"}));
+    j.clear();
+
+    SceneObject& mover = w.Object("mover");
+    mover.AddComponent<LateOnly>(&j, "moved");
+    mover.SetParent(&quiet);
+    SceneObject& tpl = w->CreateTemplate("tpl");
+    tpl.AddComponent<Updater>(&j, "copy");
+    engine::Instantiate(&tpl, &quiet.GetChild(0));
+    w.Step();
+    EXPECT_EQ(j, (Journal{"copy:Start", "a:Update", "deep:Update", "copy:Update", "z:Update", "moved:LateUpdate"}));
+    j.clear();
+
+    // Moved out again, and destroyed: gone from the order.
+    mover.SetParent(nullptr);
+    w->DestroyImmediate(&deep);
+    w.Step();
+    EXPECT_EQ(j, (Journal{"a:Update", "copy:Update", "z:Update", "moved:LateUpdate"}));
 }
 
 }  // namespace
