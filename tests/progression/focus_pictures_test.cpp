@@ -206,6 +206,9 @@ TEST_P(AroundFocusPictures, HomeQuitPromptGiftBoardAndWin) {
     const std::vector<UIQuestionsButton*> questions = game().menuGame->uiQuestion->GetUIQuestionsButton();
     ASSERT_FALSE(questions.empty());
     Key("Tab");
+    // Down from wherever Tab put the focus (the first in reading order may be
+    // a card of the far row) to the questions, then up from them.
+    for (int i = 0; i < 8 && FocusedName().find("Question") == std::string::npos; ++i) Key("Down");
     int onCards = 0;
     for (const char* key : {"Up", "Up", "Up", "Left", "Up", "Right", "Right", "Up", "Left"}) {
         Key(key);
