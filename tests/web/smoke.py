@@ -22,7 +22,8 @@ import browser  # noqa: E402
 import pictures  # noqa: E402
 
 WIDTH, HEIGHT = 540, 960
-HOME_ARGS = ["--fast", "--seed", "11", "--frames", "90"]
+# No antialiasing: the desktop build draws without it on a CPU rasterizer, and so must the browser to compare.
+HOME_ARGS = ["--fast", "--seed", "11", "--frames", "90", "--msaa", "0"]
 MATCH_ARGS = ["--headless", "--fast", "--seed", "5", "--autoplay", "1"]
 # Two renderers of one frame: a mean difference of a few levels, and few pixels far apart (edges).
 MOST_MEAN_DIFFERENCE = 6.0
