@@ -20,7 +20,10 @@ endfunction()
 trapdoor_web_library(SQLite::SQLite3 INCLUDES ${web_include} LIBS ${web_lib}/libsqlite3.a)
 trapdoor_web_library(nlohmann_json::nlohmann_json INCLUDES ${web_include})
 trapdoor_web_library(glm::glm INCLUDES ${web_include})
-trapdoor_web_library(PkgConfig::STB INCLUDES ${web_include} ${web_include}/stb)
+# The desktop links the system's stb library for what the tests write; here one file of our own.
+add_library(web_stb_write STATIC ${CMAKE_SOURCE_DIR}/cmake/web/stb_image_write.c)
+target_include_directories(web_stb_write PRIVATE ${web_include}/stb)
+trapdoor_web_library(PkgConfig::STB INCLUDES ${web_include} ${web_include}/stb LIBS web_stb_write)
 trapdoor_web_library(PkgConfig::VORBISFILE INCLUDES ${web_include}
                      LIBS ${web_lib}/libvorbisfile.a ${web_lib}/libvorbis.a ${web_lib}/libogg.a)
 trapdoor_web_library(PkgConfig::UTF8PROC INCLUDES ${web_include} LIBS ${web_lib}/libutf8proc.a)
@@ -63,4 +66,5 @@ function(trapdoor_node_tests target)
     target_link_options(${target} PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
 endfunction()
 # Test programs run under node; Debian's node 20 needs its own fetch off for them.
-set(CMAKE_CROSSCOMPILING_EMULATOR "${NODE_JS_EXECUTABLE};--no-experimental-fetch" CACHE STRING "" FORCE)
+find_program(TRAPDOOR_NODE NAMES node nodejs REQUIRED)
+set(CMAKE_CROSSCOMPILING_EMULATOR "${TRAPDOOR_NODE};--no-experimental-fetch" CACHE STRING "" FORCE)
