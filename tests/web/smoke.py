@@ -30,7 +30,7 @@ MOST_MEAN_DIFFERENCE = 6.0
 MOST_FAR_PIXELS = 0.03
 
 
-def native_run(native, args, profile, env_extra=None):
+def native_run(native, args, profile, env_extra=None, codes=(0,)):
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen", ALSOFT_DRIVERS="null", SDL_AUDIODRIVER="dummy")
     env.update(env_extra or {})
     exe = os.path.join(native, "app", "trapdoor")
@@ -38,7 +38,7 @@ def native_run(native, args, profile, env_extra=None):
     content = os.path.join(os.path.dirname(root), "content")
     command = [exe, "--content", content, "--profile", profile] + args
     done = subprocess.run(command, env=env, capture_output=True, text=True, timeout=600)
-    if done.returncode != 0:
+    if done.returncode not in codes:
         raise browser.BrowserError(f"{' '.join(command)} failed ({done.returncode}): {done.stderr[-2000:]}")
     return done
 

@@ -28,13 +28,15 @@ import smoke  # noqa: E402
 
 WIDTH, HEIGHT = smoke.WIDTH, smoke.HEIGHT
 # The first round: the bot has pressed Play and the first questions are on offer.
-ROUND_ARGS = ["--fast", "--seed", "3", "--autoplay", "1", "--frames", "420"]
+ROUND_ARGS = ["--fast", "--seed", "3", "--autoplay", "1", "--frames", "420", "--msaa", "0"]
 DRAWN_MATCH_ARGS = ["--fast", "--seed", "8", "--autoplay", "1"]
-RELOAD_ARGS = ["--headless", "--fast", "--seed", "5", "--autoplay", "1"]
-FRAMES_ARGS = ["--fast", "--seed", "4", "--autoplay", "1", "--frames", "600", "--stats"]
-# Home's buttons in the game's 1080 x 1920 reference canvas.
-COLLECTION_BUTTON = (170, 1790)
-SETTINGS_BUTTON = (990, 90)
+RELOAD_ARGS = ["--headless", "--fast", "--seed", "4", "--autoplay", "1"]
+FRAMES_ARGS = ["--fast", "--seed", "4", "--autoplay", "1", "--frames", "600", "--stats", "--msaa", "0"]
+# Buttons in the game's 1080 x 1920 reference canvas: the first visit's daily
+# popup's OK, and home's collection and settings.
+DAILY_OK_BUTTON = (540, 1360)
+COLLECTION_BUTTON = (930, 1740)
+SETTINGS_BUTTON = (150, 1740)
 PRIVACY_BUTTON = (540, 1280)
 
 
@@ -52,7 +54,8 @@ def check_pictures(server, native, out, failures):
         try:
             game.open(args + ["--screenshot", f"/{name}.png"])
             code = game.wait_exit(600)
-            if code != 0:
+            # An autoplay stopped by --frames before its match ends exits 1, with its picture taken.
+            if code not in ((0,) if name == "home" else (0, 1)):
                 failures.append(f"{name}: the game exited with {code}: {game.output()[-10:]}")
                 continue
             shot = game.read_file(f"/{name}.png", binary=True)
@@ -62,7 +65,8 @@ def check_pictures(server, native, out, failures):
             f.write(shot)
         with tempfile.TemporaryDirectory() as profile:
             reference = os.path.join(out, f"{name}_desktop.png")
-            smoke.native_run(native, args + ["--windowed", f"{WIDTH}x{HEIGHT}", "--screenshot", reference], profile)
+            smoke.native_run(native, args + ["--windowed", f"{WIDTH}x{HEIGHT}", "--screenshot", reference], profile,
+                             codes=(0, 1))
         mean, far = pictures.compare(pictures.read_png(shot, name), pictures.read_png(open(reference, "rb").read()))
         print(f"suite: {name}: against the desktop's: mean difference {mean:.2f}, far pixels {far * 100:.2f} %")
         if mean > smoke.MOST_MEAN_DIFFERENCE or far > smoke.MOST_FAR_PIXELS:
@@ -74,6 +78,8 @@ def check_pictures(server, native, out, failures):
         game.open(["--seed", "11"])
         game.wait_running()
         time.sleep(4)
+        b.tap(*reference_to_page(DAILY_OK_BUTTON))
+        time.sleep(2)
         b.tap(*reference_to_page(COLLECTION_BUTTON))
         time.sleep(3)
         with open(os.path.join(out, "collection.png"), "wb") as f:
@@ -109,13 +115,8 @@ def check_match(server, native, out, failures):
         failures.append(f"the drawn match breaks the trace rules:\n{checked.stdout}")
 
 
-def last_balance(events):
-    coins = [e for e in events if e.get("ev") == "coins"]
-    return coins[-1]["balance"] if coins else None
-
-
 def check_reload(server, native, out, failures):
-    del native, out
+    del out
     b, game = smoke.new_game(server)
     try:
         game.open(RELOAD_ARGS + ["--trace", "/first.jsonl"])
@@ -128,19 +129,23 @@ def check_reload(server, native, out, failures):
         second = trace_events(game.read_file("/first.jsonl"))
     finally:
         b.close()
-    before = last_balance(first)
-    coins = [e for e in second if e.get("ev") == "coins"]
-    rounds = ([e.get("round") for e in first if e.get("ev") == "round"][:1],
-              [e.get("round") for e in second if e.get("ev") == "round"][:1])
-    print(f"suite: reload: coins after the first visit {before}; first round of each visit {rounds}")
-    if before is None or not coins:
-        failures.append("reload: a visit without coins events tells nothing")
-        return
-    carried = coins[0]["balance"] - coins[0]["delta"]
-    if carried != before:
-        failures.append(f"reload: the second visit starts with {carried} coins, the first ended with {before}")
-    else:
-        print(f"suite: reload: the second visit starts with the first's {before} coins")
+    # The same two runs on the desktop, on one profile folder: what the first
+    # kept changes how the second starts, and it must be the same in the browser.
+    with tempfile.TemporaryDirectory() as profile:
+        desktop = []
+        for visit in ("first", "second"):
+            path = os.path.join(profile, f"{visit}.jsonl")
+            smoke.native_run(native, RELOAD_ARGS + ["--trace", path], os.path.join(profile, "player"))
+            desktop.append(smoke.game_events(open(path).read()))
+    browser_visits = [smoke.game_events("\n".join(json.dumps(e) for e in visit)) for visit in (first, second)]
+    if desktop[0] == desktop[1]:
+        failures.append("reload: the desktop's second run repeats its first; the check shows nothing")
+    for name, mine, theirs in zip(("first", "second"), browser_visits, desktop):
+        difference = smoke.first_difference(mine, theirs)
+        if difference:
+            failures.append(f"reload: the {name} visit differs from the desktop's {name} run: {difference}")
+        else:
+            print(f"suite: reload: the {name} visit plays as the desktop's {name} run ({len(mine)} events)")
 
 
 def check_page(server, native, out, failures):
@@ -183,6 +188,8 @@ def check_page(server, native, out, failures):
         b.execute("document.exitFullscreen && document.fullscreenElement && document.exitFullscreen();")
         time.sleep(1)
         handles = b.handles()
+        b.tap(*reference_to_page(DAILY_OK_BUTTON))
+        time.sleep(2)
         b.tap(*reference_to_page(SETTINGS_BUTTON))
         time.sleep(1.5)
         with open(os.path.join(out, "settings.png"), "wb") as f:
