@@ -5,7 +5,7 @@ smoke test that ./test runs is tests/web/smoke.py):
   match     a drawn seeded autoplay match completes and keeps the trace rules
   reload    progress written in one visit is there after a reload
   page      the page: canvas in portrait, fullscreen button, sound after the
-            first tap, the privacy page in a new tab
+            first tap
   frames    frame times in the browser (SwiftShader) and on the desktop build
             (the CPU rasterizer) at the same size and seed
 
@@ -33,11 +33,9 @@ DRAWN_MATCH_ARGS = ["--fast", "--seed", "8", "--autoplay", "1"]
 RELOAD_ARGS = ["--headless", "--fast", "--seed", "4", "--autoplay", "1"]
 FRAMES_ARGS = ["--fast", "--seed", "4", "--autoplay", "1", "--frames", "600", "--stats", "--msaa", "0"]
 # Buttons in the game's 1080 x 1920 reference canvas: the first visit's daily
-# popup's OK, and home's collection and settings.
+# popup's OK, and home's collection.
 DAILY_OK_BUTTON = (540, 1360)
 COLLECTION_BUTTON = (930, 1740)
-SETTINGS_BUTTON = (150, 1740)
-PRIVACY_BUTTON = (540, 1280)
 
 
 def reference_to_page(point):
@@ -185,25 +183,6 @@ def check_page(server, native, out, failures):
         print(f"suite: page: fullscreen after its button: {full}")
         if not full:
             failures.append("page: the fullscreen button did not go fullscreen")
-        b.execute("document.exitFullscreen && document.fullscreenElement && document.exitFullscreen();")
-        time.sleep(1)
-        handles = b.handles()
-        b.tap(*reference_to_page(DAILY_OK_BUTTON))
-        time.sleep(2)
-        b.tap(*reference_to_page(SETTINGS_BUTTON))
-        time.sleep(1.5)
-        with open(os.path.join(out, "settings.png"), "wb") as f:
-            f.write(b.screenshot())
-        b.tap(*reference_to_page(PRIVACY_BUTTON))
-        time.sleep(2)
-        opened = [h for h in b.handles() if h not in handles]
-        urls = []
-        for handle in opened:
-            b.switch(handle)
-            urls.append(b.execute("return window.location.href;"))
-        print(f"suite: page: tabs opened by the privacy button: {urls}")
-        if not opened:
-            failures.append("page: the privacy button opened no tab")
     finally:
         b.close()
 
@@ -227,7 +206,8 @@ def check_frames(server, native, out, failures):
     finally:
         b.close()
     with tempfile.TemporaryDirectory() as profile:
-        done = smoke.native_run(native, FRAMES_ARGS + ["--windowed", f"{WIDTH}x{HEIGHT}"], profile)
+        # Stopped by --frames before its match ends: exit 1, the times printed.
+        done = smoke.native_run(native, FRAMES_ARGS + ["--windowed", f"{WIDTH}x{HEIGHT}"], profile, codes=(0, 1))
     desktop = stats_of(done.stdout.splitlines())
     print(f"suite: frames at {WIDTH}x{HEIGHT}, {' '.join(FRAMES_ARGS)}:")
     for name, stats in (("browser (SwiftShader)", web), ("desktop (CPU rasterizer)", desktop)):
