@@ -15,6 +15,8 @@ status=0
 # What node cannot do: start processes (fork, a program of the build) or
 # signal one, and a failing allocation does not fail there.
 excluded="$(grep -vE '^\s*(#|$)' tests/web/node_excluded.txt | paste -sd'|')"
-(cd build/web && ctest --output-on-failure -j"$jobs" ${excluded:+-E "$excluded"} "$@") || status=$?
+# As in ./test, a failing test is tried once more before it fails the run
+# (AdsManagerTest.SmallRevenuesAddUp... has failed once under node with every core busy).
+(cd build/web && ctest --output-on-failure -j"$jobs" --repeat until-pass:2 ${excluded:+-E "$excluded"} "$@") || status=$?
 /usr/bin/python3 tests/web/smoke.py --web build/web --native "$desktop" || status=$?
 exit $status
