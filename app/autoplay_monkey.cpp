@@ -6,6 +6,7 @@
 
 #include "core/board.h"
 #include "core/game.h"
+#include "engine/core/random.h"
 #include "engine/core/trace.h"
 #include "engine/scene3d/camera.h"
 #include "engine/scene3d/collider.h"
@@ -240,7 +241,7 @@ glm::vec2 MonkeyHand::Near(const glm::vec2& point, float reach) {
 
 float MonkeyHand::Uniform(float low, float high) { return std::uniform_real_distribution<float>(low, high)(_random); }
 
-int MonkeyHand::Index(int count) { return std::uniform_int_distribution<int>(0, count - 1)(_random); }
+int MonkeyHand::Index(int count) { return engine::UniformInt(_random, 0, count); }
 
 bool MonkeyHand::OneIn(int n) { return Index(n) == 0; }
 

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "engine/core/random.h"
+
 namespace app {
 
 namespace {
@@ -16,10 +18,7 @@ std::vector<double>& TurnsTable() {
     return table;
 }
 
-int UniformIndex(BotRandom& random, int count) {
-    std::uniform_int_distribution<int> pick(0, count - 1);
-    return pick(random);
-}
+int UniformIndex(BotRandom& random, int count) { return engine::UniformInt(random, 0, count); }
 
 Move GuessAny(const MoveView& view, BotRandom& random) {
     return Move{Move::Kind::Guess, UniformIndex(random, view.standing())};

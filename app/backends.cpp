@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <thread>
 #include <vector>
 
 #include "app/display_check.h"
@@ -15,6 +16,7 @@
 #include "platform/sdl/locale_language.h"
 #include "platform/sdl/window_icon.h"
 #include "platform/sdl/xdg_url_opener.h"
+#include "platform/web/browser.h"
 
 namespace app {
 
@@ -65,8 +67,14 @@ int CreateWindowAndRenderer(const Options& options, const std::filesystem::path&
     windowOptions.minimumSize = platform::sdl::kMinimumWindowSize;
     // A fast run races ahead of the screen; waiting for each refresh would undo that.
     windowOptions.vsync = !options.fast;
+#ifdef TRAPDOOR_WEB
+    // WebGL antialiases the canvas itself when asked (and cannot resolve a
+    // buffer of the renderer's into it), so there the window has the samples.
+    windowOptions.msaaSamples = options.msaa.value_or(4);
+#else
     // The renderer antialiases in a buffer of its own, so the window itself has no samples.
     windowOptions.msaaSamples = 0;
+#endif
     platform::sdl::WindowError kind = platform::sdl::WindowError::None;
     out.window = platform::sdl::SdlWindow::Create(windowOptions, kind, error);
     if (!out.window) {
@@ -77,7 +85,11 @@ int CreateWindowAndRenderer(const Options& options, const std::filesystem::path&
     }
     platform::gl::RendererOptions rendererOptions;
     rendererOptions.fonts.contentRoot = contentRoot;
+#ifdef TRAPDOOR_WEB
+    rendererOptions.msaaSamples = 0;
+#else
     rendererOptions.msaaSamples = options.msaa.value_or(platform::gl::kAutoMsaa);
+#endif
     UseSystemFonts(rendererOptions.fonts);
     std::shared_ptr<platform::gl::GlRenderer> renderer = platform::gl::GlRenderer::Create(rendererOptions, error);
     if (!renderer) {
@@ -99,7 +111,9 @@ int CreateBackends(const Options& options, const std::filesystem::path& contentR
     out.devices.language = Language(options);
     out.devices.clock = std::make_shared<engine::SystemClock>();
     if (options.headless) return kExitOk;
+#ifndef TRAPDOOR_WEB  // a page always has its canvas
     if (error = MissingDisplay([](const char* name) { return std::getenv(name); }); !error.empty()) return kExitNoDisplay;
+#endif
 
     if (const int code = CreateWindowAndRenderer(options, contentRoot, out, error); code != kExitOk) return code;
     out.devices.renderer = out.renderer;
@@ -110,7 +124,11 @@ int CreateBackends(const Options& options, const std::filesystem::path& contentR
     // A bot's press on a link (the monkey's careless taps reach the privacy
     // page) goes to the null opener, which only records it: an unattended run
     // opens no browser.
+#ifdef TRAPDOOR_WEB
+    if (!options.autoplay) out.devices.urlOpener = std::make_shared<platform::web::BrowserUrlOpener>();
+#else
     if (!options.autoplay) out.devices.urlOpener = std::make_shared<platform::sdl::XdgUrlOpener>();
+#endif
     return kExitOk;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/render/scene_render.h"
 #include "engine/ui/screen.h"
+#include "platform/web/browser.h"
 
 namespace app {
 
@@ -26,6 +27,22 @@ constexpr double kSecondsTolerance = 1e-4;
 constexpr std::chrono::microseconds kPictureBudget{12000};
 // Sums of fixed frames land a hair short of a wait's end; the wait still ends there.
 constexpr double kDueSlack = 1e-6;
+
+// In a browser the page draws the canvas, takes input and downloads only
+// while the game waits, so every frame waits, a --fast one for a single turn.
+void WaitUntil(std::chrono::time_point<SteadyClock, std::chrono::duration<double>> next) {
+#ifdef TRAPDOOR_WEB
+    platform::web::YieldToBrowser(std::chrono::duration<double>(next - SteadyClock::now()).count());
+#else
+    std::this_thread::sleep_until(next);
+#endif
+}
+
+void WaitOneTurn() {
+#ifdef TRAPDOOR_WEB
+    platform::web::YieldToBrowser(0.0);
+#endif
+}
 
 }  // namespace
 
@@ -122,7 +139,9 @@ LoopResult RunLoop(engine::World& world, Backends& backends, const SceneHooks& s
         } else if (!options.fast) {
             const int fps = std::max(1, world.clock().targetFrameRate());
             const auto next = last + std::chrono::duration<double>(1.0 / fps);
-            std::this_thread::sleep_until(next);
+            WaitUntil(next);
+        } else {
+            WaitOneTurn();
         }
     }
 

@@ -5,8 +5,13 @@
 
 #include "app/content_root.h"
 #include "app/run.h"
+#include "platform/web/browser.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return app::Run(args, app::ExecutablePath(argc > 0 ? argv[0] : nullptr));
+    const int code = app::Run(args, app::ExecutablePath(argc > 0 ? argv[0] : nullptr));
+#ifdef TRAPDOOR_WEB
+    platform::web::AnnounceExit(code);
+#endif
+    return code;
 }

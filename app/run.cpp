@@ -15,8 +15,10 @@
 #include "app/scene_hook.h"
 #include "app/window_memory.h"
 #include "engine/core/world.h"
+#include "engine/data/after_write_settings_store.h"
 #include "engine/data/profile_folder.h"
 #include "engine/data/sqlite_settings_store.h"
+#include "platform/web/browser.h"
 #include "progression/content/content_check.h"
 
 namespace app {
@@ -35,7 +37,13 @@ std::filesystem::path PrepareProfile(const Options& options) {
 
 std::shared_ptr<engine::ISettingsStore> OpenProfileStore(const std::filesystem::path& folder) {
     if (folder.empty()) return nullptr;
-    return engine::OpenSettingsStore(folder / engine::SqliteSettingsStore::FILE_NAME);
+    std::shared_ptr<engine::ISettingsStore> store =
+        engine::OpenSettingsStore(folder / engine::SqliteSettingsStore::FILE_NAME);
+#ifdef TRAPDOOR_WEB
+    // The folder lives in the page's memory: what is written is kept once the browser has a copy.
+    store = std::make_shared<engine::AfterWriteSettingsStore>(std::move(store), platform::web::StoreProfileFolder);
+#endif
+    return store;
 }
 
 // Writes `text` to the standard output; a reader that went away or a full
@@ -101,7 +109,12 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& execu
     engine::World world(backends.devices);
     world.MakeCurrent();
     // A player's game pauses in the background; a --fast run goes on wherever its window is.
+#ifdef TRAPDOOR_WEB
+    // The browser slows a hidden tab's timers itself; the canvas losing the focus is no pause.
+    world.SetPauseInBackground(false);
+#else
     world.SetPauseInBackground(!options.fast);
+#endif
     if (backends.pump) backends.pump->SetBlockWhileAsleep(options.fast);
     if (options.seed) world.random().SetSeed(*options.seed);
     if (!options.trace.empty() && !world.trace().OpenFile(options.trace)) {

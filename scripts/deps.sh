@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in scripts/packages.txt that are missing,
-# saying which and showing apt's progress. Quiet when nothing is missing; uses
-# sudo when not root.
+# Installs the Debian packages listed in scripts/packages.txt (or in the list
+# given, e.g. scripts/web-packages.txt) that are missing, saying which and
+# showing apt's progress. Quiet when nothing is missing; uses sudo when not root.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-mapfile -t wanted < <(grep -vE '^\s*(#|$)' "$here/packages.txt")
+mapfile -t wanted < <(grep -vE '^\s*(#|$)' "${1:-$here/packages.txt}")
 missing=()
 for p in "${wanted[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

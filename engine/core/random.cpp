@@ -16,6 +16,25 @@ std::uint32_t ClockSeed() {
 }
 }  // namespace
 
+std::uint32_t UniformBelow(std::mt19937& generator, std::uint32_t range) {
+    std::uint64_t product = std::uint64_t{static_cast<std::uint32_t>(generator())} * range;
+    auto low = static_cast<std::uint32_t>(product);
+    if (low < range) {
+        const std::uint32_t threshold = (0u - range) % range;
+        while (low < threshold) {
+            product = std::uint64_t{static_cast<std::uint32_t>(generator())} * range;
+            low = static_cast<std::uint32_t>(product);
+        }
+    }
+    return static_cast<std::uint32_t>(product >> 32);
+}
+
+int UniformInt(std::mt19937& generator, int min, int max) {
+    if (max <= min) return min;
+    const std::uint32_t range = static_cast<std::uint32_t>(max) - static_cast<std::uint32_t>(min);
+    return static_cast<int>(static_cast<std::uint32_t>(min) + UniformBelow(generator, range));
+}
+
 RandomGenerator::RandomGenerator() : engine_(ClockSeed()) {}
 
 RandomGenerator::RandomGenerator(std::uint32_t seed) : engine_(seed), seeded_(true) {}
@@ -25,11 +44,7 @@ void RandomGenerator::SetSeed(std::uint32_t seed) {
     seeded_ = true;
 }
 
-int RandomGenerator::Range(int min, int max) {
-    if (max <= min) return min;
-    std::uniform_int_distribution<int> pick(min, max - 1);
-    return pick(engine_);
-}
+int RandomGenerator::Range(int min, int max) { return UniformInt(engine_, min, max); }
 
 float RandomGenerator::Range(float min, float max) {
     // A 32-bit draw over [0, 2^32 - 1] divided by its top reaches both ends.

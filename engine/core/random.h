@@ -11,6 +11,15 @@
 
 namespace engine {
 
+// A draw uniform in [0, range) (range above 0), the same on every standard
+// library: std::uniform_int_distribution's way is left to each, and a seed
+// must deal the same cards in the browser as on the desktop. It is the way
+// GCC's library draws from a 32-bit generator (Lemire's multiply and reject),
+// so seeded runs repeat the desktop build's earlier ones.
+std::uint32_t UniformBelow(std::mt19937& generator, std::uint32_t range);
+// Uniform in [min, max); min when max <= min.
+int UniformInt(std::mt19937& generator, int min, int max);
+
 class RandomGenerator {
 public:
     RandomGenerator();  // seeded from the clock until SetSeed

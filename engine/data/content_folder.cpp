@@ -2,10 +2,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <linux/openat2.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
+#ifndef TRAPDOOR_WEB
+#include <linux/openat2.h>
+#include <sys/syscall.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -24,10 +26,17 @@ constexpr const char* NO_LINKS = " (the content folder takes no symbolic links)"
 std::atomic<bool> kernelResolvesBeneath{true};
 
 int OpenBeneathByKernel(int root, const std::string& relative, int flags) {
+#ifdef TRAPDOOR_WEB
+    // The browser's file system has no such call: names are walked.
+    (void)root, (void)relative, (void)flags;
+    errno = ENOSYS;
+    return -1;
+#else
     open_how how{};
     how.flags = static_cast<std::uint64_t>(flags);
     how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
     return static_cast<int>(syscall(SYS_openat2, root, relative.c_str(), &how, sizeof how));
+#endif
 }
 
 std::vector<std::string> Components(const std::string& relative) {

@@ -132,16 +132,22 @@ bool IsDecodingPicture(const Texture& texture) {
 }
 
 PicturePool::PicturePool(unsigned workers) {
+#ifdef TRAPDOOR_WEB
+    (void)workers;  // the drawing thread decodes everything in Prepare
+#else
     workers = std::max(1u, workers);
     for (unsigned i = 0; i < workers; ++i) {
         _workers.emplace_back([this](std::stop_token stop) { Work(stop); });
     }
+#endif
 }
 
 PicturePool::~PicturePool() {
+#ifndef TRAPDOOR_WEB
     for (std::jthread& worker : _workers) worker.request_stop();
     _work.notify_all();
     _workers.clear();
+#endif
     // What no worker took goes back to waiting, for whoever draws it next to decode.
     for (const auto& picture : _queue) picture->Unqueue();
 }
@@ -152,9 +158,12 @@ void PicturePool::Request(const std::shared_ptr<PictureSource>& picture) {
         const std::lock_guard lock(_mutex);
         _queue.push_back(picture);
     }
+#ifndef TRAPDOOR_WEB
     _work.notify_one();
+#endif
 }
 
+#ifndef TRAPDOOR_WEB
 void PicturePool::Work(std::stop_token stop) {
     while (true) {
         std::shared_ptr<PictureSource> next;
@@ -167,6 +176,7 @@ void PicturePool::Work(std::stop_token stop) {
         next->DecodeQueued();
     }
 }
+#endif
 
 void PicturePool::Prepare(const RenderList& list, std::chrono::microseconds budget) {
     const auto deadline = std::chrono::steady_clock::now() + budget;

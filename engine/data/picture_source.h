@@ -12,10 +12,12 @@
 #include <deque>
 #include <memory>
 #include <mutex>
-#include <stop_token>
 #include <string>
-#include <thread>
 #include <vector>
+#ifndef TRAPDOOR_WEB  // the browser build has no threads: its pool has no workers
+#include <stop_token>
+#include <thread>
+#endif
 
 #include "engine/render/render_list.h"
 
@@ -93,13 +95,15 @@ public:
     std::size_t lateCount() const { return _late.size(); }
 
 private:
-    void Work(std::stop_token stop);
-
     std::mutex _mutex;
-    std::condition_variable_any _work;
     std::deque<std::shared_ptr<PictureSource>> _queue;
     std::vector<std::shared_ptr<PictureSource>> _late;
+#ifndef TRAPDOOR_WEB
+    void Work(std::stop_token stop);
+
+    std::condition_variable_any _work;
     std::vector<std::jthread> _workers;  // last: joined before the queue goes
+#endif
 };
 
 }  // namespace engine

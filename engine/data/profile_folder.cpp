@@ -60,8 +60,12 @@ bool EnsureProfileFolder(const std::filesystem::path& folder) {
     for (const auto& part : folder) {
         built /= part;
         if (mkdir(built.c_str(), 0700) == 0 || errno == EEXIST) continue;
+        const int cause = errno;
+        // Some file systems answer another error for a folder that is there (the browser's for "/").
+        std::error_code there;
+        if (std::filesystem::is_directory(built, there)) continue;
         Log::Error("Profile folder " + folder.string() + " cannot be created (" + built.string() +
-                     "): " + std::strerror(errno));
+                     "): " + std::strerror(cause));
         return false;
     }
     std::error_code error;

@@ -1,5 +1,7 @@
 #include "platform/gl/gl_objects.h"
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::gl {
@@ -44,7 +46,22 @@ struct ShaderHandle {
     }
 };
 
-bool Compile(GLuint shader, const char* source, std::string& error) {
+#ifdef TRAPDOOR_WEB
+// The shaders are written for OpenGL 3.3 core; WebGL2 takes the same code as
+// GLSL ES 3.00, which asks for precisions where the desktop has defaults.
+std::string ForThisContext(const char* source) {
+    constexpr std::string_view desktop = "#version 330 core\n";
+    std::string_view text(source);
+    if (text.substr(0, desktop.size()) == desktop) text.remove_prefix(desktop.size());
+    return "#version 300 es\nprecision highp float;\nprecision highp int;\n" + std::string(text);
+}
+#else
+std::string ForThisContext(const char* source) { return source; }
+#endif
+
+bool Compile(GLuint shader, const char* desktopSource, std::string& error) {
+    const std::string code = ForThisContext(desktopSource);
+    const char* source = code.c_str();
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;

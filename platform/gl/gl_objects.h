@@ -1,7 +1,7 @@
 #pragma once
 // Owning handles for OpenGL objects: each deletes its object when it goes.
 
-#include <epoxy/gl.h>
+#include "platform/gl/gl_api.h"
 
 #include <string>
 #include <utility>

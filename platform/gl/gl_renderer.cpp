@@ -1,6 +1,6 @@
 #include "platform/gl/gl_renderer.h"
 
-#include <epoxy/gl.h>
+#include "platform/gl/gl_api.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -994,9 +994,9 @@ GlRenderer::GlRenderer(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
 GlRenderer::~GlRenderer() = default;
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(const RendererOptions& options, std::string& error) {
-    if (epoxy_gl_version() < 33) {
-        error = "OpenGL 3.3 is needed, this context has " + std::to_string(epoxy_gl_version() / 10) + "." +
-                std::to_string(epoxy_gl_version() % 10);
+    if (ContextGlVersion() < 33) {
+        error = "OpenGL 3.3 is needed, this context has " + std::to_string(ContextGlVersion() / 10) + "." +
+                std::to_string(ContextGlVersion() % 10);
         return nullptr;
     }
     auto impl = std::make_unique<Impl>(options);
@@ -1024,11 +1024,13 @@ void GlRenderer::Render(const engine::RenderList& list) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_CULL_FACE);
+#ifndef TRAPDOOR_WEB  // WebGL always resolves what it draws into samples
     if (r.samples > 0) {
         glEnable(GL_MULTISAMPLE);
     } else {
         glDisable(GL_MULTISAMPLE);
     }
+#endif
     // What an opaque full-screen panel covers is not drawn; cameras into
     // textures still are, the panel may show them.
     const std::size_t panel = r.CoveringPanel(list);

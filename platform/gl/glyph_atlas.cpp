@@ -23,14 +23,22 @@ void GlyphAtlas::AddPage() {
     page.pixels.assign(static_cast<std::size_t>(_pageSize) * static_cast<std::size_t>(_pageSize), 0);
     page.texture = MakeTexture();
     glBindTexture(GL_TEXTURE_2D, page.texture.get());
+#ifdef TRAPDOOR_WEB
+    // WebGL has no swizzle: the page is luminance 1 and alpha the coverage, which samples the same.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, _pageSize, _pageSize, 0, GL_LUMINANCE_ALPHA,
+                 GL_UNSIGNED_BYTE, nullptr);
+#else
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, _pageSize, _pageSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+#endif
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+#ifndef TRAPDOOR_WEB
     // Coverage in red reads as white with that alpha, so text shares the image shader.
     const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+#endif
     _pages.push_back(std::move(page));
 }
 
@@ -83,7 +91,14 @@ void GlyphAtlas::Upload() {
     for (Page& page : _pages) {
         if (!page.dirty) continue;
         glBindTexture(GL_TEXTURE_2D, page.texture.get());
+#ifdef TRAPDOOR_WEB
+        std::vector<std::uint8_t> whiteWithCoverage(page.pixels.size() * 2, 255);
+        for (std::size_t i = 0; i < page.pixels.size(); ++i) whiteWithCoverage[2 * i + 1] = page.pixels[i];
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _pageSize, _pageSize, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE,
+                        whiteWithCoverage.data());
+#else
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _pageSize, _pageSize, GL_RED, GL_UNSIGNED_BYTE, page.pixels.data());
+#endif
         page.dirty = false;
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);

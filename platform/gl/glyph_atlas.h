@@ -3,7 +3,7 @@
 // that fills up is followed by a new one; the renderer clears the whole atlas
 // between frames when it holds too many pages.
 
-#include <epoxy/gl.h>
+#include "platform/gl/gl_api.h"
 
 #include <cstdint>
 #include <unordered_map>

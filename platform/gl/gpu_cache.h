@@ -3,7 +3,7 @@
 // data's id. Entries not used for `maxIdleFrames` frames are dropped, so
 // pictures of screens long gone do not pile up in video memory.
 
-#include <epoxy/gl.h>
+#include "platform/gl/gl_api.h"
 
 #include <cstdint>
 #include <unordered_map>

@@ -2,7 +2,7 @@
 // Triangles of one pass and the runs that share a texture, so a board of
 // cards sharing one picture goes out in one draw call.
 
-#include <epoxy/gl.h>
+#include "platform/gl/gl_api.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "platform/sdl/sdl_window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "platform/gl/gl_api.h"
 
 #include <algorithm>
 #include <vector>
@@ -13,9 +13,16 @@ namespace platform::sdl {
 namespace {
 
 void SetContextAttributes(int samples) {
+#ifdef TRAPDOOR_WEB
+    // WebGL2.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -70,9 +77,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, Windo
             SDL_DestroyWindow(window);
             continue;
         }
-        if (epoxy_gl_version() < 33) {
+        if (platform::gl::ContextGlVersion() < 33) {
             message = "OpenGL 3.3 core is not available (the driver offers " +
-                      std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10) + ")";
+                      std::to_string(platform::gl::ContextGlVersion() / 10) + "." + std::to_string(platform::gl::ContextGlVersion() % 10) + ")";
             kind = WindowError::NoOpenGl33;
             SDL_GL_DeleteContext(context);
             SDL_DestroyWindow(window);

@@ -154,7 +154,10 @@ TEST(ContentCheck, OneNamedLinePerFaultOfEachKind) {
         {"Difficulty.json: ", "row 4 needs 0 <= min <= max <= 1, got [0.8, 0.3]"},
     };
     EXPECT_EQ(lines.size(), expected.size());
-    for (const auto& [file, problem] : expected) {
+    for (const auto& entry : expected) {
+        // Named, not bound: lambdas cannot capture structured bindings on every compiler yet.
+        const auto& file = entry.first;
+        const auto& problem = entry.second;
         const int matches = static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
             return line.rfind(file, 0) == 0 && line.find(problem) != std::string::npos;
         }));
@@ -192,7 +195,10 @@ TEST(ContentCheck, EverySoundAndPictureIsDecodedAndEachBadFileNamed) {
         {"Challengers/Challenger0.json: ", "is a folder, not a file"},
         {"Characters/character3.json: ", "not valid JSON"},
     };
-    for (const auto& [file, problem] : expected) {
+    for (const auto& entry : expected) {
+        // Named, not bound: lambdas cannot capture structured bindings on every compiler yet.
+        const auto& file = entry.first;
+        const auto& problem = entry.second;
         const int matches = static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
             return line.rfind(file, 0) == 0 && line.find(problem) != std::string::npos;
         }));

@@ -199,6 +199,7 @@ TEST(Refs, DownCastReadsNoneForAnotherType) {
     EXPECT_EQ(engine::RefCast<Trap>(base).get(), nullptr);
 }
 
+#if GTEST_HAS_DEATH_TEST  // none where processes cannot fork (node)
 using RefsDeathTest = ::testing::Test;
 TEST_F(RefsDeathTest, ArrowOnNoneAbortsWithAMessage) {
     EXPECT_DEATH(
@@ -208,5 +209,6 @@ TEST_F(RefsDeathTest, ArrowOnNoneAbortsWithAMessage) {
         },
         "none reference");
 }
+#endif
 
 }  // namespace
