@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "support/process_token.h"
 #include "core/board.h"
 #include "core/challenger.h"
 #include "core/character.h"
@@ -247,7 +248,7 @@ private:
     void ServeChallengers() {
         static std::atomic<int> counter{0};
         root_ = std::filesystem::temp_directory_path() /
-                ("trapdoor-match-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+                ("trapdoor-match-" + testing_support::ProcessToken() + "-" + std::to_string(counter++));
         std::filesystem::create_directories(root_ / "Challengers");
         for (int i = 0; i < Pendra::ResourcesManager::CHALLENGER_MAX; ++i) {
             std::ofstream(root_ / "Challengers" / ("Challenger" + std::to_string(i) + ".json"))

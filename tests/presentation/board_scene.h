@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/process_token.h"
 #include "core/board.h"
 #include "core/character.h"
 #include "core/game.h"
@@ -131,7 +132,7 @@ private:
     // half-written configuration.
     struct OwnFolder {
         std::filesystem::path path = std::filesystem::path(TRAPDOOR_BINARY_DIR) / "presentation_test_content" /
-                                     std::to_string(::getpid());
+                                     testing_support::ProcessToken();
         ~OwnFolder() {
             std::error_code ignored;
             std::filesystem::remove_all(path, ignored);

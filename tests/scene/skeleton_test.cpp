@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/process_token.h"
 #include "core/game.h"
 #include "core/map.h"
 #include "engine/data/resources.h"
@@ -106,7 +107,7 @@ TEST(BootTest, FacadeComesFirstAndTheStoresUseTheGivenSettings) {
     testing_support::TestWorld world;
     auto settings = std::make_shared<engine::MemorySettingsStore>();
     settings->SetInt("NUM_MAP1", 2);
-    const auto root = std::filesystem::temp_directory_path() / ("trapdoor-boot-" + std::to_string(::getpid()));
+    const auto root = std::filesystem::temp_directory_path() / ("trapdoor-boot-" + testing_support::ProcessToken());
     std::filesystem::create_directories(root / "content");
     const GameScene scene = BootGame(world.world(), settings,
                                      {std::make_shared<engine::Resources>(root / "content"), std::filesystem::path()});

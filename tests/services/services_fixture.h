@@ -18,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/process_token.h"
 #include "engine/data/resources.h"
 #include "engine/data/settings_store.h"
 #include "engine/device/null_devices.h"
@@ -54,7 +55,7 @@ public:
     Content() {
         static int counter = 0;
         root_ = fs::temp_directory_path() /
-                ("trapdoor-services-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+                ("trapdoor-services-" + testing_support::ProcessToken() + "-" + std::to_string(counter++));
         fs::remove_all(root_);
         fs::create_directories(root_ / "content");
         fs::create_directories(root_ / "profile");

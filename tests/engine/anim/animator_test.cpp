@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/process_token.h"
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
@@ -252,7 +253,7 @@ class AnimationContentTest : public ::testing::Test {
 protected:
     AnimationContentTest() {
         root = std::filesystem::temp_directory_path() /
-               ("trapdoor-anim-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+               ("trapdoor-anim-" + testing_support::ProcessToken() + "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
         std::filesystem::create_directories(root / "Challengers");
     }
     ~AnimationContentTest() override { std::filesystem::remove_all(root); }
