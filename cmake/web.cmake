@@ -42,6 +42,11 @@ include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/cmake/web/include)
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_compile_definitions(TRAPDOOR_WEB=1)
 add_link_options(-sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=4194304)
+# The toolchain throws but, by default, cannot catch: a stored file the JSON
+# library refuses (a number where a name belongs) would end the game in the
+# browser where the desktop reads it as broken and goes on. Catching on.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
 
 # trapdoor_web_page(TARGET): the game as a page: TARGET.html, .js, .wasm and
 # .data (the content folder, fetched with a loading bar). The game's loop
