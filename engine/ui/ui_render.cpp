@@ -6,6 +6,14 @@ namespace engine {
 
 namespace {
 
+// The rect a child lays out in: its rect transform's, or, without one, its
+// parent's moved by its local position.
+Rect ChildRect(SceneObject& object, const Rect& given) {
+    if (auto* rt = object.GetComponent<RectTransform>()) return rt->Layout(given);
+    const glm::vec3& p = object.transform().localPosition();
+    return Rect{given.x - p.x, given.y - p.y, given.width, given.height};
+}
+
 class UiCollector {
 public:
     UiCollector(const ScreenSize& screen, std::vector<UiElement>& out)
@@ -23,12 +31,7 @@ private:
         Rect rect = given;
         glm::mat4 world = parentWorld;
         if (!isRoot) {
-            if (auto* rt = object.GetComponent<RectTransform>()) {
-                rect = rt->Layout(given);
-            } else {
-                const glm::vec3& p = object.transform().localPosition();
-                rect = Rect{given.x - p.x, given.y - p.y, given.width, given.height};
-            }
+            rect = ChildRect(object, given);
             world = parentWorld * object.transform().localMatrix();
         }
         const std::size_t count = object.componentCount();
@@ -69,15 +72,7 @@ namespace {
 // without gathering what they draw.
 void LayOut(SceneObject& object, const Rect& given, bool isRoot) {
     if (!object.activeInHierarchy()) return;
-    Rect rect = given;
-    if (!isRoot) {
-        if (auto* rt = object.GetComponent<RectTransform>()) {
-            rect = rt->Layout(given);
-        } else {
-            const glm::vec3& p = object.transform().localPosition();
-            rect = Rect{given.x - p.x, given.y - p.y, given.width, given.height};
-        }
-    }
+    const Rect rect = isRoot ? given : ChildRect(object, given);
     const std::size_t children = object.childCount();
     for (std::size_t i = 0; i < children; ++i) LayOut(object.GetChild(i), rect, false);
 }
