@@ -32,31 +32,23 @@ BufferHandle ArrayBuffer(const std::vector<T>& data, GLuint attribute, GLint com
     return buffer;
 }
 
+// A 1x1 texture of `pixel` (RGBA bytes), made in `slot` on first use.
+GLuint OnePixel(TextureHandle& slot, std::uint32_t pixel) {
+    if (!slot) {
+        slot = MakeTexture();
+        glBindTexture(GL_TEXTURE_2D, slot.get());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &pixel);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    return slot.get();
+}
+
 }  // namespace
 
-GLuint GpuCache::White() {
-    if (!_white) {
-        _white = MakeTexture();
-        const std::uint32_t pixel = 0xFFFFFFFFu;
-        glBindTexture(GL_TEXTURE_2D, _white.get());
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &pixel);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    }
-    return _white.get();
-}
+GLuint GpuCache::White() { return OnePixel(_white, 0xFFFFFFFFu); }
 
-GLuint GpuCache::Blank() {
-    if (!_blank) {
-        _blank = MakeTexture();
-        const std::uint32_t pixel = 0u;
-        glBindTexture(GL_TEXTURE_2D, _blank.get());
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &pixel);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    }
-    return _blank.get();
-}
+GLuint GpuCache::Blank() { return OnePixel(_blank, 0u); }
 
 GLuint GpuCache::Upload(const engine::Texture& texture) {
     // A picture nobody has asked to decode yet (a frame drawn without the
