@@ -1,5 +1,6 @@
 # What `cmake --install` puts where (GNU layout, under the prefix):
 #   bin/trapdoor                         the program
+#   lib/trapdoor/                        its libraries, in a build with TRAPDOOR_SHARED_LIBS
 #   share/trapdoor/content/              its content, found as <bin>/../share/trapdoor/content
 #   share/applications/, share/metainfo/ the desktop entry and the software-centre entry
 #   share/icons/hicolor/NxN/apps/        the icon, 16 to 512 pixels
@@ -16,6 +17,14 @@ set(trapdoor_icon_sizes 16 22 24 32 48 64 128 256 512)
 set(trapdoor_window_icon content/Icons/trapdoor_128.png)
 
 install(TARGETS trapdoor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT game)
+if(TRAPDOOR_SHARED_LIBS AND NOT EMSCRIPTEN)
+    # lib/trapdoor/: the game's own libraries, found from the program wherever the prefix is.
+    install(TARGETS engine platform game scene_builder LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/trapdoor
+            COMPONENT game)
+    file(RELATIVE_PATH trapdoor_libs_from_bin ${CMAKE_INSTALL_FULL_BINDIR}
+         ${CMAKE_INSTALL_FULL_LIBDIR}/trapdoor)
+    set_target_properties(trapdoor PROPERTIES INSTALL_RPATH "$ORIGIN/${trapdoor_libs_from_bin}")
+endif()
 install(DIRECTORY content/ DESTINATION ${trapdoor_data}/content COMPONENT game
         PATTERN README.md EXCLUDE
         PATTERN Fonts EXCLUDE
