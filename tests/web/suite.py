@@ -6,6 +6,7 @@ smoke test that ./test runs is tests/web/smoke.py):
   reload    progress written in one visit is there after a reload
   page      the page: canvas in portrait, fullscreen button, sound after the
             first tap
+  privacy   the settings' privacy button opens the privacy page in a new tab
   frames    frame times in the browser (SwiftShader) and on the desktop build
             (the CPU rasterizer) at the same size and seed
 
@@ -36,6 +37,9 @@ FRAMES_ARGS = ["--fast", "--seed", "4", "--autoplay", "1", "--frames", "600", "-
 # popup's OK, and home's collection.
 DAILY_OK_BUTTON = (540, 1360)
 COLLECTION_BUTTON = (930, 1740)
+# Home's settings button, and the settings panel's privacy button.
+SETTINGS_BUTTON = (150, 1750)
+PRIVACY_BUTTON = (540, 1100)
 
 
 def reference_to_page(point):
@@ -187,6 +191,65 @@ def check_page(server, native, out, failures):
         b.close()
 
 
+def privacy_address():
+    """The privacy page's address, as the page's content has it."""
+    config = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))), "content",
+                          "PDConfig.json")
+    with open(config) as f:
+        return json.load(f)["DATA_PRIVACY_URL"]
+
+
+def check_privacy(server, native, out, failures):
+    del native
+    address = privacy_address()
+    b, game = smoke.new_game(server)
+    try:
+        # A player's game, not a bot's: a bot's links go nowhere.
+        game.open(["--seed", "11"])
+        game.wait_running()
+        time.sleep(4)
+        game_tab = b.handles()
+        if len(game_tab) != 1:
+            failures.append(f"privacy: the game's page opened with {len(game_tab)} tabs")
+            return
+        b.tap(*reference_to_page(DAILY_OK_BUTTON))
+        time.sleep(2)
+        b.tap(*reference_to_page(SETTINGS_BUTTON))
+        time.sleep(2)
+        b.tap(*reference_to_page(PRIVACY_BUTTON))
+        deadline = time.monotonic() + 20
+        while len(b.handles()) == 1 and time.monotonic() < deadline:
+            time.sleep(0.25)
+        handles = b.handles()
+        opened = [h for h in handles if h not in game_tab]
+        if len(opened) != 1:
+            with open(os.path.join(out, "privacy_failed.png"), "wb") as f:
+                f.write(b.screenshot())
+            failures.append(f"privacy: {len(opened)} new tabs after the privacy button (a picture of the game: "
+                            f"{os.path.join(out, 'privacy_failed.png')}); the game's last lines: {game.output()[-10:]}")
+            return
+        # The tab asked for the address; with no network here its page cannot load,
+        # so the address is read from the browser's list of pages.
+        pages = b.cdp("Target.getTargets", {})["targetInfos"]
+        urls = [t["url"] for t in pages if t.get("type") == "page"]
+        game_url = b.execute("return location.href;")
+        print(f"suite: privacy: tabs after the privacy button: {urls}")
+        if address not in urls:
+            failures.append(f"privacy: no tab went to {address}; the pages are {urls}")
+        if game_url not in urls or not game_url.startswith(server.url("trapdoor.html")):
+            failures.append(f"privacy: the game's own tab left the game: {game_url}")
+        # noopener: the new tab cannot reach back into the game's page.
+        b.switch(opened[0])
+        opener = b.execute("return window.opener === null;")
+        b.switch(game_tab[0])
+        if opener is not True:
+            failures.append(f"privacy: the new tab can reach the game's page (window.opener: {opener})")
+        if not b.execute("return window.Module && Module.calledRun === true && Module.exitCode === undefined;"):
+            failures.append("privacy: the game stopped when the privacy page opened")
+    finally:
+        b.close()
+
+
 def stats_of(lines):
     found = {}
     for line in lines:
@@ -220,7 +283,7 @@ def check_frames(server, native, out, failures):
 
 
 CHECKS = {"pictures": check_pictures, "match": check_match, "reload": check_reload, "page": check_page,
-          "frames": check_frames}
+          "privacy": check_privacy, "frames": check_frames}
 
 
 def main():
