@@ -30,7 +30,10 @@ import smoke  # noqa: E402
 WIDTH, HEIGHT = smoke.WIDTH, smoke.HEIGHT
 # The first round: the bot has pressed Play and the first questions are on offer.
 ROUND_ARGS = ["--fast", "--seed", "3", "--autoplay", "1", "--frames", "420", "--msaa", "0"]
-DRAWN_MATCH_ARGS = ["--fast", "--seed", "8", "--autoplay", "1"]
+# A seed whose first match ends in a match_end: with another (8 or 3) the
+# first match is lost, the bot takes the rescue and the run stops as the
+# round starts again, which counts as its match, with no match_end.
+DRAWN_MATCH_ARGS = ["--fast", "--seed", "9", "--autoplay", "1"]
 RELOAD_ARGS = ["--headless", "--fast", "--seed", "4", "--autoplay", "1"]
 FRAMES_ARGS = ["--fast", "--seed", "4", "--autoplay", "1", "--frames", "600", "--stats", "--msaa", "0"]
 # Buttons in the game's 1080 x 1920 reference canvas: the first visit's daily
@@ -115,6 +118,15 @@ def check_match(server, native, out, failures):
     print("suite: " + (checked.stdout.strip().splitlines() or ["trace_check said nothing"])[-1])
     if checked.returncode != 0:
         failures.append(f"the drawn match breaks the trace rules:\n{checked.stdout}")
+    # Drawing changes no game event: the desktop's headless run of the seed plays the same match.
+    with tempfile.TemporaryDirectory() as profile:
+        desktop_path = os.path.join(profile, "desktop.jsonl")
+        smoke.native_run(native, ["--headless"] + DRAWN_MATCH_ARGS + ["--trace", desktop_path], os.path.join(profile, "p"))
+        difference = smoke.first_difference(smoke.game_events(trace), smoke.game_events(open(desktop_path).read()))
+    if difference:
+        failures.append(f"the drawn match differs from the desktop's headless run of its seed: {difference}")
+    else:
+        print(f"suite: drawn match: its game events are the desktop's headless run's ({len(events)} events)")
 
 
 def check_reload(server, native, out, failures):
