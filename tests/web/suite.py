@@ -2,7 +2,8 @@
 """The browser build's longer checks, in headless Chromium on 127.0.0.1 (the
 smoke test that ./test runs is tests/web/smoke.py):
   pictures  home, the first round and the collection, taken in the browser
-  match     a drawn seeded autoplay match completes and keeps the trace rules
+  match     a drawn seeded autoplay match completes, keeps the trace rules and
+            plays as the desktop's headless run of its seed
   reload    progress written in one visit is there after a reload
   page      the page: canvas in portrait, fullscreen button, sound after the
             first tap
