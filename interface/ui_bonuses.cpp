@@ -66,6 +66,8 @@ void UIBonuses::EditorGenerate() {
         button->uiBonuses = engine::Ref<UIBonuses>(this);
         button->gameObject().name = "Bonus " + resource.key;
         button->gameObject().SetActive(true);
+        // The hints stand together in their own place, in the buttons' order.
+        if (hints && button->hint) button->hint->gameObject().SetParent(hints.get(), false);
         if (button->bt) {
             const engine::Ref<UIBonusesBonus> pressed(button);
             button->bt->onClick.AddListener([this, pressed] {
@@ -80,7 +82,13 @@ void UIBonuses::EditorGenerate() {
 void UIBonuses::EditorClear() { Clear(); }
 
 void UIBonuses::Clear() {
-    for (UIBonusesBonus* button : GetBonuses()) engine::DestroyImmediate(&button->gameObject());
+    for (UIBonusesBonus* button : GetBonuses()) {
+        // A hint moved to the hints' place goes with its button.
+        if (button->hint && button->hint->gameObject().parent() != &button->gameObject()) {
+            engine::DestroyImmediate(&button->hint->gameObject());
+        }
+        engine::DestroyImmediate(&button->gameObject());
+    }
 }
 
 std::vector<UIBonusesBonus*> UIBonuses::GetBonuses() const {

@@ -46,6 +46,10 @@ public:
     std::vector<BonusResource> bonuses;
     engine::Ref<UIBonusesDataManager> bonusesDataManager;
     engine::Ref<engine::SceneObject> content;
+    // Where the buttons' hints stand, one under another in the bar's order,
+    // when the scene gives them a place of their own (clear of the board);
+    // without it each hint stays where its button's template put it.
+    engine::Ref<engine::SceneObject> hints;
     engine::Ref<UIBonusesBonus> pfBonus;
     engine::Ref<engine::ui::Image> iTake;
     // Applies a taken bonus; installed by the game HUD. False when the match

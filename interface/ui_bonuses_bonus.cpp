@@ -41,6 +41,7 @@ void UIBonusesBonus::Start() {
         tHint->text = _resource.hint;
         if (auto* translated = tHint->GetComponent<GameUtils::TranslatedText>()) translated->SetKey(_resource.hint);
     }
+    if (iHint) iHint->sprite = _resource.imageBt;
     UpdateIHM();
 }
 

@@ -24,6 +24,9 @@ public:
     // scene's shape.
     engine::Ref<engine::CanvasGroup> hint;
     engine::Ref<engine::Text> tHint;
+    // The bonus's own picture on its hint, which says whose hint it is
+    // where the hints stand away from the buttons.
+    engine::Ref<engine::ui::Image> iHint;
 
     const UIBonuses::BonusResource& resource() const { return _resource; }
     void SetResource(const UIBonuses::BonusResource& value) { _resource = value; }

@@ -334,6 +334,11 @@ MyCard& BuildMyCard(engine::SceneObject& screen, const Art& art) {
 
 // ---- the bonuses bar ----
 
+// A bonus's one-line hint.
+constexpr vec2 BONUS_HINT_SIZE{440.0f, 70.0f};
+// The hints' top right corner from the bar's top right corner.
+constexpr vec2 BONUS_HINTS_OFFSET{-10.0f, 430.0f};
+
 engine::Ref<UIBonusesBonus> BonusTemplate(engine::World& world, const Art& art) {
     constexpr float SIZE = 150.0f;
     engine::SceneObject& object = world.CreateTemplate("Bonus");
@@ -354,10 +359,19 @@ engine::Ref<UIBonusesBonus> BonusTemplate(engine::World& world, const Art& art) 
     engine::Text& name = Outlined(Label(Place(object, "TName", {0.5f, 0.0f}, {0.0f, -18.0f}, {190.0f, 44.0f}), 34), 2.0f);
     name.gameObject().AddComponent<GameUtils::TranslatedText>();
     bonus.tName = engine::Ref<engine::Text>(name);
-    // What the bonus does, on a dark strip to the button's left; shown by the bar.
-    engine::RectTransform& hint = Place(object, "Hint", {0.0f, 0.5f}, {-260.0f, 0.0f}, {500.0f, 76.0f});
+    // What the bonus does, on a dark strip ending in the bonus's picture;
+    // the bar stands the strips in their own place and shows them.
+    engine::RectTransform& hint = Place(object, "Hint", {0.0f, 0.5f}, {-260.0f, 0.0f}, BONUS_HINT_SIZE);
     Decor(hint, art.Sprite("UI/panel"), vec4(0.08f, 0.06f, 0.14f, 0.85f)).preserveAspect = false;
-    engine::Text& hintText = Label(Place(hint.gameObject(), "THint", {0.5f, 0.5f}, {0.0f, 0.0f}, {470.0f, 60.0f}), 32);
+    constexpr float ICON = BONUS_HINT_SIZE.y - 12.0f, ICON_RIGHT = 10.0f;
+    engine::ui::Image& icon =
+        Decor(Place(hint.gameObject(), "IHint", {1.0f, 0.5f}, {-ICON_RIGHT - ICON * 0.5f, 0.0f}, {ICON, ICON}), nullptr);
+    icon.preserveAspect = true;
+    bonus.iHint = engine::Ref<engine::ui::Image>(icon);
+    // The text takes the strip left of the picture, clear of the rounded ends.
+    constexpr float TEXT_LEFT = 18.0f, TEXT_WIDTH = BONUS_HINT_SIZE.x - TEXT_LEFT - ICON_RIGHT - ICON - 10.0f;
+    engine::Text& hintText = Label(
+        Place(hint.gameObject(), "THint", {0.0f, 0.5f}, {TEXT_LEFT + TEXT_WIDTH * 0.5f, 0.0f}, {TEXT_WIDTH, ICON}), 32);
     hintText.gameObject().AddComponent<GameUtils::TranslatedText>();
     bonus.tHint = engine::Ref<engine::Text>(hintText);
     auto& hintGroup = hint.gameObject().AddComponent<engine::CanvasGroup>();
@@ -381,6 +395,16 @@ UIBonuses& BuildBonuses(engine::SceneObject& screen, const Art& art) {
     column.spacing = SPACING;
     bonuses.content = engine::Ref<engine::SceneObject>(content);
     HintBadge(barObject, "PadHint", {0.5f, 1.0f}, {0.0f, 40.0f}, {150.0f, 50.0f}, "", "LB RB");
+    // The hints stand one under another above the bar, right of the
+    // challenger and under the keys: beside the buttons they would lie on
+    // the player's cards, and below the board there is no room for them.
+    constexpr float HINT_SPACING = BONUS_HINT_SIZE.y + 10.0f;
+    engine::RectTransform& hints =
+        Place(barObject, "Hints", {1.0f, 1.0f}, {BONUS_HINTS_OFFSET.x - BONUS_HINT_SIZE.x * 0.5f,
+                                                 BONUS_HINTS_OFFSET.y - 1.5f * HINT_SPACING},
+              {BONUS_HINT_SIZE.x, 3 * HINT_SPACING});
+    hints.gameObject().AddComponent<UIStack>().spacing = HINT_SPACING;
+    bonuses.hints = engine::Ref<engine::SceneObject>(hints.gameObject());
     bonuses.pfBonus = BonusTemplate(screen.world(), art);
     // The labels are English keys; each button's label follows the language.
     struct Kind {

@@ -224,9 +224,9 @@ TEST_F(BoardTest, DestroyedCharacterNeverFalls) {
     }
     fixture.world().StepSeconds(3.0f);
     EXPECT_TRUE(ended);
-    EXPECT_TRUE(fixture.world().TraceEvents().empty() ||
-                std::none_of(fixture.world().TraceEvents().begin(), fixture.world().TraceEvents().end(),
-                             [](const auto& ev) { return ev["ev"] == "drop"; }));
+    // One copy of the events: begin and end of the same list.
+    const auto events = fixture.world().TraceEvents();
+    EXPECT_TRUE(std::none_of(events.begin(), events.end(), [](const auto& ev) { return ev["ev"] == "drop"; }));
 }
 
 // The player's board of a match with no screen: praise is what it announces.

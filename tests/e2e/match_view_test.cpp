@@ -37,6 +37,8 @@
 #include "engine/ui/screen.h"
 #include "interface/menu_game.h"
 #include "interface/my_card.h"
+#include "interface/ui_bonuses.h"
+#include "interface/ui_bonuses_bonus.h"
 #include "interface/ui_gauge_battle.h"
 #include "interface/ui_questions.h"
 #include "interface/ui_questions_button.h"
@@ -346,6 +348,47 @@ TEST_P(MatchViewAtBothSizes, AWronglyNamedCardFallsClearOfTheGuessBar) {
     ASSERT_TRUE(bar.activeInHierarchy()) << "the guess bar shows while the named card falls";
     const Box card = Drawn(wrong->trap->gameObject());
     EXPECT_FALSE(card.Overlaps(Rect(bar))) << wrong->characterName << " " << card << " under " << Rect(bar);
+}
+
+// The bonuses' hints of the first turn, in the languages with the longest
+// texts: each stands on the screen, off the player's board and the question
+// buttons, off the bar's buttons, the top bar and the challenger, and off
+// each other.
+TEST_P(MatchViewAtBothSizes, TheBonusHintsStayClearOfTheBoardAndTheButtons) {
+    Play();
+    UIBonuses& bar = *hud().bonuses;
+    ASSERT_TRUE(bar.HintsShown()) << "a new profile's first turn shows the bonuses' hints";
+    const std::vector<UIBonusesBonus*> bonuses = bar.GetBonuses();
+    ASSERT_EQ(bonuses.size(), 3u);
+    for (const char* language : {"EN", "FR", "DE", "RU"}) {
+        GameUtils::PDManager::Get()->i18nManager->SetLanguage(language);
+        world_->Step();
+        Shoot(std::string("bonus_hints_") + language);
+        std::vector<std::pair<std::string, Box>> clear = TopBar();
+        clear.push_back({"board", Drawn(map().boardPlayer->gameObject())});
+        clear.push_back({"challenger", Drawn(challenger().gameObject())});
+        for (const Box& button : QuestionButtons()) clear.push_back({"question button", button});
+        for (const UIBonusesBonus* bonus : bonuses) {
+            clear.push_back({bonus->gameObject().name, Rect(bonus->bt->gameObject())});
+            clear.push_back({bonus->gameObject().name + " label", Rect(bonus->tName->gameObject())});
+        }
+        std::vector<Box> hints;
+        for (const UIBonusesBonus* bonus : bonuses) {
+            ASSERT_TRUE(bonus->hint && bonus->tHint);
+            EXPECT_FLOAT_EQ(bonus->hint->alpha, 1.0f) << language << ": " << bonus->gameObject().name;
+            EXPECT_EQ(bonus->iHint->sprite, bonus->resource().imageBt) << bonus->gameObject().name;
+            const Box hint = Rect(bonus->hint->gameObject());
+            ASSERT_FALSE(hint.empty()) << bonus->gameObject().name;
+            const std::string what = std::string(language) + ": the hint \"" + bonus->tHint->text + "\" " +
+                                     testing::PrintToString(hint);
+            EXPECT_TRUE(hint.Inside(Box{{0.0f, 0.0f}, {width(), height()}}, 0.5f)) << what << " leaves the screen";
+            for (const auto& [name, part] : clear) {
+                EXPECT_FALSE(hint.Overlaps(part)) << what << " lies on the " << name << " " << part;
+            }
+            for (const Box& other : hints) EXPECT_FALSE(hint.Overlaps(other)) << what << " lies on another hint";
+            hints.push_back(hint);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Phone, MatchViewAtBothSizes, ::testing::Values(ViewSize{540, 960}, ViewSize{1080, 1920}),

@@ -106,6 +106,32 @@ TEST_F(UIBonusesTest, EachBonusSaysWhatItDoesOnTheFirstTurnOnly) {
     EXPECT_EQ(hintsUp(), 0);
 }
 
+// The hints stand together in the bar's place for them, in the buttons'
+// order, each with its bonus's picture; building the bar again leaves one
+// hint a button, none left over from the old buttons.
+TEST_F(UIBonusesTest, TheHintsStandInTheirPlaceInTheButtonsOrderAndGoWithTheirButtons) {
+    ASSERT_TRUE(bar().hints) << "the match's bar has a place for its hints";
+    for (int build = 0; build < 2; ++build) {
+        if (build == 1) {
+            bar().EditorGenerate();
+            screen.world().Step();
+        }
+        const std::vector<UIBonusesBonus*> buttons = bar().GetBonuses();
+        ASSERT_EQ(buttons.size(), 3u);
+        ASSERT_EQ(bar().hints->childCount(), buttons.size()) << "build " << build;
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            ASSERT_TRUE(buttons[i]->hint);
+            EXPECT_EQ(&bar().hints->GetChild(i), &buttons[i]->hint->gameObject()) << buttons[i]->resource().key;
+            EXPECT_EQ(buttons[i]->iHint->sprite, buttons[i]->resource().imageBt) << buttons[i]->resource().key;
+            EXPECT_EQ(buttons[i]->tHint->text, buttons[i]->resource().hint);
+        }
+    }
+    bar().Clear();
+    EXPECT_TRUE(bar().GetBonuses().empty());
+    screen.world().Step();
+    EXPECT_EQ(bar().hints->childCount(), 0u) << "a cleared bar leaves no hint behind";
+}
+
 TEST_F(UIBonusesTest, ACountAlreadyStoredIsKeptAtStart) {
     Pendra::ADataManager::settingsStore().SetInt("UIBonusesBONUSlife1", 0);
     Pendra::ADataManager::settingsStore().SetInt("UIBonusesBONUShalf1", 7);

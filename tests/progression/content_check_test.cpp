@@ -84,23 +84,28 @@ std::size_t SeriesLength(const fs::path& folder, const std::string& stem) {
     return n;
 }
 
-TEST(ContentCheck, TheShippedContentPassesAndTheCheckSaysWhatItLookedAt) {
+// What the check says of the shipped content: what it looked at, counted here from the folder.
+std::string ShippedSummary() {
     namespace ContentRules = Pendra::ContentRules;
-    const std::string summary =
-        "content OK: " + CONTENT.string() + ": " + std::to_string(SeriesLength(CONTENT / "Characters", "character")) +
-        " characters, " + std::to_string(SeriesLength(CONTENT / "MapsTournament", "Map")) + " tournament maps, " +
-        std::to_string(Pendra::ResourcesManager::CHALLENGER_MAX) + " challengers, " +
-        std::to_string(SeriesLength(CONTENT / "AnimationsPlayer" / "Idles", "Idle")) + " idle clips, " +
-        std::to_string(ContentRules::SoundEffects().size() + ContentRules::Musics().size()) + " sounds, " +
-        std::to_string(ContentRules::QuestionSprites().size()) + " question pictures, " +
-        std::to_string(ContentRules::ShownTexts().size()) + " shown texts in English, " +
-        std::to_string(Pendra::DifficultyTable::ROUNDS) + " difficulty rounds\n";
+    return "content OK: " + CONTENT.string() + ": " + std::to_string(SeriesLength(CONTENT / "Characters", "character")) +
+           " characters, " + std::to_string(SeriesLength(CONTENT / "MapsTournament", "Map")) + " tournament maps, " +
+           std::to_string(Pendra::ResourcesManager::CHALLENGER_MAX) + " challengers, " +
+           std::to_string(SeriesLength(CONTENT / "AnimationsPlayer" / "Idles", "Idle")) + " idle clips, " +
+           std::to_string(ContentRules::SoundEffects().size() + ContentRules::Musics().size()) + " sounds, " +
+           std::to_string(ContentRules::QuestionSprites().size()) + " question pictures, " +
+           std::to_string(ContentRules::ShownTexts().size()) + " shown texts in English, " +
+           std::to_string(Pendra::DifficultyTable::ROUNDS) + " difficulty rounds\n";
+}
+
+TEST(ContentCheck, TheShippedContentPassesAndTheCheckSaysWhatItLookedAt) {
     std::ostringstream out;
     EXPECT_EQ(Pendra::RunContentCheck(CONTENT, out), 0);
-    EXPECT_EQ(out.str(), summary);
+    EXPECT_EQ(out.str(), ShippedSummary());
+}
 
+TEST(ContentCheck, TheProgramsCheckOptionPassesTheShippedContent) {
     int exitCode = -1;
-    EXPECT_EQ(RunExe("--check-content " + CONTENT.string(), exitCode), summary);
+    EXPECT_EQ(RunExe("--check-content " + CONTENT.string(), exitCode), ShippedSummary());
     EXPECT_EQ(exitCode, 0);
 }
 

@@ -2,10 +2,12 @@
 """The browser build's longer checks, in headless Chromium on 127.0.0.1 (the
 smoke test that ./test runs is tests/web/smoke.py):
   pictures  home, the first round and the collection, taken in the browser
-  match     a drawn seeded autoplay match completes and keeps the trace rules
+  match     a drawn seeded autoplay match completes, keeps the trace rules and
+            plays as the desktop's headless run of its seed
   reload    progress written in one visit is there after a reload
   page      the page: canvas in portrait, fullscreen button, sound after the
             first tap
+  privacy   the settings' privacy button opens the privacy page in a new tab
   frames    frame times in the browser (SwiftShader) and on the desktop build
             (the CPU rasterizer) at the same size and seed
 
@@ -29,13 +31,19 @@ import smoke  # noqa: E402
 WIDTH, HEIGHT = smoke.WIDTH, smoke.HEIGHT
 # The first round: the bot has pressed Play and the first questions are on offer.
 ROUND_ARGS = ["--fast", "--seed", "3", "--autoplay", "1", "--frames", "420", "--msaa", "0"]
-DRAWN_MATCH_ARGS = ["--fast", "--seed", "8", "--autoplay", "1"]
+# A seed whose first match ends in a match_end: with another (8 or 3) the
+# first match is lost, the bot takes the rescue and the run stops as the
+# round starts again, which counts as its match, with no match_end.
+DRAWN_MATCH_ARGS = ["--fast", "--seed", "9", "--autoplay", "1"]
 RELOAD_ARGS = ["--headless", "--fast", "--seed", "4", "--autoplay", "1"]
 FRAMES_ARGS = ["--fast", "--seed", "4", "--autoplay", "1", "--frames", "600", "--stats", "--msaa", "0"]
 # Buttons in the game's 1080 x 1920 reference canvas: the first visit's daily
 # popup's OK, and home's collection.
 DAILY_OK_BUTTON = (540, 1360)
 COLLECTION_BUTTON = (930, 1740)
+# Home's settings button, and the settings panel's privacy button.
+SETTINGS_BUTTON = (150, 1750)
+PRIVACY_BUTTON = (540, 1100)
 
 
 def reference_to_page(point):
@@ -111,6 +119,15 @@ def check_match(server, native, out, failures):
     print("suite: " + (checked.stdout.strip().splitlines() or ["trace_check said nothing"])[-1])
     if checked.returncode != 0:
         failures.append(f"the drawn match breaks the trace rules:\n{checked.stdout}")
+    # Drawing changes no game event: the desktop's headless run of the seed plays the same match.
+    with tempfile.TemporaryDirectory() as profile:
+        desktop_path = os.path.join(profile, "desktop.jsonl")
+        smoke.native_run(native, ["--headless"] + DRAWN_MATCH_ARGS + ["--trace", desktop_path], os.path.join(profile, "p"))
+        difference = smoke.first_difference(smoke.game_events(trace), smoke.game_events(open(desktop_path).read()))
+    if difference:
+        failures.append(f"the drawn match differs from the desktop's headless run of its seed: {difference}")
+    else:
+        print(f"suite: drawn match: its game events are the desktop's headless run's ({len(events)} events)")
 
 
 def check_reload(server, native, out, failures):
@@ -187,6 +204,65 @@ def check_page(server, native, out, failures):
         b.close()
 
 
+def privacy_address():
+    """The privacy page's address, as the page's content has it."""
+    config = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))), "content",
+                          "PDConfig.json")
+    with open(config) as f:
+        return json.load(f)["DATA_PRIVACY_URL"]
+
+
+def check_privacy(server, native, out, failures):
+    del native
+    address = privacy_address()
+    b, game = smoke.new_game(server)
+    try:
+        # A player's game, not a bot's: a bot's links go nowhere.
+        game.open(["--seed", "11"])
+        game.wait_running()
+        time.sleep(4)
+        game_tab = b.handles()
+        if len(game_tab) != 1:
+            failures.append(f"privacy: the game's page opened with {len(game_tab)} tabs")
+            return
+        b.tap(*reference_to_page(DAILY_OK_BUTTON))
+        time.sleep(2)
+        b.tap(*reference_to_page(SETTINGS_BUTTON))
+        time.sleep(2)
+        b.tap(*reference_to_page(PRIVACY_BUTTON))
+        deadline = time.monotonic() + 20
+        while len(b.handles()) == 1 and time.monotonic() < deadline:
+            time.sleep(0.25)
+        handles = b.handles()
+        opened = [h for h in handles if h not in game_tab]
+        if len(opened) != 1:
+            with open(os.path.join(out, "privacy_failed.png"), "wb") as f:
+                f.write(b.screenshot())
+            failures.append(f"privacy: {len(opened)} new tabs after the privacy button (a picture of the game: "
+                            f"{os.path.join(out, 'privacy_failed.png')}); the game's last lines: {game.output()[-10:]}")
+            return
+        # The tab asked for the address; with no network here its page cannot load,
+        # so the address is read from the browser's list of pages.
+        pages = b.cdp("Target.getTargets", {})["targetInfos"]
+        urls = [t["url"] for t in pages if t.get("type") == "page"]
+        game_url = b.execute("return location.href;")
+        print(f"suite: privacy: tabs after the privacy button: {urls}")
+        if address not in urls:
+            failures.append(f"privacy: no tab went to {address}; the pages are {urls}")
+        if game_url not in urls or not game_url.startswith(server.url("trapdoor.html")):
+            failures.append(f"privacy: the game's own tab left the game: {game_url}")
+        # noopener: the new tab cannot reach back into the game's page.
+        b.switch(opened[0])
+        opener = b.execute("return window.opener === null;")
+        b.switch(game_tab[0])
+        if opener is not True:
+            failures.append(f"privacy: the new tab can reach the game's page (window.opener: {opener})")
+        if not b.execute("return window.Module && Module.calledRun === true && Module.exitCode === undefined;"):
+            failures.append("privacy: the game stopped when the privacy page opened")
+    finally:
+        b.close()
+
+
 def stats_of(lines):
     found = {}
     for line in lines:
@@ -220,7 +296,7 @@ def check_frames(server, native, out, failures):
 
 
 CHECKS = {"pictures": check_pictures, "match": check_match, "reload": check_reload, "page": check_page,
-          "frames": check_frames}
+          "privacy": check_privacy, "frames": check_frames}
 
 
 def main():
