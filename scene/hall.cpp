@@ -245,9 +245,9 @@ engine::SceneObject& Hall::Build(engine::SceneObject& parent, engine::Resources*
 }
 
 void Hall::DressMap(engine::SceneObject& mapTemplate, engine::Resources* resources) {
-    // In each round the last table is the player's.
     // A part dressed before is left as it is: the catalogue builds a map's
-    // rounds one at a time and calls again for each.
+    // rounds one at a time and calls again for each. In each round the last
+    // table is the player's.
     TableTops tops;
     for (std::size_t i = 0; i < mapTemplate.childCount(); ++i) {
         const std::vector<Table*> tables = mapTemplate.GetChild(i).GetComponentsInChildren<Table>(true);
