@@ -129,7 +129,7 @@ void Game::InitMapTournament() {
     // A map number beyond the last map plays the last one; a stored number
     // below zero plays the first.
     ResourcesManager* catalogue = RESOURCESMANAGER.get();
-    const ResourcesManager::Template mapTemplate = catalogue ? catalogue->GetMapTournament(numMap) : nullptr;
+    const ResourcesManager::Template mapTemplate = catalogue ? catalogue->GetMapTournament(numMap, round) : nullptr;
     if (!mapTemplate) {
         engine::Log::Error("Game: the catalogue has no tournament map to build");
         return;
@@ -137,6 +137,8 @@ void Game::InitMapTournament() {
     // Only the round being played is copied: the map wakes no other.
     engine::SceneObject* copy =
         engine::InstantiateLeavingOut(mapTemplate.get(), &gameObject(), Map::OtherRoundsTables(*mapTemplate, round));
+    // The copy holds all it needs of the round's tables.
+    catalogue->LetGoOfMapTables();
     if (!copy) {
         engine::Log::Error("Game: tournament map " + mapTemplate->name + " could not be built");
         return;

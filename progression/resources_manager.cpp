@@ -61,22 +61,18 @@ bool ResourcesManager::FindNextMapTournament(bool build) {
     engine::Resources* folders = GetResources();
     while (folders && _nextMapTournamentFile >= 0) {
         const std::string path = PATH_MAPS_TOURNAMENT + std::to_string(_nextMapTournamentFile++);
-        if (build) {
-            // A map that cannot be built says why (the template load names the file).
-            if (Load<engine::SceneObject>(path)) {
-                _mapTournamentPaths.push_back(path);
-                mapsTournament.emplace_back();
-                return true;
-            }
-        } else if (auto json = folders->Load<engine::JsonAsset>(path)) {
-            MapFormat layout;
+        if (auto json = folders->Load<engine::JsonAsset>(path)) {
+            auto layout = std::make_shared<MapFormat>();
             std::string error;
-            const bool readable = MapFormat::Read(json->json, layout, error);
-            // Its text is read again when the map is built; until then it
-            // would only take room.
+            const bool readable = MapFormat::Read(json->json, *layout, error);
+            // The map is built from what was read; its text would only take room.
             json.reset();
             folders->Forget<engine::JsonAsset>(path);
             if (readable) {
+                if (build) {
+                    _mapLayout = std::move(layout);
+                    _mapLayoutIndex = mapsTournament.size();
+                }
                 _mapTournamentPaths.push_back(path);
                 mapsTournament.emplace_back();
                 return true;
@@ -93,14 +89,16 @@ bool ResourcesManager::FindNextMapTournament(bool build) {
     return false;
 }
 
-ResourcesManager::Template ResourcesManager::GetMapTournament(int index) {
+ResourcesManager::Template ResourcesManager::GetMapTournament(int index, int round) {
     const auto wanted = static_cast<std::size_t>(std::max(index, 0));
     // The maps before it are only read, so that a file left out counts as in
-    // a series load; the one wanted is built right away.
+    // a series load; the one wanted is kept as read, to be built.
     while (mapsTournament.size() <= wanted && FindNextMapTournament(mapsTournament.size() == wanted)) {
     }
     if (mapsTournament.empty()) return {};
-    return BuildMapTournament(std::min(wanted, mapsTournament.size() - 1));
+    const Template map = BuildMapTournament(std::min(wanted, mapsTournament.size() - 1));
+    if (map) BuildMapRound(*map, round);
+    return map;
 }
 
 ResourcesManager::Template ResourcesManager::BuildMapTournament(std::size_t index) {
@@ -113,10 +111,61 @@ ResourcesManager::Template ResourcesManager::BuildMapTournament(std::size_t inde
     }
     Template& kept = mapsTournament[index];
     if (kept) return kept;
-    kept = Load<engine::SceneObject>(_mapTournamentPaths[index]);
-    if (engine::Resources* folders = GetResources()) folders->Forget<engine::JsonAsset>(_mapTournamentPaths[index]);
-    if (kept && onMapTournamentBuilt) onMapTournamentBuilt(*kept);
+    const std::string& path = _mapTournamentPaths[index];
+    if (!_mapLayout || _mapLayoutIndex != index) {
+        // A map played before, come back into play: its file is read again.
+        _mapLayout.reset();
+        engine::Resources* folders = GetResources();
+        if (auto json = folders ? folders->Load<engine::JsonAsset>(path) : nullptr) {
+            auto layout = std::make_shared<MapFormat>();
+            std::string error;
+            const bool readable = MapFormat::Read(json->json, *layout, error);
+            json.reset();
+            folders->Forget<engine::JsonAsset>(path);
+            if (readable) {
+                _mapLayout = std::move(layout);
+                _mapLayoutIndex = index;
+            } else {
+                engine::Log::Error(path + ": " + error);
+            }
+        }
+        if (!_mapLayout) return kept;
+    }
+    engine::SceneObject* shell = BuildMapShell(*_mapLayout, AssetNameOf(path));
+    if (!shell) {
+        engine::Log::Error(path + ": no world to hold the template");
+        return kept;
+    }
+    kept = Template(*shell);
+    if (onMapTournamentBuilt) onMapTournamentBuilt(*kept);
     return kept;
+}
+
+void ResourcesManager::BuildMapRound(engine::SceneObject& mapTemplate, int round) {
+    if (!_mapLayout || _mapLayoutIndex >= mapsTournament.size() ||
+        mapsTournament[_mapLayoutIndex].get() != &mapTemplate) {
+        return;
+    }
+    const int rounds = static_cast<int>(_mapLayout->rounds.size());
+    bool built = false;
+    if (round >= 0 && round < rounds) {
+        built = BuildMapRoundTables(mapTemplate, *_mapLayout, round);
+    } else {
+        // Without a row for the round the map looks for its tables among all of them.
+        for (int r = 0; r < rounds; ++r) built = BuildMapRoundTables(mapTemplate, *_mapLayout, r) || built;
+    }
+    if (built && onMapTournamentBuilt) onMapTournamentBuilt(mapTemplate);
+}
+
+void ResourcesManager::LetGoOfMapTables() {
+    if (!_mapLayout || _mapLayoutIndex >= mapsTournament.size()) return;
+    engine::SceneObject* map = mapsTournament[_mapLayoutIndex].get();
+    if (!map) return;
+    for (std::size_t i = 0; i < map->childCount(); ++i) {
+        engine::SceneObject& row = map->GetChild(i);
+        if (!row.name.starts_with(MapFormat::TABLES_PREFIX)) continue;
+        while (row.childCount() > 0) engine::DestroyImmediate(&row.GetChild(row.childCount() - 1));
+    }
 }
 
 InventoryDataManager& ResourcesManager::Cards() const {

@@ -26,6 +26,7 @@ namespace Pendra {
 
 class Character;
 class InventoryDataManager;
+struct MapFormat;
 
 class ResourcesManager : public engine::ComponentT<ResourcesManager, AResourcesManager> {
 public:
@@ -57,10 +58,13 @@ public:
     // The tournament maps by index. A catalogue filled by hand holds them all.
     // One that reads the resource folders finds its maps as it is asked for
     // them (GetMapTournament) and builds only the map in play: the others are
-    // empty handles, since a map is some 14,000 objects.
+    // empty handles, since a map is some 14,000 objects. Of the map in play it
+    // holds the rows of tables, the spectators and the reward stand, and the
+    // tables of a round only while that round is being copied.
     std::vector<Template> mapsTournament;
-    // Called on each map template built from the folders, before its first use
-    // (the hall dresses its tables there).
+    // Called on a map template built from the folders, and again on it after
+    // the tables of a round were built into it, before their first use (the
+    // hall dresses what is new there).
     std::function<void(engine::SceneObject& mapTemplate)> onMapTournamentBuilt;
     // Every character in catalogue order (a template's `num` is its index).
     std::vector<Template> characters;
@@ -100,8 +104,14 @@ public:
     Template GetMapAdventure(int num) const;
     // The tournament map template at `index`: the last map for an index past
     // it, the first for one below zero; none when there is no map at all.
-    // Building one from the folders lets go of the one built before.
-    Template GetMapTournament(int index);
+    // Building one from the folders lets go of the one built before. A map of
+    // the folders holds the tables of `round` only (all of them for a round
+    // the map has no row for) until LetGoOfMapTables.
+    Template GetMapTournament(int index, int round);
+    // The tables built for a round of the map in play are let go once the
+    // round is copied: the next copy builds them again. A catalogue filled by
+    // hand keeps its templates whole.
+    void LetGoOfMapTables();
     int indexCharacterSkin() const { return _indexCharacterSkin; }
 
     // The start of the catalogue, in its order: question pictures, maps,
@@ -117,6 +127,9 @@ private:
     // error, and the series goes on past it. `build`: the map is built too.
     bool FindNextMapTournament(bool build);
     Template BuildMapTournament(std::size_t index);
+    // The tables of `round` (every round's when the map has no such row) built
+    // into the map in play, and dressed.
+    void BuildMapRound(engine::SceneObject& mapTemplate, int round);
     void UnlockDefault();
     InventoryDataManager& Cards() const;
 
@@ -124,6 +137,10 @@ private:
     // and the number of the next file to look at (-1 past the last one).
     std::vector<std::string> _mapTournamentPaths;
     int _nextMapTournamentFile = -1;
+    // The file's description of the map in play (index `_mapLayoutIndex`),
+    // from which its rounds' tables are built.
+    std::shared_ptr<const MapFormat> _mapLayout;
+    std::size_t _mapLayoutIndex = 0;
     std::vector<Template> _randomizedCharacters;
     bool _randomized = false;
     int _indexCharacterSkin = 0;

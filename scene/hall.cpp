@@ -245,16 +245,25 @@ engine::SceneObject& Hall::Build(engine::SceneObject& parent, engine::Resources*
 }
 
 void Hall::DressMap(engine::SceneObject& mapTemplate, engine::Resources* resources) {
-    // In each round the last table is the player's.
+    // A part dressed before is left as it is: the catalogue builds a map's
+    // rounds one at a time and calls again for each. In each round the last
+    // table is the player's.
     TableTops tops;
     for (std::size_t i = 0; i < mapTemplate.childCount(); ++i) {
         const std::vector<Table*> tables = mapTemplate.GetChild(i).GetComponentsInChildren<Table>(true);
-        for (Table* table : tables) DressTable(*table, resources, table == tables.back(), tops);
+        for (Table* table : tables) {
+            if (table->gameObject().FindDescendant("Leg0")) continue;
+            DressTable(*table, resources, table == tables.back(), tops);
+        }
     }
     if (engine::SceneObject* figurants = mapTemplate.FindDescendant(Map::FIGURANTS_NAME)) {
-        for (std::size_t i = 0; i < figurants->childCount(); ++i) DressFigurant(figurants->GetChild(i));
+        for (std::size_t i = 0; i < figurants->childCount(); ++i) {
+            engine::SceneObject& figurant = figurants->GetChild(i);
+            if (!figurant.FindDescendant("Head")) DressFigurant(figurant);
+        }
     }
-    if (engine::SceneObject* reward = mapTemplate.FindDescendant("Reward")) DressReward(*reward);
+    engine::SceneObject* reward = mapTemplate.FindDescendant("Reward");
+    if (reward && !reward->FindDescendant("Pedestal")) DressReward(*reward);
 }
 
 void Hall::DressChallenger(engine::SceneObject& challengerTemplate, engine::Resources* resources,
@@ -274,7 +283,7 @@ void Hall::DressChallenger(engine::SceneObject& challengerTemplate, engine::Reso
 
 void Hall::DressTemplates(ResourcesManager& catalogue, engine::Resources* resources) {
     for (const auto& mapTemplate : catalogue.mapsTournament) {
-        if (mapTemplate && !mapTemplate->FindDescendant("Leg0")) DressMap(*mapTemplate, resources);
+        if (mapTemplate) DressMap(*mapTemplate, resources);
     }
     // Every portrait has the size of the first character's.
     glm::vec2 portrait{0.0f};
@@ -364,10 +373,9 @@ void Hall::DressBubbles(engine::SceneObject& challengerTemplate, engine::Resourc
 void Hall::Dress(engine::SceneObject& gameRoot, ResourcesManager& catalogue) {
     engine::Resources* resources = catalogue.GetResources();
     DressTemplates(catalogue, resources);
-    // The maps the catalogue builds later, one when its tournament comes.
-    catalogue.onMapTournamentBuilt = [resources](engine::SceneObject& mapTemplate) {
-        if (!mapTemplate.FindDescendant("Leg0")) DressMap(mapTemplate, resources);
-    };
+    // The maps the catalogue builds later, one when its tournament comes, and
+    // the tables of each round when that round comes.
+    catalogue.onMapTournamentBuilt = [resources](engine::SceneObject& mapTemplate) { DressMap(mapTemplate, resources); };
     Build(gameRoot, resources);
 }
 

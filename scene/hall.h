@@ -30,6 +30,8 @@ struct Hall {
     static engine::SceneObject& Build(engine::SceneObject& parent, engine::Resources* resources);
     // Dresses every map and challenger template of `catalogue` (once each).
     static void DressTemplates(ResourcesManager& catalogue, engine::Resources* resources);
+    // Dresses the tables, spectators and reward stand of a map template that
+    // are not dressed yet, so it may be called again after more is built.
     static void DressMap(engine::SceneObject& mapTemplate, engine::Resources* resources);
     // `portraitSize`: a character portrait's size in its own units.
     static void DressChallenger(engine::SceneObject& challengerTemplate, engine::Resources* resources,

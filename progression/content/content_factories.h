@@ -32,6 +32,16 @@ engine::TemplateResult BuildMapTemplate(const nlohmann::json& json, const std::s
 engine::TemplateResult BuildChallengerTemplate(const nlohmann::json& json, const std::string& path,
                                                engine::Resources& resources);
 
+struct MapFormat;
+// A tournament map's template in two steps, for a catalogue that builds a
+// round's tables only when that round is played: the map with one empty row
+// of tables per round ("Tables0", ...), its spectators and reward stand;
+// then the tables of one round into their empty row. False when the round
+// is not the map's or its row is not empty. BuildMapTemplate does both for
+// every round.
+engine::SceneObject* BuildMapShell(const MapFormat& format, const std::string& name);
+bool BuildMapRoundTables(engine::SceneObject& mapTemplate, const MapFormat& format, int round);
+
 // The last part of an asset path: "Characters/character3" gives "character3".
 std::string AssetNameOf(const std::string& path);
 

@@ -170,15 +170,20 @@ engine::TemplateResult BuildMapTemplate(const nlohmann::json& json, const std::s
     MapFormat format;
     std::string error;
     if (!MapFormat::Read(json, format, error)) return {{}, error};
-    engine::SceneObject* object = engine::CreateTemplate(AssetNameOf(path));
+    engine::SceneObject* object = BuildMapShell(format, AssetNameOf(path));
     if (!object) return {{}, "no world to hold the template"};
+    for (std::size_t r = 0; r < format.rounds.size(); ++r) BuildMapRoundTables(*object, format, static_cast<int>(r));
+    return {engine::Ref<engine::SceneObject>(object), {}};
+}
+
+engine::SceneObject* BuildMapShell(const MapFormat& format, const std::string& name) {
+    engine::SceneObject* object = engine::CreateTemplate(name);
+    if (!object) return nullptr;
     object->AddComponent<Map>();
     for (std::size_t r = 0; r < format.rounds.size(); ++r) {
         engine::SceneObject& round = object->CreateChild(MapFormat::TABLES_PREFIX + std::to_string(r));
         // The map wakes only the tables of the round being played.
         round.SetActive(false);
-        const auto& tables = format.rounds[r].tables;
-        for (std::size_t t = 0; t < tables.size(); ++t) BuildTable(round, t, tables[t]);
     }
     engine::SceneObject& figurants = object->CreateChild(MapFormat::FIGURANTS_NAME);
     for (std::size_t i = 0; i < format.figurants.size(); ++i) {
@@ -190,7 +195,20 @@ engine::TemplateResult BuildMapTemplate(const nlohmann::json& json, const std::s
     ContentParts::Place(rewardStand, format.reward);
     // The stand shows the map's reward character and hands it out when the final is won.
     rewardStand.AddComponent<Reward>();
-    return {engine::Ref<engine::SceneObject>(object), {}};
+    return object;
+}
+
+bool BuildMapRoundTables(engine::SceneObject& mapTemplate, const MapFormat& format, int round) {
+    if (round < 0 || static_cast<std::size_t>(round) >= format.rounds.size()) return false;
+    engine::SceneObject* row = nullptr;
+    const std::string name = MapFormat::TABLES_PREFIX + std::to_string(round);
+    for (std::size_t i = 0; i < mapTemplate.childCount() && !row; ++i) {
+        if (mapTemplate.GetChild(i).name == name) row = &mapTemplate.GetChild(i);
+    }
+    if (!row || row->childCount() > 0) return false;
+    const auto& tables = format.rounds[static_cast<std::size_t>(round)].tables;
+    for (std::size_t t = 0; t < tables.size(); ++t) BuildTable(*row, t, tables[t]);
+    return true;
 }
 
 }  // namespace Pendra

@@ -1,4 +1,6 @@
+#include <functional>
 #include <set>
+#include <typeinfo>
 #include <string>
 #include <vector>
 
@@ -6,10 +8,15 @@
 
 #include "catalogue_test_content.h"
 #include "core/character.h"
+#include "core/board.h"
+#include "core/map.h"
 #include "core/table.h"
 #include "engine/anim/animator.h"
+#include "engine/core/engine.h"
+#include "progression/content/content_factories.h"
 #include "progression/inventory_data_manager.h"
 #include "progression/resources_manager.h"
+#include "scene/hall.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -115,32 +122,121 @@ std::vector<std::string> BuiltMaps(engine::World& world) {
     return names;
 }
 
+// The tables of each row of a map template, in row order ("Tables0", ...).
+std::vector<std::size_t> TablesByRow(const engine::SceneObject& map) {
+    std::vector<std::size_t> rows;
+    for (std::size_t i = 0; i < map.childCount(); ++i) {
+        const engine::SceneObject& row = map.GetChild(i);
+        if (row.name.rfind("Tables", 0) == 0) rows.push_back(row.GetComponentsInChildren<Table>(true).size());
+    }
+    return rows;
+}
+
 // Only the map asked for is built, each time it is asked for after another,
-// and a number past the last map plays the last one.
-TEST_F(CatalogueTest, OnlyTheTournamentMapInPlayIsBuilt) {
-    for (int i = 0; i < 3; ++i) content.Write("MapsTournament/Map" + std::to_string(i) + ".json", TwoRoundMap(i + 1).dump());
+// and a number past the last map plays the last one. Of that map only the
+// round asked for has its tables, until they are let go of.
+TEST_F(CatalogueTest, OnlyTheTournamentMapAndRoundInPlayAreBuilt) {
+    for (int i = 0; i < 3; ++i) content.Write("MapsTournament/Map" + std::to_string(i) + ".json", TwoRoundMap(i + 2).dump());
     ResourcesManager& catalogue = Start(content.Resources());
-    std::vector<std::string> dressed;
-    catalogue.onMapTournamentBuilt = [&dressed](engine::SceneObject& map) { dressed.push_back(map.name); };
+    // What the dressing saw each time it was called: the map and its tables by row.
+    std::vector<std::pair<std::string, std::vector<std::size_t>>> dressed;
+    catalogue.onMapTournamentBuilt = [&dressed](engine::SceneObject& map) {
+        dressed.emplace_back(map.name, TablesByRow(map));
+    };
     EXPECT_TRUE(BuiltMaps(fixture.world().world()).empty()) << "no map is built before the game asks for one";
 
     struct Case {
         int asked;
+        int round;
         const char* played;
-        std::size_t tables;  // of both rounds
+        std::vector<std::size_t> tables;  // by row
     };
-    const std::vector<Case> cases = {{0, "Map0", 2}, {0, "Map0", 2}, {2, "Map2", 4}, {7, "Map2", 4}, {-1, "Map0", 2},
-                                     {1, "Map1", 3}};
+    // Map0 has 2 tables then 1, Map1 3 then 1, Map2 4 then 1; a round the map
+    // has no row for builds every round's.
+    const std::vector<Case> cases = {{0, 0, "Map0", {2, 0}}, {0, 1, "Map0", {0, 1}}, {2, 0, "Map2", {4, 0}},
+                                     {7, 1, "Map2", {0, 1}}, {-1, 0, "Map0", {2, 0}}, {1, 5, "Map1", {3, 1}}};
     for (const Case& c : cases) {
-        const ResourcesManager::Template map = catalogue.GetMapTournament(c.asked);
+        const ResourcesManager::Template map = catalogue.GetMapTournament(c.asked, c.round);
         ASSERT_TRUE(map) << c.asked;
         EXPECT_EQ(map->name, c.played) << c.asked;
-        EXPECT_EQ(map->GetComponentsInChildren<Table>(true).size(), c.tables) << c.asked;
+        EXPECT_EQ(TablesByRow(*map), c.tables) << c.asked << " round " << c.round;
         EXPECT_EQ(BuiltMaps(fixture.world().world()), std::vector<std::string>{c.played}) << c.asked;
+        catalogue.LetGoOfMapTables();
+        EXPECT_EQ(TablesByRow(*map), (std::vector<std::size_t>{0, 0})) << "the rows stay, empty";
     }
-    // Built (and so dressed) once each time it came back into play.
-    EXPECT_EQ(dressed, (std::vector<std::string>{"Map0", "Map2", "Map0", "Map1"}));
+    // Dressed when built, and again each time a round's tables were built into it.
+    using Seen = std::pair<std::string, std::vector<std::size_t>>;
+    const std::vector<Seen> expected = {
+        {"Map0", {0, 0}}, {"Map0", {2, 0}}, {"Map0", {0, 1}}, {"Map2", {0, 0}}, {"Map2", {4, 0}}, {"Map2", {0, 1}},
+        {"Map0", {0, 0}}, {"Map0", {2, 0}}, {"Map1", {0, 0}}, {"Map1", {3, 1}}};
+    EXPECT_EQ(dressed, expected);
     EXPECT_EQ(fixture.world().ErrorCount(), 0);
+}
+
+// One line per object of a subtree: its place in the tree, name, switch,
+// pose and components.
+std::vector<std::string> Outline(const engine::SceneObject& root) {
+    std::vector<std::string> lines;
+    const std::function<void(const engine::SceneObject&, const std::string&)> walk =
+        [&](const engine::SceneObject& object, const std::string& path) {
+            const glm::vec3 p = object.transform().localPosition();
+            const glm::vec3 s = object.transform().localScale();
+            std::string line = path + (object.activeSelf() ? " on " : " off ") + std::to_string(p.x) + "," +
+                               std::to_string(p.y) + "," + std::to_string(p.z) + " x" + std::to_string(s.x) + "," +
+                               std::to_string(s.y) + "," + std::to_string(s.z);
+            for (std::size_t i = 0; i < object.componentCount(); ++i) {
+                line += std::string(" ") + typeid(object.GetComponentAt(i)).name();
+            }
+            lines.push_back(line);
+            for (std::size_t i = 0; i < object.childCount(); ++i) {
+                walk(object.GetChild(i), path + "/" + object.GetChild(i).name);
+            }
+        };
+    walk(root, root.name);
+    return lines;
+}
+
+// A round copied from the map whose tables were built for that round alone is
+// the copy the whole map gave: same objects, poses, components and dressing,
+// and each table's boards are its own.
+TEST_F(CatalogueTest, ARoundBuiltAloneCopiesAsTheWholeMapDid) {
+    content.Write("MapsTournament/Map0.json", TwoRoundMap(3).dump());
+    std::shared_ptr<engine::Resources> folders = content.Resources();
+    ResourcesManager& catalogue = Start(folders);
+    catalogue.onMapTournamentBuilt = [folders](engine::SceneObject& map) { Hall::DressMap(map, folders.get()); };
+
+    const auto json = folders->Load<engine::JsonAsset>("MapsTournament/Map0");
+    ASSERT_TRUE(json);
+    const engine::TemplateResult whole = BuildMapTemplate(json->json, "MapsTournament/Whole", *folders);
+    ASSERT_TRUE(whole.object);
+    Hall::DressMap(*whole.object, folders.get());
+    whole.object->name = "Map0";
+    // The copies stay asleep: only what was copied is compared.
+    engine::SceneObject& shelf = fixture.world()->CreateObject("Shelf");
+    shelf.SetActive(false);
+
+    for (int round = 0; round < 2; ++round) {
+        const ResourcesManager::Template map = catalogue.GetMapTournament(0, round);
+        ASSERT_TRUE(map);
+        engine::SceneObject* fromRound = engine::InstantiateLeavingOut(map.get(), &shelf, Map::OtherRoundsTables(*map, round));
+        engine::SceneObject* fromWhole =
+            engine::InstantiateLeavingOut(whole.object.get(), &shelf, Map::OtherRoundsTables(*whole.object, round));
+        catalogue.LetGoOfMapTables();
+        ASSERT_TRUE(fromRound && fromWhole);
+        EXPECT_EQ(Outline(*fromRound), Outline(*fromWhole)) << "round " << round;
+        for (Table* table : fromRound->GetComponentsInChildren<Table>(true)) {
+            ASSERT_TRUE(table->playerBoard && table->challengerBoard);
+            EXPECT_EQ(table->playerBoard->gameObject().parent(), &table->gameObject());
+            EXPECT_EQ(table->challengerBoard->gameObject().parent(), &table->gameObject());
+        }
+        engine::DestroyImmediate(fromRound);
+        engine::DestroyImmediate(fromWhole);
+    }
+    // The test content has no wood picture: the tables are drawn plain.
+    for (const engine::LogLine& line : fixture.world().logs()) {
+        const bool plain = line.text.find("Hall: no picture") != std::string::npos;
+        if (line.level == engine::LogLevel::Error && !plain) ADD_FAILURE() << line.text;
+    }
 }
 
 // A map file that cannot be read is left out with its error, and the maps
@@ -156,7 +252,7 @@ TEST_F(CatalogueTest, ABrokenTournamentMapIsLeftOutAndTheNextTakesItsNumber) {
     ResourcesManager& catalogue = Start(content.Resources());
     const std::vector<std::pair<int, const char*>> cases = {{2, "Map4"}, {1, "Map2"}, {0, "Map0"}, {5, "Map4"}};
     for (const auto& [asked, played] : cases) {
-        const ResourcesManager::Template map = catalogue.GetMapTournament(asked);
+        const ResourcesManager::Template map = catalogue.GetMapTournament(asked, 0);
         ASSERT_TRUE(map) << asked;
         EXPECT_EQ(map->name, played) << asked;
     }
