@@ -56,7 +56,9 @@ double SequenceCore::NextEventAfter(double time) const {
         consider(c.at);
         const double full = c.tween->FullDuration();
         if (full >= 0.0) consider(c.at + full);
-        if (local >= c.at) {
+        // A child that has played to its end does nothing more in this leg.
+        const bool over = full >= 0.0 && local - c.at >= full - END_SLACK;
+        if (local >= c.at && !over) {
             const double inner = c.tween->NextEventAfter(local - c.at);
             if (inner <= local - c.at) return time;  // code every frame
             if (std::isfinite(inner)) consider(c.at + inner);

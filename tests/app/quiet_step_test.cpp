@@ -159,4 +159,43 @@ TEST(QuietStep, AFrameThatDidSomethingIsFollowedByOneFrame) {
     EXPECT_NEAR(app::QuietStep(w.world(), kNever), Frames(24), 1e-9);
 }
 
+// Once a sequence's first child has played, only the later ones' moments are
+// due: the step reaches the next of them, unless a child still playing calls
+// code every frame.
+TEST(QuietStep, ASequenceWaitsOnlyForWhatItHasNotPlayed) {
+    const struct {
+        const char* name;
+        bool secondCallsEveryFrame;
+    } cases[] = {
+        {"plain children", false},
+        {"the playing child calls back every frame", true},
+    };
+    for (const auto& c : cases) {
+        TestWorld w;
+        w.Object("still");
+        w.Step(2);
+        float a = 0.0f, b = 0.0f;
+        engine::Tween first = engine::Tween::To<float>([&a] { return a; }, [&a](float v) { a = v; }, 1.0f, 0.2f);
+        engine::Tween second = engine::Tween::To<float>([&b] { return b; }, [&b](float v) { b = v; }, 1.0f, 1.0f);
+        if (c.secondCallsEveryFrame) second.OnUpdate([] {});
+        const double start = w->clock().unscaledTimeExact();
+        engine::DOSequence().Append(first).Append(second);
+        // Well past the first child's end (0.2 s in), inside the second's (until 1.2 s).
+        while (w->clock().unscaledTimeExact() < start + 0.5) w.Step();
+        w.Step();
+        ASSERT_FLOAT_EQ(a, 1.0f) << c.name;
+        ASSERT_LT(b, 1.0f) << c.name;
+        const double step = app::QuietStep(w.world(), kNever);
+        if (c.secondCallsEveryFrame) {
+            EXPECT_NEAR(step, Frames(1), 1e-9) << c.name;
+        } else {
+            // The sequence's end, 1.2 s after it was made, is the next moment.
+            const double left = start + 1.2 - w->clock().unscaledTimeExact();
+            EXPECT_GT(step, Frames(10)) << c.name;
+            EXPECT_GE(step + 1e-9, left) << c.name;
+            EXPECT_LT(step, left + Frames(1)) << c.name;
+        }
+    }
+}
+
 }  // namespace
