@@ -273,7 +273,9 @@ bool TweenManager::Update(double scaledDelta, double unscaledDelta) {
             }
             t->active = false;
             t->complete = true;
-            ended = true;
+            // An end that nothing hears (no callback, no handle kept, no routine
+            // waiting) is only its last value: nothing reacts to it next frame.
+            ended = ended || t->onComplete || t->onKill || tweens_[i].use_count() > 1;
             detail::Run(t->onComplete);
             detail::Run(t->onKill);
         }

@@ -198,4 +198,57 @@ TEST(QuietStep, ASequenceWaitsOnlyForWhatItHasNotPlayed) {
     }
 }
 
+class TweenWatcher : public engine::ComponentT<TweenWatcher> {
+public:
+    bool heard = false;
+    engine::Routine Await(engine::Tween tween) {
+        co_await engine::WaitForTween(tween);
+        heard = true;
+    }
+};
+
+// A tween's end is followed by a single frame only when something hears it:
+// its callback, a handle kept to ask about it, a routine waiting for it. An
+// end nothing hears is only its last value, and the step goes on to the next
+// moment that matters.
+TEST(QuietStep, OnlyAnEndSomethingHearsIsFollowedByOneFrame) {
+    const struct {
+        const char* name;
+        bool heard;
+        void (*watch)(TweenWatcher&, engine::Tween&, engine::Tween&);
+    } cases[] = {
+        {"nothing hears it", false, [](TweenWatcher&, engine::Tween&, engine::Tween&) {}},
+        {"its completion callback", true,
+         [](TweenWatcher&, engine::Tween& tween, engine::Tween&) { tween.OnComplete([] {}); }},
+        {"a handle kept", true,
+         [](TweenWatcher&, engine::Tween& tween, engine::Tween& kept) { kept = tween; }},
+        {"a routine waiting for it", true,
+         [](TweenWatcher& w, engine::Tween& tween, engine::Tween&) { w.StartCoroutine(w.Await(tween)); }},
+    };
+    for (const auto& c : cases) {
+        TestWorld w;
+        TweenWatcher& watcher = w.ObjectWith<TweenWatcher>("watcher");
+        w.Step(2);
+        float value = 0.0f;
+        engine::Tween kept;
+        {
+            engine::Tween tween =
+                engine::Tween::To<float>([&value] { return value; }, [&value](float v) { value = v; }, 1.0f, 0.2f);
+            c.watch(watcher, tween, kept);
+        }
+        watcher.InvokeAfter(0.9f, [] {});
+        // Single frames up to the one that ends the tween.
+        while (value < 1.0f) {
+            ASSERT_LT(w->clock().unscaledTimeExact(), 1.0) << c.name;
+            w.Step();
+        }
+        const double step = app::QuietStep(w.world(), kNever);
+        if (c.heard) {
+            EXPECT_NEAR(step, Frames(1), 1e-9) << c.name;
+        } else {
+            EXPECT_GT(step, Frames(10)) << c.name;
+        }
+    }
+}
+
 }  // namespace
