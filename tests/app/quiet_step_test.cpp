@@ -165,10 +165,14 @@ TEST(QuietStep, AFrameThatDidSomethingIsFollowedByOneFrame) {
 TEST(QuietStep, ASequenceWaitsOnlyForWhatItHasNotPlayed) {
     const struct {
         const char* name;
+        bool firstCallsEveryFrame;
         bool secondCallsEveryFrame;
     } cases[] = {
-        {"plain children", false},
-        {"the playing child calls back every frame", true},
+        {"plain children", false, false},
+        {"the playing child calls back every frame", false, true},
+        // The sequence shows a played child every frame too, and so calls it
+        // back: each of those frames did something.
+        {"the played child calls back every frame", true, false},
     };
     for (const auto& c : cases) {
         TestWorld w;
@@ -177,6 +181,7 @@ TEST(QuietStep, ASequenceWaitsOnlyForWhatItHasNotPlayed) {
         float a = 0.0f, b = 0.0f;
         engine::Tween first = engine::Tween::To<float>([&a] { return a; }, [&a](float v) { a = v; }, 1.0f, 0.2f);
         engine::Tween second = engine::Tween::To<float>([&b] { return b; }, [&b](float v) { b = v; }, 1.0f, 1.0f);
+        if (c.firstCallsEveryFrame) first.OnUpdate([] {});
         if (c.secondCallsEveryFrame) second.OnUpdate([] {});
         const double start = w->clock().unscaledTimeExact();
         engine::DOSequence().Append(first).Append(second);
@@ -186,7 +191,7 @@ TEST(QuietStep, ASequenceWaitsOnlyForWhatItHasNotPlayed) {
         ASSERT_FLOAT_EQ(a, 1.0f) << c.name;
         ASSERT_LT(b, 1.0f) << c.name;
         const double step = app::QuietStep(w.world(), kNever);
-        if (c.secondCallsEveryFrame) {
+        if (c.firstCallsEveryFrame || c.secondCallsEveryFrame) {
             EXPECT_NEAR(step, Frames(1), 1e-9) << c.name;
         } else {
             // The sequence's end, 1.2 s after it was made, is the next moment.
