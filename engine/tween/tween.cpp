@@ -56,7 +56,9 @@ double SequenceCore::NextEventAfter(double time) const {
         consider(c.at);
         const double full = c.tween->FullDuration();
         if (full >= 0.0) consider(c.at + full);
-        if (local >= c.at) {
+        // A child that has played to its end does nothing more in this leg.
+        const bool over = full >= 0.0 && local - c.at >= full - END_SLACK;
+        if (local >= c.at && !over) {
             const double inner = c.tween->NextEventAfter(local - c.at);
             if (inner <= local - c.at) return time;  // code every frame
             if (std::isfinite(inner)) consider(c.at + inner);
@@ -271,7 +273,9 @@ bool TweenManager::Update(double scaledDelta, double unscaledDelta) {
             }
             t->active = false;
             t->complete = true;
-            ended = true;
+            // An end that nothing hears (no callback, no handle kept, no routine
+            // waiting) is only its last value: nothing reacts to it next frame.
+            ended = ended || t->onComplete || t->onKill || tweens_[i].use_count() > 1;
             detail::Run(t->onComplete);
             detail::Run(t->onKill);
         }

@@ -159,4 +159,101 @@ TEST(QuietStep, AFrameThatDidSomethingIsFollowedByOneFrame) {
     EXPECT_NEAR(app::QuietStep(w.world(), kNever), Frames(24), 1e-9);
 }
 
+// Once a sequence's first child has played, only the later ones' moments are
+// due: the step reaches the next of them, unless a child still playing calls
+// code every frame.
+TEST(QuietStep, ASequenceWaitsOnlyForWhatItHasNotPlayed) {
+    const struct {
+        const char* name;
+        bool firstCallsEveryFrame;
+        bool secondCallsEveryFrame;
+    } cases[] = {
+        {"plain children", false, false},
+        {"the playing child calls back every frame", false, true},
+        // The sequence shows a played child every frame too, and so calls it
+        // back: each of those frames did something.
+        {"the played child calls back every frame", true, false},
+    };
+    for (const auto& c : cases) {
+        TestWorld w;
+        w.Object("still");
+        w.Step(2);
+        float a = 0.0f, b = 0.0f;
+        engine::Tween first = engine::Tween::To<float>([&a] { return a; }, [&a](float v) { a = v; }, 1.0f, 0.2f);
+        engine::Tween second = engine::Tween::To<float>([&b] { return b; }, [&b](float v) { b = v; }, 1.0f, 1.0f);
+        if (c.firstCallsEveryFrame) first.OnUpdate([] {});
+        if (c.secondCallsEveryFrame) second.OnUpdate([] {});
+        const double start = w->clock().unscaledTimeExact();
+        engine::DOSequence().Append(first).Append(second);
+        // Well past the first child's end (0.2 s in), inside the second's (until 1.2 s).
+        while (w->clock().unscaledTimeExact() < start + 0.5) w.Step();
+        w.Step();
+        ASSERT_FLOAT_EQ(a, 1.0f) << c.name;
+        ASSERT_LT(b, 1.0f) << c.name;
+        const double step = app::QuietStep(w.world(), kNever);
+        if (c.firstCallsEveryFrame || c.secondCallsEveryFrame) {
+            EXPECT_NEAR(step, Frames(1), 1e-9) << c.name;
+        } else {
+            // The sequence's end, 1.2 s after it was made, is the next moment.
+            const double left = start + 1.2 - w->clock().unscaledTimeExact();
+            EXPECT_GT(step, Frames(10)) << c.name;
+            EXPECT_GE(step + 1e-9, left) << c.name;
+            EXPECT_LT(step, left + Frames(1)) << c.name;
+        }
+    }
+}
+
+class TweenWatcher : public engine::ComponentT<TweenWatcher> {
+public:
+    bool heard = false;
+    engine::Routine Await(engine::Tween tween) {
+        co_await engine::WaitForTween(tween);
+        heard = true;
+    }
+};
+
+// A tween's end is followed by a single frame only when something hears it:
+// its callback, a handle kept to ask about it, a routine waiting for it. An
+// end nothing hears is only its last value, and the step goes on to the next
+// moment that matters.
+TEST(QuietStep, OnlyAnEndSomethingHearsIsFollowedByOneFrame) {
+    const struct {
+        const char* name;
+        bool heard;
+        void (*watch)(TweenWatcher&, engine::Tween&, engine::Tween&);
+    } cases[] = {
+        {"nothing hears it", false, [](TweenWatcher&, engine::Tween&, engine::Tween&) {}},
+        {"its completion callback", true,
+         [](TweenWatcher&, engine::Tween& tween, engine::Tween&) { tween.OnComplete([] {}); }},
+        {"a handle kept", true,
+         [](TweenWatcher&, engine::Tween& tween, engine::Tween& kept) { kept = tween; }},
+        {"a routine waiting for it", true,
+         [](TweenWatcher& w, engine::Tween& tween, engine::Tween&) { w.StartCoroutine(w.Await(tween)); }},
+    };
+    for (const auto& c : cases) {
+        TestWorld w;
+        TweenWatcher& watcher = w.ObjectWith<TweenWatcher>("watcher");
+        w.Step(2);
+        float value = 0.0f;
+        engine::Tween kept;
+        {
+            engine::Tween tween =
+                engine::Tween::To<float>([&value] { return value; }, [&value](float v) { value = v; }, 1.0f, 0.2f);
+            c.watch(watcher, tween, kept);
+        }
+        watcher.InvokeAfter(0.9f, [] {});
+        // Single frames up to the one that ends the tween.
+        while (value < 1.0f) {
+            ASSERT_LT(w->clock().unscaledTimeExact(), 1.0) << c.name;
+            w.Step();
+        }
+        const double step = app::QuietStep(w.world(), kNever);
+        if (c.heard) {
+            EXPECT_NEAR(step, Frames(1), 1e-9) << c.name;
+        } else {
+            EXPECT_GT(step, Frames(10)) << c.name;
+        }
+    }
+}
+
 }  // namespace
