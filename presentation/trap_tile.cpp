@@ -105,16 +105,19 @@ private:
     glm::mat4 transform_{1.0f};
 };
 
-// The rim; `faces` of each of its four bars.
+// The rim: four bars on the board, `faces` of each. It is never seen from
+// below, and the ends of the side bars lie against the inner faces of the
+// front and back ones: those faces never show and are never built.
 engine::MeshPtr RimMesh(const glm::vec2& size, unsigned faces) {
     MeshBuilder builder(1);
     const float hx = size.x * 0.5f;
     const float hz = size.y * 0.5f;
-    builder.AddBox(0, {-hx, 0.0f, -hz}, {hx, RIM_HEIGHT, -hz + RIM}, faces);
-    builder.AddBox(0, {-hx, 0.0f, hz - RIM}, {hx, RIM_HEIGHT, hz}, faces);
-    builder.AddBox(0, {-hx, 0.0f, -hz + RIM}, {-hx + RIM, RIM_HEIGHT, hz - RIM}, faces);
-    builder.AddBox(0, {hx - RIM, 0.0f, -hz + RIM}, {hx, RIM_HEIGHT, hz - RIM}, faces);
-    // Far away only its top shows: it is never seen from below.
+    const unsigned across = faces & ~BOTTOM, sides = faces & ~(BOTTOM | BACK | FRONT);
+    builder.AddBox(0, {-hx, 0.0f, -hz}, {hx, RIM_HEIGHT, -hz + RIM}, across);
+    builder.AddBox(0, {-hx, 0.0f, hz - RIM}, {hx, RIM_HEIGHT, hz}, across);
+    builder.AddBox(0, {-hx, 0.0f, -hz + RIM}, {-hx + RIM, RIM_HEIGHT, hz - RIM}, sides);
+    builder.AddBox(0, {hx - RIM, 0.0f, -hz + RIM}, {hx, RIM_HEIGHT, hz - RIM}, sides);
+    // Far away only its top shows.
     return faces == ALL_FACES ? builder.Finish(true, RimMesh(size, TOP)) : builder.Finish(true);
 }
 

@@ -71,6 +71,13 @@ struct MeshData {
     // always this one). It may have a coarser one of its own.
     std::shared_ptr<const MeshData> coarser;
     float coarserBelowPixels = 0.0f;
+    // The size on screen that picks the level: the sphere around the box (any
+    // shape); the box's largest side (a round shape, whose outline is its
+    // detail); or its width across X and Z alone (round about Y with straight
+    // sides, a cylinder or a cone: however long it is, its detail lies in its
+    // cross-section).
+    enum class DetailSize : std::uint8_t { Box, LargestSide, Width };
+    DetailSize detailSize = DetailSize::Box;
 };
 using MeshPtr = std::shared_ptr<const MeshData>;
 

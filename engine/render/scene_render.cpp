@@ -24,16 +24,28 @@ void ClearKeepingCapacity(CameraView& view) {
     view.sprites.clear();
 }
 
-// The width in pixels of the sphere around a mesh's box, as it stands before the camera.
+// The size in pixels of a mesh as it stands before the camera, measured as
+// its MeshData::detailSize says.
 float PixelsAcross(const DrawMesh& draw, const glm::mat4& viewProjection, float pixelsPerUnit) {
     const MeshData& mesh = *draw.mesh;
     const glm::vec4 centre = draw.model * glm::vec4((mesh.boundsMin + mesh.boundsMax) * 0.5f, 1.0f);
-    const float scale = std::max({glm::length(glm::vec3(draw.model[0])), glm::length(glm::vec3(draw.model[1])),
-                                  glm::length(glm::vec3(draw.model[2]))});
-    const float radius = 0.5f * glm::length(mesh.boundsMax - mesh.boundsMin) * scale;
+    const glm::vec3 scale(glm::length(glm::vec3(draw.model[0])), glm::length(glm::vec3(draw.model[1])),
+                          glm::length(glm::vec3(draw.model[2])));
+    const glm::vec3 extent = mesh.boundsMax - mesh.boundsMin;
+    const float radius = 0.5f * glm::length(extent) * std::max({scale.x, scale.y, scale.z});
     // w is the distance along the view (1 for an orthographic camera).
     const float w = glm::dot(glm::row(viewProjection, 3), centre);
     if (w <= radius) return std::numeric_limits<float>::infinity();  // the eye is at it, or inside
+    const glm::vec3 sides = scale * extent;
+    switch (mesh.detailSize) {
+        case MeshData::DetailSize::Box:
+            break;
+        // Measured where it comes nearest the eye: a long leg seen end on is as large as its near end.
+        case MeshData::DetailSize::LargestSide:
+            return std::max({sides.x, sides.y, sides.z}) * pixelsPerUnit / (w - radius);
+        case MeshData::DetailSize::Width:
+            return std::max(sides.x, sides.z) * pixelsPerUnit / (w - radius);
+    }
     return 2.0f * radius * pixelsPerUnit / w;
 }
 

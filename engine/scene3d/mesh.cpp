@@ -109,12 +109,14 @@ public:
     }
 
     // A closed round shape at `level` of detail, with its coarser levels behind it.
+    // `straight`: its sides run straight along Y, so its width alone picks its level.
     template <class Build>
-    static MeshPtr Round(const Build& build, std::size_t level = 0) {
+    static MeshPtr Round(const Build& build, bool straight = false, std::size_t level = 0) {
         MeshBuilder b;
         build(b, DETAILS[level]);
+        b.mesh_.detailSize = straight ? MeshData::DetailSize::Width : MeshData::DetailSize::LargestSide;
         if (level + 1 < DETAILS.size()) {
-            b.mesh_.coarser = Round(build, level + 1);
+            b.mesh_.coarser = Round(build, straight, level + 1);
             b.mesh_.coarserBelowPixels = DETAILS[level].coarserBelowPixels;
         }
         return b.Finish(true);
@@ -165,7 +167,7 @@ MeshPtr BuildCylinder() {
         b.Lathe({{0.5f, 1.0f, {1, 0}, 0.0f}, {0.5f, -1.0f, {1, 0}, 1.0f}}, detail.segments);
         b.Disc(0.5f, 1.0f, 1.0f, detail.segments);
         b.Disc(0.5f, -1.0f, -1.0f, detail.segments);
-    });
+    }, true);
 }
 
 MeshPtr BuildSphere() {
@@ -192,7 +194,7 @@ MeshPtr BuildCone() {
         const glm::vec2 slant = glm::normalize(glm::vec2(1.0f, 0.5f));
         b.Lathe({{0.0f, 0.5f, slant, 0.0f}, {0.5f, -0.5f, slant, 1.0f}}, detail.segments);
         b.Disc(0.5f, -0.5f, -1.0f, detail.segments);
-    });
+    }, true);
 }
 
 struct ObjCorner {

@@ -683,34 +683,35 @@ struct GlRenderer::Impl {
         return complete;
     }
 
-    // The still picture's copies, colour and depth apart, once out of sight
-    // (a corner of the screen cleared afterwards): the driver builds their code on first use.
+    // The still picture's copies, colour and depth apart, and its partial
+    // clear, once before the first frame (the screen is cleared afterwards):
+    // the driver builds their code on first use. They are made with the
+    // picture itself, at the screen's size: a software rasterizer builds its
+    // code apart for pictures whose sides are not powers of two, so a small
+    // stand-in would leave the real copy's code to the first still frame.
     void WarmUpCopies() {
-        constexpr int kSize = 4;
-        RenderbufferHandle color = MakeRenderbuffer(), depth = MakeRenderbuffer();
-        glBindRenderbuffer(GL_RENDERBUFFER, color.get());
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kSize, kSize);
-        glBindRenderbuffer(GL_RENDERBUFFER, depth.get());
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kSize, kSize);
-        FramebufferHandle fbo = MakeFramebuffer();
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo.get());
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color.get());
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth.get());
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
-            glDisable(GL_SCISSOR_TEST);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            // A part of the picture is cleared when it is mended.
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(0, 0, kSize / 2, kSize / 2);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            glDisable(GL_SCISSOR_TEST);
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo.get());
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, ScreenFramebuffer());
-            // Whole and in part: a driver may copy a whole picture by another way.
-            for (const int size : {kSize, kSize / 2}) {
-                glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-                glBlitFramebuffer(1, 1, size, size, 1, 1, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-            }
+        if (!stillPictures || still.broken || samples > 0) return;  // no still picture is ever kept
+        if (!PrepareStillBuffer()) return;
+        // Whatever the picture held is cleared away here: the next still frame draws it anew.
+        still.valid = false;
+        glBindFramebuffer(GL_FRAMEBUFFER, still.fbo.get());
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // A part of the picture is cleared when it is mended.
+        const PixelRect part{0, 0, std::max(1, screenWidth / 2), std::max(1, screenHeight / 2)};
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(part.x0, part.y0, part.x1, part.y1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, still.fbo.get());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, ScreenFramebuffer());
+        // Whole and in part: a driver may copy a whole picture by another way.
+        for (const PixelRect& rect : {PixelRect{0, 0, screenWidth, screenHeight}, part}) {
+            glBlitFramebuffer(rect.x0, rect.y0, rect.x1, rect.y1, rect.x0, rect.y0, rect.x1, rect.y1,
+                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBlitFramebuffer(rect.x0, rect.y0, rect.x1, rect.y1, rect.x0, rect.y0, rect.x1, rect.y1,
+                              GL_DEPTH_BUFFER_BIT, GL_NEAREST);
         }
         glBindFramebuffer(GL_FRAMEBUFFER, ScreenFramebuffer());
         while (glGetError() != GL_NO_ERROR) {
@@ -1080,13 +1081,15 @@ int GlRenderer::msaaSamples() const { return _impl->samples; }
 
 namespace {
 
-engine::TexturePtr WarmUpPicture(std::uint8_t alpha, bool smooth) {
+// A picture `side` pixels square. A software rasterizer builds its code
+// apart for pictures whose sides are powers of two and for the others.
+engine::TexturePtr WarmUpPicture(std::uint8_t alpha, bool smooth, int side = 2) {
     auto image = std::make_shared<engine::Image>();
-    image->width = image->height = 2;
-    image->rgba.assign(16, 255);
+    image->width = image->height = side;
+    image->rgba.assign(static_cast<std::size_t>(side * side) * 4u, 255);
     for (std::size_t i = 3; i < image->rgba.size(); i += 4) image->rgba[i] = alpha;
     auto texture = std::make_shared<engine::Texture>();
-    texture->width = texture->height = 2;
+    texture->width = texture->height = side;
     texture->pixels = std::move(image);
     texture->smooth = smooth;
     return texture;
@@ -1112,7 +1115,8 @@ engine::MeshPtr WarmUpSquare(float repeat, bool closed) {
 // use, which would otherwise stall the first frames that show each.
 engine::RenderList WarmUpList(int width, int height) {
     const engine::TexturePtr solid = WarmUpPicture(255, true), clear = WarmUpPicture(128, true),
-                             sharp = WarmUpPicture(255, false);
+                             sharp = WarmUpPicture(255, false), odd = WarmUpPicture(255, true, 3),
+                             oddClear = WarmUpPicture(128, true, 3);
     const engine::MeshPtr plain = WarmUpSquare(1.0f, false), closed = WarmUpSquare(1.0f, true),
                           tiled = WarmUpSquare(2.0f, false);
     engine::CameraView camera;
@@ -1135,16 +1139,20 @@ engine::RenderList WarmUpList(int width, int height) {
                      mesh(plain, clear, 1.0f, false, true),     mesh(plain, sharp, 1.0f, false, false),
                      mesh(tiled, solid, 1.0f, false, true),     mesh(tiled, sharp, 1.0f, false, true),
                      mesh(plain, nullptr, 0.5f, false, true),   mesh(plain, solid, 0.5f, true, true),
-                     mesh(closed, clear, 0.5f, true, false)};
+                     mesh(closed, clear, 0.5f, true, false),    mesh(plain, odd, 1.0f, false, true),
+                     mesh(closed, odd, 1.0f, false, false),     mesh(tiled, odd, 1.0f, false, true),
+                     mesh(plain, oddClear, 0.5f, true, true)};
     engine::DrawSprite sprite;
     sprite.texture = clear;
-    camera.sprites = {sprite};
+    camera.sprites = {sprite, sprite};
+    camera.sprites[1].texture = oddClear;
     engine::RenderList list;
     list.screenWidth = width;
     list.screenHeight = height;
-    list.cameras = {camera, camera};
+    list.cameras = {camera, camera, camera};
     list.cameras[1].target = std::make_shared<engine::RenderTexture>(4, 4);
-    list.cameras[1].viewport = {0.0f, 0.0f, 1.0f, 1.0f};
+    list.cameras[2].target = std::make_shared<engine::RenderTexture>(6, 5);
+    list.cameras[1].viewport = list.cameras[2].viewport = {0.0f, 0.0f, 1.0f, 1.0f};
     const std::array<glm::vec2, 4> corner{glm::vec2(0, 0), glm::vec2(4, 0), glm::vec2(4, 4), glm::vec2(0, 4)};
     engine::UiQuad quad;
     quad.corners = corner;
@@ -1153,7 +1161,11 @@ engine::RenderList WarmUpList(int width, int height) {
     list.ui.emplace_back(quad);
     quad.texture = sharp;
     list.ui.emplace_back(quad);
+    quad.texture = oddClear;
+    list.ui.emplace_back(quad);
     quad.texture = list.cameras[1].target;
+    list.ui.emplace_back(quad);
+    quad.texture = list.cameras[2].target;
     list.ui.emplace_back(quad);
     engine::UiText text;
     text.utf8 = "Ag";

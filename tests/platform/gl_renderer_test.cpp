@@ -860,5 +860,27 @@ TEST_F(GlFixture, PreloadedPicturesWaitForTheirScreenAndTheWarmUpLeavesNothingOn
     EXPECT_EQ(warm->lastFrame().textures, 1u) << "the preloaded picture stays, the warm-up's own ones go";
 }
 
+TEST_F(GlFixture, AWarmUpBetweenStillFramesLeavesTheRestingPictureWhole) {
+    engine::RenderList list = EmptyList();
+    engine::CameraView camera = LookingAtOrigin(1.0f);
+    engine::DrawMesh box;
+    box.mesh = UnitCube();
+    box.color = {1, 0, 0, 1};
+    box.lit = false;
+    box.model = glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+    camera.meshes.push_back(box);
+    list.cameras.push_back(camera);
+    int redraws = 0;
+    for (int frame = 0; frame < 20; ++frame) {
+        renderer->Render(list);
+        redraws += renderer->lastFrame().stillRedraws;
+    }
+    ASSERT_EQ(redraws, 1) << "the box rests in the still picture";
+    // A new scene's warm-up (its copies go through the picture), then the same still frame.
+    renderer->Preload(EmptyList());
+    const engine::Image image = RenderAndRead(list, "still_after_warm_up");
+    EXPECT_TRUE(IsRed(Pixel(image, list.screenWidth / 2, list.screenHeight / 2)));
+}
+
 }  // namespace
 }  // namespace platform::testing

@@ -124,19 +124,23 @@ TEST_F(RenderListTest, ACameraWithATargetDrawsIntoItsTexture) {
     EXPECT_NEAR(list.cameras[0].projection[1][1] / list.cameras[0].projection[0][0], 2.0f, 1e-4f);
 }
 
-// The level of detail `mesh` is of the sphere: 0 the finest.
-int SphereLevel(const MeshData* mesh) {
+// The level of detail `mesh` is of `shape`: 0 the finest.
+int LevelOf(const MeshData* mesh, const MeshPtr& shape) {
     int level = 0;
-    for (const MeshData* m = Primitives::Sphere().get(); m != nullptr; m = m->coarser.get(), ++level) {
+    for (const MeshData* m = shape.get(); m != nullptr; m = m->coarser.get(), ++level) {
         if (m == mesh) return level;
     }
     return -1;
 }
 
+int SphereLevel(const MeshData* mesh) { return LevelOf(mesh, Primitives::Sphere()); }
+
 TEST_F(RenderListTest, RoundShapesFarAwayAreListedWithFewerTriangles) {
     // The camera at the origin looks along +z with its 60 degree view: a unit
-    // sphere's box is about 1,900 / distance pixels across on the 1,280-pixel
-    // screen, and a tenth of that in a 128-pixel texture.
+    // sphere is about 1,100 / distance pixels across on the 1,280-pixel
+    // screen, and a tenth of that in a 128-pixel texture. Its outline is what
+    // counts, not the sphere around its box (1.7 times as wide): at 100 it is
+    // 11 pixels across and drawn coarsest.
     struct Case {
         float distance;
         float scale;
@@ -144,7 +148,7 @@ TEST_F(RenderListTest, RoundShapesFarAwayAreListedWithFewerTriangles) {
         int level;
     };
     const Case cases[] = {
-        {5.0f, 1.0f, false, 0},   {80.0f, 1.0f, false, 1}, {300.0f, 1.0f, false, 2},
+        {5.0f, 1.0f, false, 0},   {60.0f, 1.0f, false, 1}, {100.0f, 1.0f, false, 2}, {300.0f, 1.0f, false, 2},
         {80.0f, 10.0f, false, 0}, {5.0f, 1.0f, true, 1},  {0.2f, 1.0f, false, 0},  // the eye inside it
         {-20.0f, 1.0f, false, 0},  // behind the eye: never drawn, left as it is
     };
@@ -161,6 +165,39 @@ TEST_F(RenderListTest, RoundShapesFarAwayAreListedWithFewerTriangles) {
         ASSERT_EQ(list.cameras.size(), 1u);
         ASSERT_EQ(list.cameras[0].meshes.size(), 1u);
         EXPECT_EQ(SphereLevel(list.cameras[0].meshes[0].mesh.get()), c.level);
+    }
+}
+
+TEST_F(RenderListTest, AStraightRoundShapeTakesItsLevelFromItsWidthAlone) {
+    // A table's leg (thin and long) is as coarse as its width shows; a wide,
+    // flat stand as fine as its breadth. Lying down it keeps its own width.
+    struct Case {
+        const char* name;
+        glm::vec3 scale;
+        glm::vec3 euler;
+        float distance;
+        int level;
+    };
+    const Case cases[] = {
+        {"a leg nearby", {0.1f, 0.7f, 0.1f}, glm::vec3(0.0f), 5.0f, 1},
+        {"a leg across the hall", {0.1f, 0.7f, 0.1f}, glm::vec3(0.0f), 50.0f, 2},
+        {"a leg lying down across the hall", {0.1f, 0.7f, 0.1f}, {0.0f, 0.0f, 90.0f}, 50.0f, 2},
+        {"a wide stand across the hall", {3.0f, 0.2f, 3.0f}, glm::vec3(0.0f), 50.0f, 0},
+        {"a leg with its end at the eye", {0.1f, 0.7f, 0.1f}, {90.0f, 0.0f, 0.0f}, 0.5f, 0},
+    };
+    AddCamera("Camera", 0.0f, LayerMask::EVERYTHING);
+    SceneObject& leg = world.Object("Leg");
+    leg.AddComponent<MeshFilter>(Primitives::Cylinder());
+    leg.AddComponent<MeshRenderer>().sharedMaterials = {MakeMaterial()};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        leg.transform().SetPosition({0.0f, 0.0f, c.distance});
+        leg.transform().SetLocalScale(c.scale);
+        leg.transform().SetRotation(EulerToQuat(c.euler));
+        BuildRenderList(world.world(), screen, list);
+        ASSERT_EQ(list.cameras.size(), 1u);
+        ASSERT_EQ(list.cameras[0].meshes.size(), 1u);
+        EXPECT_EQ(LevelOf(list.cameras[0].meshes[0].mesh.get(), Primitives::Cylinder()), c.level);
     }
 }
 
