@@ -25,6 +25,31 @@ bool SameAttributes(const std::vector<AtributeInfo>& a, const std::vector<Atribu
     });
 }
 
+struct MapFileRead {
+    bool found = false;                        // the file could be loaded as JSON
+    std::shared_ptr<const MapFormat> layout;   // what it describes; none when it is broken
+};
+
+// Reads a map file into its layout and lets go of its text: the map is built
+// from what was read, the text would only take room. A broken file is logged.
+MapFileRead ReadMapFile(engine::Resources& folders, const std::string& path) {
+    MapFileRead read;
+    auto json = folders.Load<engine::JsonAsset>(path);
+    if (!json) return read;
+    read.found = true;
+    auto layout = std::make_shared<MapFormat>();
+    std::string error;
+    const bool readable = MapFormat::Read(json->json, *layout, error);
+    json.reset();
+    folders.Forget<engine::JsonAsset>(path);
+    if (readable) {
+        read.layout = std::move(layout);
+    } else {
+        engine::Log::Error(path + ": " + error);
+    }
+    return read;
+}
+
 }  // namespace
 
 void ResourcesManager::Awake() {
@@ -61,24 +86,15 @@ bool ResourcesManager::FindNextMapTournament(bool build) {
     engine::Resources* folders = GetResources();
     while (folders && _nextMapTournamentFile >= 0) {
         const std::string path = PATH_MAPS_TOURNAMENT + std::to_string(_nextMapTournamentFile++);
-        if (auto json = folders->Load<engine::JsonAsset>(path)) {
-            auto layout = std::make_shared<MapFormat>();
-            std::string error;
-            const bool readable = MapFormat::Read(json->json, *layout, error);
-            // The map is built from what was read; its text would only take room.
-            json.reset();
-            folders->Forget<engine::JsonAsset>(path);
-            if (readable) {
-                if (build) {
-                    _mapLayout = std::move(layout);
-                    _mapLayoutIndex = mapsTournament.size();
-                }
-                _mapTournamentPaths.push_back(path);
-                mapsTournament.emplace_back();
-                return true;
+        if (const MapFileRead read = ReadMapFile(*folders, path); read.found) {
+            if (!read.layout) continue;
+            if (build) {
+                _mapLayout = read.layout;
+                _mapLayoutIndex = mapsTournament.size();
             }
-            engine::Log::Error(path + ": " + error);
-            continue;
+            _mapTournamentPaths.push_back(path);
+            mapsTournament.emplace_back();
+            return true;
         }
         if (!HasAssetFile(path)) {
             _nextMapTournamentFile = -1;
@@ -115,18 +131,10 @@ ResourcesManager::Template ResourcesManager::BuildMapTournament(std::size_t inde
     if (!_mapLayout || _mapLayoutIndex != index) {
         // A map played before, come back into play: its file is read again.
         _mapLayout.reset();
-        engine::Resources* folders = GetResources();
-        if (auto json = folders ? folders->Load<engine::JsonAsset>(path) : nullptr) {
-            auto layout = std::make_shared<MapFormat>();
-            std::string error;
-            const bool readable = MapFormat::Read(json->json, *layout, error);
-            json.reset();
-            folders->Forget<engine::JsonAsset>(path);
-            if (readable) {
-                _mapLayout = std::move(layout);
+        if (engine::Resources* folders = GetResources()) {
+            if (const MapFileRead read = ReadMapFile(*folders, path); read.layout) {
+                _mapLayout = read.layout;
                 _mapLayoutIndex = index;
-            } else {
-                engine::Log::Error(path + ": " + error);
             }
         }
         if (!_mapLayout) return kept;
