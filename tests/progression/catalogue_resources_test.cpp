@@ -185,7 +185,8 @@ std::vector<std::string> Outline(const engine::SceneObject& root) {
                                std::to_string(p.y) + "," + std::to_string(p.z) + " x" + std::to_string(s.x) + "," +
                                std::to_string(s.y) + "," + std::to_string(s.z);
             for (std::size_t i = 0; i < object.componentCount(); ++i) {
-                line += std::string(" ") + typeid(object.GetComponentAt(i)).name();
+                const engine::Component& component = object.GetComponentAt(i);
+                line += std::string(" ") + typeid(component).name();
             }
             lines.push_back(line);
             for (std::size_t i = 0; i < object.childCount(); ++i) {
