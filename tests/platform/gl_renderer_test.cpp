@@ -68,6 +68,28 @@ engine::CameraView LookingAtOrigin(float aspect) {
     return camera;
 }
 
+// Where a cube of side `size` centred on `where` stands.
+glm::mat4 BoxModel(glm::vec3 where, float size) {
+    return glm::translate(glm::mat4(1.0f), where) * glm::scale(glm::mat4(1.0f), glm::vec3(size));
+}
+
+// An unlit cube of one colour, as the still-picture tests place them.
+engine::DrawMesh UnlitBox(glm::vec3 where, glm::vec4 color, float size) {
+    engine::DrawMesh mesh;
+    mesh.mesh = UnitCube();
+    mesh.color = color;
+    mesh.lit = false;
+    mesh.model = BoxModel(where, size);
+    return mesh;
+}
+
+// The screen pixel, counted from the top left, that `camera` projects a point of the world on.
+glm::ivec2 ScreenPixelOf(const engine::RenderList& list, const engine::CameraView& camera, glm::vec3 point) {
+    const glm::vec4 viewport{0, 0, list.screenWidth, list.screenHeight};
+    const glm::vec3 s = glm::project(point, camera.view, camera.projection, viewport);
+    return glm::ivec2(static_cast<int>(s.x), list.screenHeight - 1 - static_cast<int>(s.y));
+}
+
 TEST_F(GlFixture, RedBoxAppearsWhereTheCameraProjectsIt) {
     engine::RenderList list = EmptyList();
     engine::CameraView camera = LookingAtOrigin(static_cast<float>(list.screenWidth) / list.screenHeight);
@@ -514,11 +536,7 @@ TEST_F(GlFixture, AnOpaqueFullScreenPanelHidesTheScreenCamerasUnderIt) {
     const auto build = [&](glm::u8vec4 panelColor) {
         engine::RenderList list = EmptyList();
         engine::CameraView world = LookingAtOrigin(1.0f);
-        engine::DrawMesh box;
-        box.mesh = UnitCube();
-        box.color = {1, 0, 0, 1};
-        box.lit = false;
-        world.meshes.push_back(box);
+        world.meshes.push_back(UnlitBox({0, 0, 0}, {1, 0, 0, 1}, 1.0f));
         list.cameras.push_back(world);
         // A camera into a texture still draws: the panel shows its picture.
         auto target = std::make_shared<engine::RenderTexture>(32, 32);
@@ -578,27 +596,14 @@ TEST_F(GlFixture, AntialiasedScreenSoftensEdgesAndReadsBack) {
 TEST_F(GlFixture, AStillCameraKeepsWhatRestsAndDrawsOnlyWhatMoves) {
     engine::RenderList list = EmptyList();
     engine::CameraView camera = LookingAtOrigin(1.0f);
-    const auto box = [](glm::vec3 where, glm::vec4 color) {
-        engine::DrawMesh mesh;
-        mesh.mesh = UnitCube();
-        mesh.color = color;
-        mesh.lit = false;
-        mesh.model = glm::translate(glm::mat4(1.0f), where) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
-        return mesh;
-    };
-    camera.meshes.push_back(box({-0.8f, 0, 0}, {1, 0, 0, 1}));  // rests
-    camera.meshes.push_back(box({0.8f, 0, 0}, {0, 1, 0, 1}));   // moves every frame
+    camera.meshes.push_back(UnlitBox({-0.8f, 0, 0}, {1, 0, 0, 1}, 0.5f));  // rests
+    camera.meshes.push_back(UnlitBox({0.8f, 0, 0}, {0, 1, 0, 1}, 0.5f));   // moves every frame
     list.cameras.push_back(camera);
-    const glm::vec4 viewport{0, 0, list.screenWidth, list.screenHeight};
-    const auto at = [&](glm::vec3 p) {
-        const glm::vec3 s = glm::project(p, camera.view, camera.projection, viewport);
-        return glm::ivec2(static_cast<int>(s.x), list.screenHeight - 1 - static_cast<int>(s.y));
-    };
+    const auto at = [&](glm::vec3 p) { return ScreenPixelOf(list, camera, p); };
     int redraws = 0;
     engine::Image image;
     for (int frame = 0; frame < 40; ++frame) {
-        list.cameras[0].meshes[1].model = glm::translate(glm::mat4(1.0f), glm::vec3(0.8f, 0.02f * frame - 0.4f, 0)) *
-                                          glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+        list.cameras[0].meshes[1].model = BoxModel({0.8f, 0.02f * frame - 0.4f, 0}, 0.5f);
         image = RenderAndRead(list, "still_camera");
         redraws += renderer->lastFrame().stillRedraws;
     }
@@ -623,33 +628,20 @@ TEST_F(GlFixture, AStillCameraKeepsWhatRestsAndDrawsOnlyWhatMoves) {
 TEST_F(GlFixture, AStillCameraDrawsAgainOnlyThePartOfItsPictureWhereARestingThingMoved) {
     engine::RenderList list = EmptyList();
     engine::CameraView camera = LookingAtOrigin(1.0f);
-    const auto box = [](glm::vec3 where, glm::vec4 color) {
-        engine::DrawMesh mesh;
-        mesh.mesh = UnitCube();
-        mesh.color = color;
-        mesh.lit = false;
-        mesh.model = glm::translate(glm::mat4(1.0f), where) * glm::scale(glm::mat4(1.0f), glm::vec3(0.4f));
-        return mesh;
-    };
     const glm::vec3 from{-0.8f, 0.8f, 0}, to{-0.8f, -0.8f, 0}, other{0.8f, 0.8f, 0};
-    camera.meshes = {box(from, {1, 0, 0, 1}), box(other, {0, 0, 1, 1}), box({0.8f, -0.8f, 0}, {0, 1, 0, 1})};
+    camera.meshes = {UnlitBox(from, {1, 0, 0, 1}, 0.4f), UnlitBox(other, {0, 0, 1, 1}, 0.4f),
+                     UnlitBox({0.8f, -0.8f, 0}, {0, 1, 0, 1}, 0.4f)};
     list.cameras.push_back(camera);
-    const glm::vec4 viewport{0, 0, list.screenWidth, list.screenHeight};
-    const auto at = [&](glm::vec3 p) {
-        const glm::vec3 s = glm::project(p, camera.view, camera.projection, viewport);
-        return glm::ivec2(static_cast<int>(s.x), list.screenHeight - 1 - static_cast<int>(s.y));
-    };
+    const auto at = [&](glm::vec3 p) { return ScreenPixelOf(list, camera, p); };
     const auto moveGreen = [&](int frame) {
-        list.cameras[0].meshes[2].model = glm::translate(glm::mat4(1.0f), glm::vec3(0.8f, -0.8f + 0.01f * frame, 0)) *
-                                          glm::scale(glm::mat4(1.0f), glm::vec3(0.4f));
+        list.cameras[0].meshes[2].model = BoxModel({0.8f, -0.8f + 0.01f * frame, 0}, 0.4f);
     };
     for (int frame = 0; frame < 30; ++frame) {
         moveGreen(frame);
         renderer->Render(list);
     }
     // The red box, at rest in the picture, moves once and stays.
-    list.cameras[0].meshes[0].model =
-        glm::translate(glm::mat4(1.0f), to) * glm::scale(glm::mat4(1.0f), glm::vec3(0.4f));
+    list.cameras[0].meshes[0].model = BoxModel(to, 0.4f);
     moveGreen(30);
     engine::Image image = RenderAndRead(list, "still_camera_mended");
     EXPECT_EQ(renderer->lastFrame().stillRedraws, 0) << "not all of it";
@@ -671,11 +663,7 @@ TEST_F(GlFixture, AStillCameraDrawsAgainOnlyThePartOfItsPictureWhereARestingThin
 TEST_F(GlFixture, WhatMovesBehindAStillCamerasRestingThingsStaysHiddenByThem) {
     engine::RenderList list = EmptyList();
     engine::CameraView camera = LookingAtOrigin(1.0f);
-    engine::DrawMesh front;
-    front.mesh = UnitCube();
-    front.color = {1, 0, 0, 1};
-    front.lit = false;
-    front.model = glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, 1)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.6f));
+    const engine::DrawMesh front = UnlitBox({0, 0, 1}, {1, 0, 0, 1}, 0.6f);
     engine::DrawMesh behind = front;
     behind.color = {0, 1, 0, 1};
     camera.meshes = {front, behind};
@@ -683,15 +671,13 @@ TEST_F(GlFixture, WhatMovesBehindAStillCamerasRestingThingsStaysHiddenByThem) {
     engine::Image image;
     for (int frame = 0; frame < 30; ++frame) {
         // Far behind the red box, sliding to the right along the screen.
-        list.cameras[0].meshes[1].model = glm::translate(glm::mat4(1.0f), glm::vec3(0.3f + 0.001f * frame, 0, -1)) *
-                                          glm::scale(glm::mat4(1.0f), glm::vec3(0.9f));
+        list.cameras[0].meshes[1].model = BoxModel({0.3f + 0.001f * frame, 0, -1}, 0.9f);
         image = RenderAndRead(list, "still_camera_depth");
     }
     EXPECT_EQ(renderer->lastFrame().meshesDrawn, 1) << "the red box comes from the picture";
-    const glm::vec4 viewport{0, 0, list.screenWidth, list.screenHeight};
     const auto at = [&](glm::vec3 p) {
-        const glm::vec3 s = glm::project(p, camera.view, camera.projection, viewport);
-        return Pixel(image, static_cast<int>(s.x), list.screenHeight - 1 - static_cast<int>(s.y));
+        const glm::ivec2 s = ScreenPixelOf(list, camera, p);
+        return Pixel(image, s.x, s.y);
     };
     EXPECT_TRUE(IsRed(at({0.15f, 0, 1.3f}))) << "the moving box stays behind the resting one";
     EXPECT_TRUE(IsGreen(at({0.7f, 0, -0.55f})));
@@ -863,12 +849,7 @@ TEST_F(GlFixture, PreloadedPicturesWaitForTheirScreenAndTheWarmUpLeavesNothingOn
 TEST_F(GlFixture, AWarmUpBetweenStillFramesLeavesTheRestingPictureWhole) {
     engine::RenderList list = EmptyList();
     engine::CameraView camera = LookingAtOrigin(1.0f);
-    engine::DrawMesh box;
-    box.mesh = UnitCube();
-    box.color = {1, 0, 0, 1};
-    box.lit = false;
-    box.model = glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
-    camera.meshes.push_back(box);
+    camera.meshes.push_back(UnlitBox({0, 0, 0}, {1, 0, 0, 1}, 0.5f));
     list.cameras.push_back(camera);
     int redraws = 0;
     for (int frame = 0; frame < 20; ++frame) {
