@@ -25,6 +25,7 @@
 #include "scene/game_boot.h"
 #include "support/test_world.h"
 #include "support/ui_input.h"
+#include "support/game_resources.h"
 
 namespace {
 
@@ -41,10 +42,7 @@ protected:
         screen_ = std::make_unique<engine::ScreenSizeScope>(engine::ScreenSize{WIDTH, HEIGHT});
         const std::filesystem::path content = std::filesystem::path(TRAPDOOR_SOURCE_DIR) / "content";
         engine::Random::SetSeed(5);
-        resources_ = std::make_shared<engine::Resources>(content);
-        engine::RegisterMeshLoader(*resources_);
-        RegisterContentFactories(*resources_);
-        AResourcesManager::SetDefaultResources(resources_);
+        resources_ = testing_support::DefaultGameResources(content);
         GameUtils::ServicesSetup services;
         services.resources = resources_;
         scene_ = BootGame(world_.world(), std::make_shared<engine::MemorySettingsStore>(), services);

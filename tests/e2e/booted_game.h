@@ -21,6 +21,7 @@
 #include "progression/daily_popup.h"
 #include "scene/game_boot.h"
 #include "support/test_world.h"
+#include "support/game_resources.h"
 
 namespace e2e_test {
 
@@ -33,10 +34,7 @@ public:
     bool Boot(std::uint32_t seed, std::string& error) {
         screen_ = std::make_unique<engine::ScreenSizeScope>(engine::ScreenSize{WIDTH, HEIGHT});
         world_.world().random().SetSeed(seed);
-        resources_ = std::make_shared<engine::Resources>(std::filesystem::path(TRAPDOOR_SOURCE_DIR) / "content");
-        engine::RegisterMeshLoader(*resources_);
-        Pendra::RegisterContentFactories(*resources_);
-        Pendra::AResourcesManager::SetDefaultResources(resources_);
+        resources_ = testing_support::DefaultGameResources(std::filesystem::path(TRAPDOOR_SOURCE_DIR) / "content");
         settings_ = std::make_shared<engine::MemorySettingsStore>();
         Pendra::GameUtils::ServicesSetup services;
         services.resources = resources_;

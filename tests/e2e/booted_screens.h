@@ -31,6 +31,7 @@
 #include "services/i18n_manager.h"
 #include "services/pd_manager.h"
 #include "support/test_world.h"
+#include "support/game_resources.h"
 
 namespace screens_test {
 
@@ -163,10 +164,7 @@ public:
 
     BootedScreens() {
         world_.world().random().SetSeed(SEED);
-        resources_ = std::make_shared<engine::Resources>(Content());
-        engine::RegisterMeshLoader(*resources_);
-        Pendra::RegisterContentFactories(*resources_);
-        Pendra::AResourcesManager::SetDefaultResources(resources_);
+        resources_ = testing_support::DefaultGameResources(Content());
         settings_ = std::make_shared<RefusingStore>();
         Pendra::GameUtils::ServicesSetup services;
         services.resources = resources_;

@@ -33,6 +33,7 @@
 #include "scene/hall.h"
 #include "support/picture_window.h"
 #include "support/test_world.h"
+#include "support/game_resources.h"
 
 namespace {
 
@@ -54,10 +55,7 @@ protected:
         screen_ = std::make_unique<engine::ScreenSizeScope>(engine::ScreenSize{size.x, size.y});
 
         engine::Random::SetSeed(11);
-        resources_ = std::make_shared<engine::Resources>(content);
-        engine::RegisterMeshLoader(*resources_);
-        RegisterContentFactories(*resources_);
-        AResourcesManager::SetDefaultResources(resources_);
+        resources_ = testing_support::DefaultGameResources(content);
         GameUtils::ServicesSetup services;
         services.resources = resources_;
         scene_ = BootGame(world_.world(), std::make_shared<engine::MemorySettingsStore>(), services);

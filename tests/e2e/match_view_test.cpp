@@ -59,6 +59,7 @@
 #include "scene/hall.h"
 #include "support/picture_window.h"
 #include "support/test_world.h"
+#include "support/game_resources.h"
 
 namespace {
 
@@ -106,10 +107,7 @@ protected:
 
         world_ = std::make_unique<TestWorld>();
         world_->world().random().SetSeed(7);
-        resources_ = std::make_shared<engine::Resources>(content);
-        engine::RegisterMeshLoader(*resources_);
-        RegisterContentFactories(*resources_);
-        AResourcesManager::SetDefaultResources(resources_);
+        resources_ = testing_support::DefaultGameResources(content);
         GameUtils::ServicesSetup services;
         services.resources = resources_;
         scene_ = BootGame(world_->world(), std::make_shared<engine::MemorySettingsStore>(), services);

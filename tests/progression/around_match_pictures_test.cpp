@@ -48,6 +48,7 @@
 #include "support/picture_window.h"
 #include "support/test_world.h"
 #include "support/ui_input.h"
+#include "support/game_resources.h"
 
 namespace progression_test {
 namespace {
@@ -69,10 +70,7 @@ protected:
         ASSERT_TRUE(renderer_) << message;
         screen_ = std::make_unique<engine::ScreenSizeScope>(engine::ScreenSize{WIDTH, HEIGHT});
         world_.world().random().SetSeed(3);
-        resources_ = std::make_shared<engine::Resources>(content);
-        engine::RegisterMeshLoader(*resources_);
-        RegisterContentFactories(*resources_);
-        AResourcesManager::SetDefaultResources(resources_);
+        resources_ = testing_support::DefaultGameResources(content);
     }
     void TearDown() override {
         AResourcesManager::SetDefaultResources(nullptr);

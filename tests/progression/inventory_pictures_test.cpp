@@ -37,6 +37,7 @@
 #include "support/picture_window.h"
 #include "support/test_world.h"
 #include "support/ui_input.h"
+#include "support/game_resources.h"
 
 namespace progression_test {
 namespace {
@@ -57,10 +58,7 @@ protected:
         ASSERT_TRUE(renderer_) << message;
         screen_ = std::make_unique<engine::ScreenSizeScope>(engine::ScreenSize{WIDTH, HEIGHT});
         engine::Random::SetSeed(5);
-        resources_ = std::make_shared<engine::Resources>(content);
-        engine::RegisterMeshLoader(*resources_);
-        RegisterContentFactories(*resources_);
-        AResourcesManager::SetDefaultResources(resources_);
+        resources_ = testing_support::DefaultGameResources(content);
     }
     void TearDown() override { AResourcesManager::SetDefaultResources(nullptr); }
 

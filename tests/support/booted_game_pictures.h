@@ -27,6 +27,7 @@
 #include "services/a_data_manager.h"
 #include "support/picture_window.h"
 #include "support/test_world.h"
+#include "support/game_resources.h"
 
 namespace testing_support {
 
@@ -50,10 +51,7 @@ protected:
         // The same deals, gifts and ads on every run, so the pictures and
         // the checks on them repeat.
         world_->world().random().SetSeed(Seed());
-        resources_ = std::make_shared<engine::Resources>(content);
-        engine::RegisterMeshLoader(*resources_);
-        Pendra::RegisterContentFactories(*resources_);
-        Pendra::AResourcesManager::SetDefaultResources(resources_);
+        resources_ = testing_support::DefaultGameResources(content);
         settings_ = std::make_shared<engine::MemorySettingsStore>();
         Pendra::GameUtils::ServicesSetup services;
         services.resources = resources_;
