@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace platform::gl {
 
@@ -207,10 +206,8 @@ float TexelsPerPixel(const engine::UiQuad& quad, glm::vec2 textureSize) {
     const float width = glm::length(quad.corners[1] - quad.corners[0]);
     const float height = glm::length(quad.corners[3] - quad.corners[0]);
     const glm::vec2 sprite = textureSize * glm::vec2(std::abs(quad.uvRect.z), std::abs(quad.uvRect.w));
-    const auto ratio = [](float texels, float pixels) {
-        if (texels <= 0.0f) return 0.0f;
-        return pixels > 0.0f ? texels / pixels : std::numeric_limits<float>::infinity();
-    };
+    // A part squeezed to nothing is not drawn at all.
+    const auto ratio = [](float texels, float pixels) { return texels > 0.0f && pixels > 0.0f ? texels / pixels : 0.0f; };
     if (!Sliced(quad)) return std::max(ratio(sprite.x, width), ratio(sprite.y, height));
     // Each column and row of the nine: its picture's pixels against the screen's.
     const SliceLayout l = SliceLayoutOf(quad, textureSize);
