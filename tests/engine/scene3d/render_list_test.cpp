@@ -139,8 +139,9 @@ TEST_F(RenderListTest, RoundShapesFarAwayAreListedWithFewerTriangles) {
     // The camera at the origin looks along +z with its 60 degree view: a unit
     // sphere is about 1,100 / distance pixels across on the 1,280-pixel
     // screen, and a tenth of that in a 128-pixel texture. Its outline is what
-    // counts, not the sphere around its box (1.7 times as wide): at 100 it is
-    // 11 pixels across and drawn coarsest.
+    // counts, not the sphere around its box (1.7 times as wide): at 22 it is
+    // 50 pixels across and drawn at the middle level, at 60 18 pixels across
+    // and drawn coarsest.
     struct Case {
         float distance;
         float scale;
@@ -148,7 +149,8 @@ TEST_F(RenderListTest, RoundShapesFarAwayAreListedWithFewerTriangles) {
         int level;
     };
     const Case cases[] = {
-        {5.0f, 1.0f, false, 0},   {60.0f, 1.0f, false, 1}, {100.0f, 1.0f, false, 2}, {300.0f, 1.0f, false, 2},
+        {5.0f, 1.0f, false, 0},   {22.0f, 1.0f, false, 1}, {30.0f, 1.0f, false, 1}, {60.0f, 1.0f, false, 2},
+        {100.0f, 1.0f, false, 2}, {300.0f, 1.0f, false, 2},
         {80.0f, 10.0f, false, 0}, {5.0f, 1.0f, true, 1},  {0.2f, 1.0f, false, 0},  // the eye inside it
         {-20.0f, 1.0f, false, 0},  // behind the eye: never drawn, left as it is
     };
