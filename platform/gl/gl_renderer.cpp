@@ -1216,6 +1216,23 @@ engine::RenderList WarmUpList(int width, int height) {
     list.ui.emplace_back(quad);
     quad.texture = oddClear;
     list.ui.emplace_back(quad);
+    // Opaque and see-through, at about their own size (one level) and much smaller (all levels).
+    quad.texture = solid;
+    list.ui.emplace_back(quad);
+    quad.texture = odd;
+    list.ui.emplace_back(quad);
+    const std::array<glm::vec2, 4> dot{glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1), glm::vec2(0, 1)};
+    for (const engine::TexturePtr& shrunk : {solid, clear, odd, oddClear}) {
+        engine::UiQuad small;
+        small.corners = dot;
+        small.texture = shrunk;
+        list.ui.emplace_back(small);
+    }
+    // A plain colour blended as well as written.
+    engine::UiQuad dim;
+    dim.corners = corner;
+    dim.color.a = 0.5f;
+    list.ui.emplace_back(dim);
     quad.texture = list.cameras[1].target;
     list.ui.emplace_back(quad);
     quad.texture = list.cameras[2].target;
