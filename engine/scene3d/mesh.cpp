@@ -16,13 +16,15 @@ namespace {
 // Round shapes come in three levels of detail: segments around, rings from
 // pole to pole (per half for the capsule), and the size on screen in pixels
 // below which the next, coarser level is drawn instead. At those sizes the
-// coarser outline stays within about a pixel of the finer one.
+// coarser outline stays within a pixel of the true round one: n segments
+// leave out at most r (1 - cos(pi / n)) of a radius of r pixels, 0.95 pixels
+// for 12 at 56 pixels across and 0.91 for 8 at 24.
 struct Detail {
     int segments;
     int rings;
     float coarserBelowPixels;
 };
-constexpr std::array<Detail, 3> DETAILS{{{24, 16, 48.0f}, {12, 8, 14.0f}, {8, 4, 0.0f}}};
+constexpr std::array<Detail, 3> DETAILS{{{24, 16, 56.0f}, {12, 8, 24.0f}, {8, 4, 0.0f}}};
 
 class MeshBuilder {
 public:

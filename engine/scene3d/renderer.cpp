@@ -1,5 +1,7 @@
 #include "engine/scene3d/renderer.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/data/sprite.h"
@@ -57,11 +59,25 @@ void Renderer::SetMaterial(MaterialPtr m) {
 glm::mat4 RenderContext::WorldMatrix(const Transform& t) const {
     const Transform* parent = t.parent();
     if (!parent) return t.localMatrix();
-    if (parent != lastParent_) {
-        lastParent_ = parent;
-        lastParentMatrix_ = parent->localToWorldMatrix();
+    if (path_.empty() || path_.back().first != parent) {
+        // Up from the parent to the first forebear already on the path (or past the root)...
+        climb_.clear();
+        std::size_t shared = 0;
+        for (const Transform* up = parent; up != nullptr; up = up->parent()) {
+            const auto on = std::find_if(path_.begin(), path_.end(), [&](const auto& kept) { return kept.first == up; });
+            if (on != path_.end()) {
+                shared = static_cast<std::size_t>(on - path_.begin()) + 1;
+                break;
+            }
+            climb_.push_back(up);
+        }
+        // ...then down again, each world matrix its parent's times its own, as Transform works it out.
+        path_.resize(shared);
+        for (auto down = climb_.rbegin(); down != climb_.rend(); ++down) {
+            path_.emplace_back(*down, path_.empty() ? (*down)->localMatrix() : path_.back().second * (*down)->localMatrix());
+        }
     }
-    return lastParentMatrix_ * t.localMatrix();
+    return path_.back().second * t.localMatrix();
 }
 
 void MeshRenderer::AppendDraws(const RenderContext& context, CameraView& view) const {

@@ -12,6 +12,7 @@
 // asks for its own.
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -30,13 +31,16 @@ struct RenderContext {
     glm::quat cameraRotation{1.0f, 0.0f, 0.0f, 0.0f};
 
     // The object's world matrix. Renderers come in the order they were
-    // enabled, so siblings (a trap's model and its character) tend to follow
-    // each other: the last parent's world matrix is kept for the next one.
+    // enabled, so relatives (a trap's rim, its door under a pivot of its own,
+    // the next trap of the board) tend to follow each other: the world
+    // matrices of the last parent and of its forebears are kept, and the next
+    // object's are worked out from the nearest one they share.
     glm::mat4 WorldMatrix(const Transform& t) const;
 
 private:
-    mutable const Transform* lastParent_ = nullptr;
-    mutable glm::mat4 lastParentMatrix_{1.0f};
+    // From the root down to the last parent, each with its world matrix.
+    mutable std::vector<std::pair<const Transform*, glm::mat4>> path_;
+    mutable std::vector<const Transform*> climb_;
 };
 
 class Renderer : public Behaviour {

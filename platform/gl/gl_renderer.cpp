@@ -244,11 +244,13 @@ void AppendSprite(const engine::DrawSprite& sprite, std::vector<Vertex>& out) {
 struct GlRenderer::Impl {
     explicit Impl(const RendererOptions& options) : cache(options.maxIdleFrames), text(options.fonts) {}
 
-    ProgramHandle meshProgram, flatProgram;
-    Uniforms mesh, flat;
+    ProgramHandle meshProgram, flatProgram, plainProgram;
+    Uniforms mesh, flat, plain;
     // Meshes whose uvs run past the picture sample it repeated; everything
     // else keeps the pictures' own clamping (a card's opposite borders never bleed in).
     SamplerHandle repeatSmooth, repeatNearest;
+    // UI pictures drawn at about their own size: one level, smoothed, clamped.
+    SamplerHandle uiNoMips;
     VertexArrayHandle flatVao;
     BufferHandle flatBuffer, instanceBuffer;
     GpuCache cache;
@@ -365,6 +367,8 @@ struct GlRenderer::Impl {
         if (!meshProgram) return false;
         flatProgram = BuildProgram(shaders::kFlatVertex, shaders::kFlatFragment, error);
         if (!flatProgram) return false;
+        plainProgram = BuildProgram(shaders::kFlatVertex, shaders::kPlainFragment, error);
+        if (!plainProgram) return false;
         const auto find = [](const ProgramHandle& program, Uniforms& u) {
             u.viewProjection = glGetUniformLocation(program.get(), "uViewProjection");
             u.texture = glGetUniformLocation(program.get(), "uTexture");
@@ -376,6 +380,7 @@ struct GlRenderer::Impl {
         };
         find(meshProgram, mesh);
         find(flatProgram, flat);
+        find(plainProgram, plain);
 
         flatVao = MakeVertexArray();
         flatBuffer = MakeBuffer();
@@ -394,6 +399,11 @@ struct GlRenderer::Impl {
         instanceBuffer = MakeBuffer();
         repeatSmooth = MakeRepeatSampler(GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR);
         repeatNearest = MakeRepeatSampler(GL_NEAREST, GL_NEAREST);
+        uiNoMips = MakeSampler();
+        glSamplerParameteri(uiNoMips.get(), GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(uiNoMips.get(), GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(uiNoMips.get(), GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glSamplerParameteri(uiNoMips.get(), GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         return true;
     }
 
@@ -414,19 +424,38 @@ struct GlRenderer::Impl {
 
     void DrawBatch(const VertexBatch& batch, const glm::mat4& viewProjection) {
         if (batch.runs().empty()) return;
-        glUseProgram(flatProgram.get());
-        glUniformMatrix4fv(flat.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-        glUniform1i(flat.texture, 0);
+        for (const auto& [program, uniforms] : {std::pair{&flatProgram, &flat}, std::pair{&plainProgram, &plain}}) {
+            glUseProgram(program->get());
+            glUniformMatrix4fv(uniforms->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+            glUniform1i(uniforms->texture, 0);
+        }
         glActiveTexture(GL_TEXTURE0);
         glBindVertexArray(flatVao.get());
         glBindBuffer(GL_ARRAY_BUFFER, flatBuffer.get());
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertices().size() * sizeof(Vertex)),
                      batch.vertices().data(), GL_STREAM_DRAW);
+        const GLuint white = cache.White();
+        GLuint program = 0;
+        RunLook look;
         for (const DrawRun& run : batch.runs()) {
+            // White times the colour is the colour: such runs fetch no picture.
+            const GLuint wanted = run.texture == white ? plainProgram.get() : flatProgram.get();
+            if (wanted != program) glUseProgram(program = wanted);
+            if (run.look.sampler != look.sampler) glBindSampler(0, run.look.sampler);
+            if (run.look.written != look.written) {
+                if (run.look.written) {
+                    glDisable(GL_BLEND);
+                } else {
+                    glEnable(GL_BLEND);
+                }
+            }
+            look = run.look;
             glBindTexture(GL_TEXTURE_2D, run.texture);
             glDrawArrays(GL_TRIANGLES, run.first, run.count);
             ++drawCalls;
         }
+        if (look.sampler != 0) glBindSampler(0, 0);
+        if (look.written) glEnable(GL_BLEND);
         glBindVertexArray(0);
     }
 
@@ -962,6 +991,34 @@ struct GlRenderer::Impl {
         return !text.utf8.empty() && (!Invisible(text.color) || outlined) && QuadArea(text.corners) > 0.0f;
     }
 
+    // A smooth UI picture drawn no smaller than this, in its pictures' pixels per screen pixel, is
+    // read from its full-size level alone: the smaller levels would only soften it a little.
+    static constexpr float kMipsAbove = 1.25f;
+
+    void AppendUi(const engine::UiQuad& quad, VertexBatch& batch) {
+        const std::size_t first = batch.vertices().size();
+        const bool target = quad.texture && quad.texture->isRenderTarget;
+        const glm::vec2 size = quad.texture ? glm::vec2(quad.texture->width, quad.texture->height) : glm::vec2(1.0f);
+        SliceMiddle middle;
+        AppendUiQuad(quad, size, target, batch.vertices(), &middle);
+        const GLuint texture = cache.Texture(quad.texture);
+        RunLook look;
+        const bool smooth = quad.texture && quad.texture->smooth && !target;
+        if (smooth && TexelsPerPixel(quad, size) <= kMipsAbove) look.sampler = uiNoMips.get();
+        // Opaque wholly: nothing under it shows, so nothing needs blending.
+        const bool solid = !(quad.color.a < 1.0f);
+        look.written = solid && cache.IsOpaque(quad.texture);
+        if (look.written || !solid || middle.vertexCount == 0 || look.sampler == 0 ||
+            !cache.IsOpaqueIn(quad.texture, middle.texels)) {
+            batch.CloseRun(texture, first, look);
+            return;
+        }
+        // A see-through frame around an opaque middle: the middle is written.
+        batch.CloseRun(texture, first, middle.firstVertex, look);
+        look.written = true;
+        batch.CloseRun(texture, middle.firstVertex, look);
+    }
+
     void DrawUi(const engine::RenderList& list, std::size_t from) {
         if (from >= list.ui.size()) return;
         counts.uiSkipped += static_cast<int>(from);
@@ -973,11 +1030,7 @@ struct GlRenderer::Impl {
                 continue;
             }
             if (const auto* quad = std::get_if<engine::UiQuad>(&draw)) {
-                const std::size_t first = batch.vertices().size();
-                const glm::vec2 size = quad->texture ? glm::vec2(quad->texture->width, quad->texture->height)
-                                                     : glm::vec2(1.0f);
-                AppendUiQuad(*quad, size, quad->texture && quad->texture->isRenderTarget, batch.vertices());
-                batch.CloseRun(cache.Texture(quad->texture), first);
+                AppendUi(*quad, batch);
             } else {
                 text.Append(std::get<engine::UiText>(draw), batch);
             }
@@ -1163,6 +1216,23 @@ engine::RenderList WarmUpList(int width, int height) {
     list.ui.emplace_back(quad);
     quad.texture = oddClear;
     list.ui.emplace_back(quad);
+    // Opaque and see-through, at about their own size (one level) and much smaller (all levels).
+    quad.texture = solid;
+    list.ui.emplace_back(quad);
+    quad.texture = odd;
+    list.ui.emplace_back(quad);
+    const std::array<glm::vec2, 4> dot{glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1), glm::vec2(0, 1)};
+    for (const engine::TexturePtr& shrunk : {solid, clear, odd, oddClear}) {
+        engine::UiQuad small;
+        small.corners = dot;
+        small.texture = shrunk;
+        list.ui.emplace_back(small);
+    }
+    // A plain colour blended as well as written.
+    engine::UiQuad dim;
+    dim.corners = corner;
+    dim.color.a = 0.5f;
+    list.ui.emplace_back(dim);
     quad.texture = list.cameras[1].target;
     list.ui.emplace_back(quad);
     quad.texture = list.cameras[2].target;

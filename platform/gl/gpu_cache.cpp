@@ -1,6 +1,7 @@
 #include "platform/gl/gpu_cache.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -68,7 +69,7 @@ GLuint GpuCache::Upload(const engine::Texture& texture) {
     }
     bool opaque = true;
     for (std::size_t i = 3; i < image->rgba.size() && opaque; i += 4) opaque = image->rgba[i] == 255;
-    GpuTexture entry{MakeTexture(), _frame, opaque, _keeping};
+    GpuTexture entry{MakeTexture(), _frame, opaque, _keeping, {}};
     glBindTexture(GL_TEXTURE_2D, entry.texture.get());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -105,7 +106,7 @@ GLuint GpuCache::Texture(const engine::TexturePtr& texture) {
     const GLuint id = Upload(*texture);
     if (id != 0) return id;
     // Remembered as unusable, so the reason is logged once and not every frame.
-    _textures.emplace(texture->id, GpuTexture{TextureHandle(), _frame, true});
+    _textures.emplace(texture->id, GpuTexture{TextureHandle(), _frame, true, false, {}});
     return White();
 }
 
@@ -115,6 +116,37 @@ bool GpuCache::IsOpaque(const engine::TexturePtr& texture) {
     Texture(texture);
     const auto found = _textures.find(texture->id);
     return found != _textures.end() && found->second.opaque;
+}
+
+bool GpuCache::IsOpaqueIn(const engine::TexturePtr& texture, const glm::vec4& texels) {
+    if (IsOpaque(texture)) return true;
+    if (!texture || texture->isRenderTarget) return false;
+    const auto found = _textures.find(texture->id);
+    if (found == _textures.end() || !found->second.texture) return false;
+    // Filtering reads a pixel beyond the edge on every side.
+    const glm::ivec4 part(static_cast<int>(std::floor(texels.x)) - 1, static_cast<int>(std::floor(texels.y)) - 1,
+                          static_cast<int>(std::ceil(texels.z)) + 1, static_cast<int>(std::ceil(texels.w)) + 1);
+    auto& parts = found->second.opaqueParts;
+    for (const auto& [known, opaque] : parts) {
+        if (known == part) return opaque;
+    }
+    const std::shared_ptr<const engine::Image> image = engine::DecodedPixelsOf(*texture);
+    const bool whole = image != nullptr && image->width > 0 && image->height > 0 &&
+                       image->rgba.size() >= static_cast<std::size_t>(image->width) *
+                                                 static_cast<std::size_t>(image->height) * 4u;
+    // Past the picture's sides, filtering reads its edge (it is clamped there).
+    const int x0 = std::max(part.x, 0), y0 = std::max(part.y, 0);
+    const int x1 = whole ? std::min(part.z, image->width) : 0, y1 = whole ? std::min(part.w, image->height) : 0;
+    bool opaque = whole && x0 < x1 && y0 < y1;
+    for (int y = y0; y < y1 && opaque; ++y) {
+        const std::uint8_t* row = image->rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image->width) * 4u;
+        for (int x = x0; x < x1 && opaque; ++x) opaque = row[static_cast<std::size_t>(x) * 4u + 3u] == 255;
+    }
+    // A picture's parts asked about are few (the middles of its nine-slices); the list stays short.
+    constexpr std::size_t kPartsKept = 16;
+    if (parts.size() >= kPartsKept) parts.erase(parts.begin());
+    parts.emplace_back(part, opaque);
+    return opaque;
 }
 
 GpuMesh& GpuCache::Mesh(const engine::MeshData& mesh) {

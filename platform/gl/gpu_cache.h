@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/render/render_list.h"
 #include "platform/gl/gl_objects.h"
@@ -48,6 +50,10 @@ public:
     GLuint White();
     // The picture has no pixel that lets anything through (none = white, opaque).
     bool IsOpaque(const engine::TexturePtr& texture);
+    // The picture's pixels from x0, y0 up to x1, y1 (rows top down) let
+    // nothing through, nor do the ones a smooth picture blends in at their
+    // edges. Worked out once per part asked for.
+    bool IsOpaqueIn(const engine::TexturePtr& texture, const glm::vec4& texels);
     // Clear: what a picture shows while its pixels are being decoded.
     GLuint Blank();
     GpuMesh& Mesh(const engine::MeshData& mesh);
@@ -64,6 +70,7 @@ private:
         std::uint64_t lastUsed = 0;
         bool opaque = false;
         bool kept = false;
+        std::vector<std::pair<glm::ivec4, bool>> opaqueParts;  // parts of a see-through picture asked about
     };
     GLuint Upload(const engine::Texture& texture);
 

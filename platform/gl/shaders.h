@@ -1,6 +1,6 @@
 #pragma once
-// The renderer's two programs: lit meshes (instanced) and coloured textured
-// triangles (sprites, UI images, text).
+// The renderer's programs: lit meshes (instanced), coloured textured
+// triangles (sprites, UI images, text) and the same in a plain colour.
 
 namespace platform::gl::shaders {
 
@@ -70,6 +70,16 @@ uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
     fragColor = vColor * texture(uTexture, vUv);
+}
+)";
+
+// Triangles without a picture: nothing to fetch, the colour alone.
+inline constexpr const char* kPlainFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
 }
 )";
 

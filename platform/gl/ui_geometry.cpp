@@ -93,39 +93,71 @@ void AppendFan(const engine::UiQuad& quad, const std::vector<glm::vec2>& polygon
     }
 }
 
-void AppendNineSlice(const engine::UiQuad& quad, glm::vec2 textureSize, bool flipV, std::vector<Vertex>& out) {
-    const float width = glm::length(quad.corners[1] - quad.corners[0]);
-    const float height = glm::length(quad.corners[3] - quad.corners[0]);
-    const glm::vec2 spritePixels = glm::max(textureSize * glm::vec2(quad.uvRect.z, quad.uvRect.w), glm::vec2(1.0f));
+// Where a nine-sliced quad cuts its rect (s, t: 0..1 across it, t up) and its
+// picture (us, vt: 0..1 across the sprite, vt down), and the rect's sides in pixels.
+struct SliceLayout {
+    float width = 0.0f, height = 0.0f;
+    std::array<float, 4> s{}, t{}, us{}, vt{};
+    glm::vec2 spritePixels{1.0f};
+};
+
+SliceLayout SliceLayoutOf(const engine::UiQuad& quad, glm::vec2 textureSize) {
+    SliceLayout l;
+    l.width = glm::length(quad.corners[1] - quad.corners[0]);
+    l.height = glm::length(quad.corners[3] - quad.corners[0]);
+    l.spritePixels = glm::max(textureSize * glm::vec2(quad.uvRect.z, quad.uvRect.w), glm::vec2(1.0f));
     const float ppu = quad.pixelsPerUnit > 0.0f ? quad.pixelsPerUnit : 1.0f;
     float left = quad.border.x * ppu, top = quad.border.y * ppu;
     float right = quad.border.z * ppu, bottom = quad.border.w * ppu;
     // A rect smaller than its borders squeezes them rather than folding over.
-    if (left + right > width && left + right > 0.0f) {
-        const float k = width / (left + right);
+    if (left + right > l.width && left + right > 0.0f) {
+        const float k = l.width / (left + right);
         left *= k;
         right *= k;
     }
-    if (top + bottom > height && top + bottom > 0.0f) {
-        const float k = height / (top + bottom);
+    if (top + bottom > l.height && top + bottom > 0.0f) {
+        const float k = l.height / (top + bottom);
         top *= k;
         bottom *= k;
     }
     const auto safe = [](float part, float whole) { return whole > 0.0f ? part / whole : 0.0f; };
-    const std::array<float, 4> s{0.0f, safe(left, width), 1.0f - safe(right, width), 1.0f};
-    const std::array<float, 4> t{0.0f, safe(bottom, height), 1.0f - safe(top, height), 1.0f};
-    const std::array<float, 4> us{0.0f, quad.border.x / spritePixels.x, 1.0f - quad.border.z / spritePixels.x, 1.0f};
-    const std::array<float, 4> vt{0.0f, quad.border.w / spritePixels.y, 1.0f - quad.border.y / spritePixels.y, 1.0f};
+    l.s = {0.0f, safe(left, l.width), 1.0f - safe(right, l.width), 1.0f};
+    l.t = {0.0f, safe(bottom, l.height), 1.0f - safe(top, l.height), 1.0f};
+    l.us = {0.0f, quad.border.x / l.spritePixels.x, 1.0f - quad.border.z / l.spritePixels.x, 1.0f};
+    l.vt = {0.0f, quad.border.w / l.spritePixels.y, 1.0f - quad.border.y / l.spritePixels.y, 1.0f};
+    return l;
+}
+
+bool Sliced(const engine::UiQuad& quad) {
+    return !quad.filled && quad.texture &&
+           (quad.border.x > 0 || quad.border.y > 0 || quad.border.z > 0 || quad.border.w > 0);
+}
+
+void AppendNineSlice(const engine::UiQuad& quad, glm::vec2 textureSize, bool flipV, std::vector<Vertex>& out,
+                     SliceMiddle* middle) {
+    const SliceLayout l = SliceLayoutOf(quad, textureSize);
+    const auto piece = [&](std::size_t i, std::size_t j) {
+        if (l.s[i + 1] - l.s[i] <= 0.0f || l.t[j + 1] - l.t[j] <= 0.0f) return false;
+        const Vertex a = MakeVertex(quad, {l.s[i], l.t[j]}, {l.us[i], l.vt[j]}, flipV);
+        const Vertex b = MakeVertex(quad, {l.s[i + 1], l.t[j]}, {l.us[i + 1], l.vt[j]}, flipV);
+        const Vertex c = MakeVertex(quad, {l.s[i + 1], l.t[j + 1]}, {l.us[i + 1], l.vt[j + 1]}, flipV);
+        const Vertex d = MakeVertex(quad, {l.s[i], l.t[j + 1]}, {l.us[i], l.vt[j + 1]}, flipV);
+        out.insert(out.end(), {a, b, c, a, c, d});
+        return true;
+    };
     for (std::size_t j = 0; j < 3; ++j) {
         for (std::size_t i = 0; i < 3; ++i) {
-            if (s[i + 1] - s[i] <= 0.0f || t[j + 1] - t[j] <= 0.0f) continue;
-            const Vertex a = MakeVertex(quad, {s[i], t[j]}, {us[i], vt[j]}, flipV);
-            const Vertex b = MakeVertex(quad, {s[i + 1], t[j]}, {us[i + 1], vt[j]}, flipV);
-            const Vertex c = MakeVertex(quad, {s[i + 1], t[j + 1]}, {us[i + 1], vt[j + 1]}, flipV);
-            const Vertex d = MakeVertex(quad, {s[i], t[j + 1]}, {us[i], vt[j + 1]}, flipV);
-            out.insert(out.end(), {a, b, c, a, c, d});
+            if (i != 1 || j != 1) piece(i, j);
         }
     }
+    // The middle goes last: the pieces do not overlap, so the order does not show.
+    const std::size_t first = out.size();
+    if (!piece(1, 1) || middle == nullptr) return;
+    // The picture's pixels under the middle, rows counted from the top.
+    const glm::vec2 origin = textureSize * glm::vec2(quad.uvRect.x, quad.uvRect.y);
+    const float x0 = l.us[1] * l.spritePixels.x, x1 = l.us[2] * l.spritePixels.x;
+    const float yTop = (1.0f - l.vt[2]) * l.spritePixels.y, yBottom = (1.0f - l.vt[1]) * l.spritePixels.y;
+    *middle = {first, out.size() - first, glm::vec4(origin.x + x0, origin.y + yTop, origin.x + x1, origin.y + yBottom)};
 }
 
 }  // namespace
@@ -155,18 +187,36 @@ std::vector<glm::vec2> FilledPolygon(engine::FillMethod method, int fillOrigin, 
     }
 }
 
-void AppendUiQuad(const engine::UiQuad& quad, glm::vec2 textureSize, bool flipV, std::vector<Vertex>& out) {
+void AppendUiQuad(const engine::UiQuad& quad, glm::vec2 textureSize, bool flipV, std::vector<Vertex>& out,
+                  SliceMiddle* middle) {
+    if (middle != nullptr) *middle = {};
     if (quad.filled) {
         AppendFan(quad, FilledPolygon(quad.fillMethod, quad.fillOrigin, quad.fillAmount, quad.fillClockwise), flipV,
                   out);
         return;
     }
-    const bool sliced = quad.texture && (quad.border.x > 0 || quad.border.y > 0 || quad.border.z > 0 || quad.border.w > 0);
-    if (sliced) {
-        AppendNineSlice(quad, textureSize, flipV, out);
+    if (Sliced(quad)) {
+        AppendNineSlice(quad, textureSize, flipV, out, middle);
         return;
     }
     AppendFan(quad, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, flipV, out);
+}
+
+float TexelsPerPixel(const engine::UiQuad& quad, glm::vec2 textureSize) {
+    const float width = glm::length(quad.corners[1] - quad.corners[0]);
+    const float height = glm::length(quad.corners[3] - quad.corners[0]);
+    const glm::vec2 sprite = textureSize * glm::vec2(std::abs(quad.uvRect.z), std::abs(quad.uvRect.w));
+    // A part squeezed to nothing is not drawn at all.
+    const auto ratio = [](float texels, float pixels) { return texels > 0.0f && pixels > 0.0f ? texels / pixels : 0.0f; };
+    if (!Sliced(quad)) return std::max(ratio(sprite.x, width), ratio(sprite.y, height));
+    // Each column and row of the nine: its picture's pixels against the screen's.
+    const SliceLayout l = SliceLayoutOf(quad, textureSize);
+    float most = 0.0f;
+    for (std::size_t i = 0; i < 3; ++i) {
+        most = std::max(most, ratio((l.us[i + 1] - l.us[i]) * l.spritePixels.x, (l.s[i + 1] - l.s[i]) * l.width));
+        most = std::max(most, ratio((l.vt[i + 1] - l.vt[i]) * l.spritePixels.y, (l.t[i + 1] - l.t[i]) * l.height));
+    }
+    return most;
 }
 
 }  // namespace platform::gl

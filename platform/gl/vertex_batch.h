@@ -10,10 +10,18 @@
 
 namespace platform::gl {
 
+// How a run's triangles are drawn besides their picture.
+struct RunLook {
+    GLuint sampler = 0;    // 0 = the picture's own filtering
+    bool written = false;  // opaque: its pixels are written over what is there, not blended
+    bool operator==(const RunLook&) const = default;
+};
+
 struct DrawRun {
     GLuint texture = 0;
     GLint first = 0;
     GLsizei count = 0;
+    RunLook look;
 };
 
 class VertexBatch {
@@ -23,16 +31,21 @@ public:
     const std::vector<DrawRun>& runs() const { return _runs; }
 
     // The vertices appended since `firstVertex` use `texture`; they join the
-    // previous run when it has the same texture.
-    void CloseRun(GLuint texture, std::size_t firstVertex) {
-        const auto count = static_cast<GLsizei>(_vertices.size() - firstVertex);
-        if (count == 0) return;
-        if (!_runs.empty() && _runs.back().texture == texture &&
+    // previous run when it has the same texture and look.
+    void CloseRun(GLuint texture, std::size_t firstVertex, RunLook look = {}) {
+        CloseRun(texture, firstVertex, _vertices.size(), look);
+    }
+    // The same for the vertices from `firstVertex` up to `endVertex`, when
+    // those after them go into a run of their own.
+    void CloseRun(GLuint texture, std::size_t firstVertex, std::size_t endVertex, RunLook look) {
+        const auto count = static_cast<GLsizei>(endVertex - firstVertex);
+        if (count <= 0) return;
+        if (!_runs.empty() && _runs.back().texture == texture && _runs.back().look == look &&
             static_cast<std::size_t>(_runs.back().first + _runs.back().count) == firstVertex) {
             _runs.back().count += count;
             return;
         }
-        _runs.push_back({texture, static_cast<GLint>(firstVertex), count});
+        _runs.push_back({texture, static_cast<GLint>(firstVertex), count, look});
     }
 
     void Clear() {

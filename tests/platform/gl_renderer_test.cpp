@@ -820,6 +820,90 @@ TEST_F(GlFixture, AnOpaqueMeshWithASeeThroughPictureStillBlends) {
     EXPECT_TRUE(IsRed(at(0.6f)));
 }
 
+// A 16 x 16 panel picture: opaque blue inside, a ring of 2 pixels around it
+// (`ring`), and an outer ring of half-transparent red.
+engine::TexturePtr PanelPicture(glm::u8vec4 ring) {
+    auto image = std::make_shared<engine::Image>();
+    image->width = image->height = 16;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const int edge = std::min({x, y, 15 - x, 15 - y});
+            const glm::u8vec4 p = edge < 2 ? glm::u8vec4(255, 0, 0, 128) : edge < 4 ? ring : glm::u8vec4(0, 0, 255, 255);
+            image->rgba.insert(image->rgba.end(), {p.r, p.g, p.b, p.a});
+        }
+    }
+    auto texture = std::make_shared<engine::Texture>();
+    texture->width = texture->height = 16;
+    texture->pixels = image;
+    return texture;
+}
+
+TEST_F(GlFixture, ANineSlicedPanelBlendsItsSeeThroughFrameAndShowsItsMiddleWhole) {
+    struct Case {
+        const char* what;
+        glm::u8vec4 ring;
+    };
+    // The middle's first pixels blend in a pixel of the ring: an opaque ring keeps them whole, a see-through
+    // one lets the green under the panel through there too.
+    const Case cases[] = {{"opaque ring", {0, 0, 255, 255}}, {"see-through ring", {0, 0, 255, 128}}};
+    for (const Case& c : cases) {
+        engine::RenderList list = EmptyList();
+        engine::UiQuad under;
+        under.corners = Rect(0, 0, 256, 256);
+        under.color = {0, 1, 0, 1};
+        engine::UiQuad panel;
+        panel.corners = Rect(0, 0, 160, 160);
+        panel.texture = PanelPicture(c.ring);
+        panel.border = {4, 4, 4, 4};
+        panel.pixelsPerUnit = 2.0f;  // the border is 8 pixels wide, the middle 144
+        list.ui = {under, panel};
+        const engine::Image image = RenderAndRead(list, std::string("nine_slice_") + (c.ring.a == 255 ? "opaque" : "clear"));
+        const glm::u8vec4 frame = Pixel(image, 1, 80);
+        EXPECT_NEAR(frame.r, 128, 12) << c.what;
+        EXPECT_NEAR(frame.g, 127, 12) << c.what;
+        EXPECT_EQ(Pixel(image, 80, 80), glm::u8vec4(0, 0, 255, 255)) << c.what;
+        const glm::u8vec4 middleEdge = Pixel(image, 8, 80);
+        if (c.ring.a == 255) {
+            EXPECT_EQ(middleEdge, glm::u8vec4(0, 0, 255, 255)) << c.what;
+        } else {
+            EXPECT_GT(middleEdge.g, 5) << c.what;
+        }
+        EXPECT_TRUE(IsGreen(Pixel(image, 200, 200))) << c.what;
+    }
+}
+
+TEST_F(GlFixture, AUiPictureDrawnMuchSmallerKeepsItsSmallerLevelsAndOneAtItsSizeIsExact) {
+    // Black and white pixels in turn: at a third of its size it must read grey, not a pattern of its pixels.
+    auto image = std::make_shared<engine::Image>();
+    image->width = image->height = 48;
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 48; ++x) {
+            const std::uint8_t v = (x + y) % 2 == 0 ? 255 : 0;
+            image->rgba.insert(image->rgba.end(), {v, v, v, 255});
+        }
+    }
+    auto checks = std::make_shared<engine::Texture>();
+    checks->width = checks->height = 48;
+    checks->pixels = image;
+    engine::RenderList list = EmptyList();
+    engine::UiQuad small, whole;
+    small.texture = whole.texture = checks;
+    small.corners = Rect(0, 0, 16, 16);
+    whole.corners = Rect(100, 100, 48, 48);
+    list.ui = {small, whole};
+    const engine::Image shot = RenderAndRead(list, "ui_picture_levels");
+    for (int y = 2; y < 14; ++y) {
+        for (int x = 2; x < 14; ++x) {
+            const int v = Pixel(shot, x, y).r;
+            ASSERT_GT(v, 60) << x << "," << y;
+            ASSERT_LT(v, 195) << x << "," << y;
+        }
+    }
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 48; ++x) ASSERT_EQ(Pixel(shot, 100 + x, 100 + y).r, (x + y) % 2 == 0 ? 255 : 0) << x << "," << y;
+    }
+}
+
 TEST_F(GlFixture, PreloadedPicturesWaitForTheirScreenAndTheWarmUpLeavesNothingOnIt) {
     gl::RendererOptions options;
     options.fonts.contentRoot = ContentRoot();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/gl/ui_geometry.h"
 
@@ -101,6 +102,83 @@ TEST(UiGeometry, RenderTargetsAreSampledUpsideDown) {
     AppendUiQuad(quad, {1, 1}, true, target);
     ASSERT_EQ(plain.size(), target.size());
     for (std::size_t i = 0; i < plain.size(); ++i) EXPECT_FLOAT_EQ(plain[i].uv.y, 1.0f - target[i].uv.y);
+}
+
+TEST(UiGeometry, TexelsPerPixelIsThePartShrunkTheMost) {
+    struct Case {
+        const char* what;
+        glm::vec2 rect;
+        glm::vec4 uvRect;
+        glm::vec4 border;
+        float pixelsPerUnit;
+        float expected;
+    };
+    const Case cases[] = {
+        {"at its own size", {64, 64}, {0, 0, 1, 1}, {}, 1.0f, 1.0f},
+        {"halved", {32, 32}, {0, 0, 1, 1}, {}, 1.0f, 2.0f},
+        {"stretched one way, kept the other", {128, 64}, {0, 0, 1, 1}, {}, 1.0f, 1.0f},
+        {"squashed one way only", {64, 16}, {0, 0, 1, 1}, {}, 1.0f, 4.0f},
+        {"a quarter of an atlas at its size", {32, 32}, {0.5f, 0.5f, 0.5f, 0.5f}, {}, 1.0f, 1.0f},
+        // Borders of 10 texels at 20 pixels; the middle's 44 texels across 260 by 60 pixels.
+        {"nine-slice, enlarged everywhere", {300, 100}, {0, 0, 1, 1}, {10, 10, 10, 10}, 2.0f, 44.0f / 60.0f},
+        // Borders at half a pixel per texel shrink by two, however large the middle is.
+        {"nine-slice with shrunk borders", {300, 100}, {0, 0, 1, 1}, {10, 10, 10, 10}, 0.5f, 2.0f},
+        // 40 texels of border squeezed into 20 pixels; the middle is gone and does not count.
+        {"nine-slice squeezed", {20, 20}, {0, 0, 1, 1}, {20, 20, 20, 20}, 1.0f, 2.0f},
+    };
+    for (const Case& c : cases) {
+        engine::UiQuad quad;
+        quad.corners = {glm::vec2(0, 0), glm::vec2(c.rect.x, 0), c.rect, glm::vec2(0, c.rect.y)};
+        quad.texture = std::make_shared<engine::Texture>();
+        quad.uvRect = c.uvRect;
+        quad.border = c.border;
+        quad.pixelsPerUnit = c.pixelsPerUnit;
+        EXPECT_NEAR(TexelsPerPixel(quad, {64, 64}), c.expected, 1e-4f) << c.what;
+    }
+}
+
+TEST(UiGeometry, TexelsPerPixelFollowsATurnedQuadsOwnSides) {
+    engine::UiQuad quad;
+    // 64 by 32 pixels, turned an eighth: its corners span more of the screen than that.
+    const float k = std::sqrt(0.5f);
+    const glm::vec2 across = glm::vec2(k, k) * 64.0f, down = glm::vec2(-k, k) * 32.0f;
+    quad.corners = {glm::vec2(100, 0), glm::vec2(100, 0) + across, glm::vec2(100, 0) + across + down,
+                    glm::vec2(100, 0) + down};
+    quad.texture = std::make_shared<engine::Texture>();
+    EXPECT_NEAR(TexelsPerPixel(quad, {64, 64}), 2.0f, 1e-4f);
+}
+
+TEST(UiGeometry, ANineSlicesMiddleComesLastWithThePicturePixelsItShows) {
+    engine::UiQuad quad;
+    quad.corners = {glm::vec2(0, 0), glm::vec2(300, 0), glm::vec2(300, 100), glm::vec2(0, 100)};
+    quad.texture = std::make_shared<engine::Texture>();
+    quad.uvRect = {0.5f, 0.25f, 0.5f, 0.5f};  // a 32 x 32 sprite at (32, 16) of a 64 x 64 atlas
+    quad.border = {4, 6, 8, 10};              // left, top, right, bottom
+    std::vector<Vertex> out;
+    SliceMiddle middle;
+    AppendUiQuad(quad, {64, 64}, false, out, &middle);
+    ASSERT_EQ(out.size(), 9u * 6u);
+    EXPECT_EQ(middle.firstVertex, 8u * 6u);
+    EXPECT_EQ(middle.vertexCount, 6u);
+    EXPECT_EQ(middle.texels, glm::vec4(36, 22, 56, 38));
+    // Its vertices read the picture inside those pixels, and its corners reach them.
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (std::size_t i = middle.firstVertex; i < out.size(); ++i) {
+        lo = glm::min(lo, out[i].uv * 64.0f);
+        hi = glm::max(hi, out[i].uv * 64.0f);
+    }
+    EXPECT_NEAR(lo.x, 36.0f, 1e-3f);
+    EXPECT_NEAR(lo.y, 22.0f, 1e-3f);
+    EXPECT_NEAR(hi.x, 56.0f, 1e-3f);
+    EXPECT_NEAR(hi.y, 38.0f, 1e-3f);
+
+    // A plain quad, or a slice whose middle is squeezed away, has none.
+    for (const glm::vec4 border : {glm::vec4(0), glm::vec4(200, 6, 200, 10)}) {
+        quad.border = border;
+        out.clear();
+        AppendUiQuad(quad, {64, 64}, false, out, &middle);
+        EXPECT_EQ(middle.vertexCount, 0u);
+    }
 }
 
 }  // namespace

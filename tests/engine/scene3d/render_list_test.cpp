@@ -135,12 +135,47 @@ int LevelOf(const MeshData* mesh, const MeshPtr& shape) {
 
 int SphereLevel(const MeshData* mesh) { return LevelOf(mesh, Primitives::Sphere()); }
 
+TEST_F(RenderListTest, WorldMatricesComeOutAsTheTransformsOwnWhateverOrderTheObjectsComeIn) {
+    // Two boards of tiles, each tile with its door under a pivot: the walk goes down, across to a cousin,
+    // back up to the root, and to an object of its own, as renderers enabled in any order would.
+    SceneObject& hall = world.Object("Hall");
+    hall.transform().SetLocalPosition({1.0f, 0.5f, -2.0f});
+    hall.transform().SetRotation(EulerToQuat({0.0f, 30.0f, 0.0f}));
+    std::vector<const Transform*> order;
+    for (int b = 0; b < 2; ++b) {
+        SceneObject& board = hall.CreateChild("Board");
+        board.transform().SetLocalPosition({3.0f * static_cast<float>(b), 0.7f, 1.0f});
+        board.transform().SetLocalScale(glm::vec3(0.5f + static_cast<float>(b)));
+        for (int t = 0; t < 2; ++t) {
+            SceneObject& tile = board.CreateChild("Tile");
+            tile.transform().SetLocalPosition({0.3f * static_cast<float>(t), 0.0f, 0.1f});
+            SceneObject& pivot = tile.CreateChild("Pivot");
+            pivot.transform().SetLocalRotation(EulerToQuat({-25.0f * static_cast<float>(t + 1), 0.0f, 0.0f}));
+            SceneObject& door = pivot.CreateChild("Door");
+            door.transform().SetLocalPosition({0.0f, 0.01f, -0.2f});
+            order.insert(order.end(), {&tile.transform(), &door.transform(), &pivot.transform()});
+        }
+        order.push_back(&board.transform());
+    }
+    SceneObject& lone = world.Object("Lone");
+    lone.transform().SetLocalPosition({-4.0f, 0.0f, 0.0f});
+    // Back into the first board after the others and the lone object.
+    const std::vector<const Transform*> again{order[1], &lone.transform(), &hall.transform(), order[7], order[0], order[4]};
+    order.insert(order.end(), again.begin(), again.end());
+    RenderContext context;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        // The same sums in the same order: equal to the last bit.
+        EXPECT_EQ(context.WorldMatrix(*order[i]), order[i]->localToWorldMatrix()) << "object " << i;
+    }
+}
+
 TEST_F(RenderListTest, RoundShapesFarAwayAreListedWithFewerTriangles) {
     // The camera at the origin looks along +z with its 60 degree view: a unit
     // sphere is about 1,100 / distance pixels across on the 1,280-pixel
     // screen, and a tenth of that in a 128-pixel texture. Its outline is what
-    // counts, not the sphere around its box (1.7 times as wide): at 100 it is
-    // 11 pixels across and drawn coarsest.
+    // counts, not the sphere around its box (1.7 times as wide): at 22 it is
+    // 50 pixels across and drawn at the middle level, at 60 18 pixels across
+    // and drawn coarsest.
     struct Case {
         float distance;
         float scale;
@@ -148,7 +183,8 @@ TEST_F(RenderListTest, RoundShapesFarAwayAreListedWithFewerTriangles) {
         int level;
     };
     const Case cases[] = {
-        {5.0f, 1.0f, false, 0},   {60.0f, 1.0f, false, 1}, {100.0f, 1.0f, false, 2}, {300.0f, 1.0f, false, 2},
+        {5.0f, 1.0f, false, 0},   {22.0f, 1.0f, false, 1}, {30.0f, 1.0f, false, 1}, {60.0f, 1.0f, false, 2},
+        {100.0f, 1.0f, false, 2}, {300.0f, 1.0f, false, 2},
         {80.0f, 10.0f, false, 0}, {5.0f, 1.0f, true, 1},  {0.2f, 1.0f, false, 0},  // the eye inside it
         {-20.0f, 1.0f, false, 0},  // behind the eye: never drawn, left as it is
     };
