@@ -5,8 +5,10 @@
 // no; a plain dynamic_cast pays for a walk of the class graph and a compare of
 // type names for each of them. Whether a class can be seen as a T never
 // changes, so each class is asked once and a "no" afterwards costs a lookup.
-// A "yes" to the exact class is a static cast; any other "yes" (T a base
-// between the two) is still answered by dynamic_cast.
+// A "yes" is then a static cast where one lands where dynamic_cast did for the
+// class's first object (a class holds the base it is cast from once: nothing
+// inherits the engine's Object or Component twice), and dynamic_cast
+// otherwise (a cross-cast to a second base, a way through a virtual base).
 
 #include <type_traits>
 #include <typeinfo>
@@ -21,24 +23,25 @@ T* KnownCast(From* from) {
     if constexpr (std::is_base_of_v<T, From>) {
         return from;
     } else {
-        enum Answer : unsigned char { No, Exact, Base };
-        using Plain = std::remove_cv_t<From>;
+        enum Answer : unsigned char { No, Static, Dynamic };
         // One table per thread: a lookup never races with another thread's first answer.
         thread_local std::unordered_map<const std::type_info*, Answer> known;
         const std::type_info* type = &typeid(*from);
         auto found = known.find(type);
         if (found == known.end()) {
             Answer answer = No;
-            if (dynamic_cast<T*>(from) != nullptr) {
-                constexpr bool staticDown = requires(Plain* p) { static_cast<std::remove_cv_t<T>*>(p); };
-                answer = staticDown && *type == typeid(std::remove_cv_t<T>) ? Exact : Base;
+            if (T* cast = dynamic_cast<T*>(from)) {
+                answer = Dynamic;
+                if constexpr (requires(From* p) { static_cast<T*>(p); }) {
+                    if (static_cast<T*>(from) == cast) answer = Static;
+                }
             }
             found = known.emplace(type, answer).first;
         }
         switch (found->second) {
             case No:
                 return nullptr;
-            case Exact:
+            case Static:
                 if constexpr (requires(From* p) { static_cast<T*>(p); }) return static_cast<T*>(from);
                 [[fallthrough]];
             default:
