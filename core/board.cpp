@@ -205,7 +205,10 @@ bool Board::IsValidQuestion(int indexAttribute) const {
     if (!secret) return false;
     int differ = 0;
     int alike = 0;
-    for (const auto& character : GetCharacters()) {
+    // The kept list, not a copy of handles: the question picker asks this for
+    // every question of every turn.
+    for (const Character* character : characters_.Get(gameObject())) {
+        if (character->isDying) continue;
         if (character->CompareAttributes(*secret, indexAttribute)) {
             ++differ;
         } else {
@@ -218,12 +221,16 @@ bool Board::IsValidQuestion(int indexAttribute) const {
 
 float Board::GetQuestionRatio(int indexAttribute) const {
     const Character* secret = characterAnswer.get();
-    const std::vector<engine::Ref<Character>> standing = GetCharacters();
-    if (!secret || standing.empty()) return 0.0f;
-    const auto alike = std::count_if(standing.begin(), standing.end(), [&](const engine::Ref<Character>& c) {
-        return !c->CompareAttributes(*secret, indexAttribute);
-    });
-    return static_cast<float>(alike) / static_cast<float>(standing.size());
+    if (!secret) return 0.0f;
+    std::size_t standing = 0;
+    std::size_t alike = 0;
+    for (const Character* character : characters_.Get(gameObject())) {
+        if (character->isDying) continue;
+        ++standing;
+        if (!character->CompareAttributes(*secret, indexAttribute)) ++alike;
+    }
+    if (standing == 0) return 0.0f;
+    return static_cast<float>(alike) / static_cast<float>(standing);
 }
 
 std::optional<int> Board::PopQuestionByRatio(std::vector<int>& list, float ratio) const {

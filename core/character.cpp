@@ -14,59 +14,127 @@ using GameUtils::PdStringExtensions;
 
 namespace {
 
+// What a question says and where its picture is kept: the same for every card,
+// so it is worked out once, not for each of the cards of every deal.
+struct Wording {
+    std::string name;
+    std::string folder;
+    std::string spriteName;
+};
+
+// `sprite` is "folder/name"; spaces are dropped before the lookup.
+Wording WordingOf(const std::string& name, const std::string& sprite) {
+    std::string path = sprite;
+    std::erase(path, ' ');
+    const auto slash = path.find('/');
+    Wording wording;
+    wording.folder = path.substr(0, slash);
+    wording.spriteName = slash == std::string::npos ? std::string() : path.substr(slash + 1);
+    wording.name = PdStringExtensions::ToCapitalize(name);
+    return wording;
+}
+
+Character::SpritePtr QuestionSprite(const Wording& wording) {
+    const ResourcesManager* catalogue = PDBehaviour::RESOURCESMANAGER.get();
+    const auto* folders = catalogue ? &catalogue->questionSprites : nullptr;
+    const auto folderIt = folders ? folders->find(wording.folder) : decltype(folders->end()){};
+    if (!folders || folderIt == folders->end()) {
+        engine::Log::Error("Folder missing: " + wording.folder);
+        return {};
+    }
+    const auto spriteIt = folderIt->second.find(wording.spriteName);
+    if (spriteIt == folderIt->second.end()) {
+        engine::Log::Error("Folder sprite missing: " + wording.folder + "/" + wording.spriteName);
+        return {};
+    }
+    return spriteIt->second;
+}
+
+// The appearance fields a question can ask about, in the order of the list.
+enum class Feature { Hat, Glasses, Beard, Mustache, Headdress, Skin, HairColor, Eyes, Mouth, Gender, Hair, Nose,
+                     Ears, Emotion, EyesColor };
+
+int FeatureValue(const Character& c, Feature feature) {
+    switch (feature) {
+        case Feature::Hat: return c.hat ? 1 : 0;
+        case Feature::Glasses: return c.glasses ? 1 : 0;
+        case Feature::Beard: return c.beard ? 1 : 0;
+        case Feature::Mustache: return c.mustache ? 1 : 0;
+        case Feature::Headdress: return c.headdress ? 1 : 0;
+        case Feature::Skin: return static_cast<int>(c.skinColor);
+        case Feature::HairColor: return static_cast<int>(c.hairColor);
+        case Feature::Eyes: return static_cast<int>(c.eyes);
+        case Feature::Mouth: return static_cast<int>(c.mouth);
+        case Feature::Gender: return static_cast<int>(c.gender);
+        case Feature::Hair: return static_cast<int>(c.hair);
+        case Feature::Nose: return static_cast<int>(c.nose);
+        case Feature::Ears: return static_cast<int>(c.ears);
+        case Feature::Emotion: return static_cast<int>(c.emotion);
+        case Feature::EyesColor: return static_cast<int>(c.eyesColor);
+    }
+    return 0;
+}
+
+// One question: answered yes by a character whose `feature` has `value`.
+struct Question {
+    Wording wording;
+    Feature feature;
+    int value;
+};
+
 // One block of the list: a question per value of the enumeration, answered
 // yes only for the character's own value.
 template <class T>
-void AddBlock(std::vector<AtributeInfo>& list, const Character& character, T field, const std::string& folder) {
-    Character::IterateEnum<T>(list, [&](T v, const std::string& d) {
-        return character.NewAttInfo(d + "?", field == v, folder + PdStringExtensions::ToCamelCase(d));
-    });
+void AddBlock(std::vector<Question>& list, Feature feature, const std::string& folder) {
+    const auto names = EnumValueNames<T>();
+    for (std::size_t v = 1; v < names.size(); ++v) {
+        const std::string d = PdStringExtensions::EnumToString(names[v]);
+        list.push_back(Question{WordingOf(d + "?", folder + PdStringExtensions::ToCamelCase(d)), feature,
+                                static_cast<int>(v)});
+    }
+}
+
+const std::vector<Question>& Questions() {
+    static const std::vector<Question> questions = [] {
+        std::vector<Question> list;
+        list.push_back(Question{WordingOf("Hat?", "Hat/hat"), Feature::Hat, 1});
+        list.push_back(Question{WordingOf("Glasses?", "Glasses/glasses"), Feature::Glasses, 1});
+        list.push_back(Question{WordingOf("Beard?", "Beard/beard"), Feature::Beard, 1});
+        list.push_back(Question{WordingOf("Mustache?", "Mustache/mustache"), Feature::Mustache, 1});
+        list.push_back(Question{WordingOf("Headdress?", "Headdress/headdress"), Feature::Headdress, 1});
+        AddBlock<SkinColor>(list, Feature::Skin, "Skin/");
+        AddBlock<HairColor>(list, Feature::HairColor, "HairColor/");
+        AddBlock<Eyes>(list, Feature::Eyes, "Eyes/");
+        AddBlock<Mouth>(list, Feature::Mouth, "Mouth/");
+        AddBlock<Gender>(list, Feature::Gender, "Gender/");
+        AddBlock<Hair>(list, Feature::Hair, "Hair/");
+        AddBlock<Nose>(list, Feature::Nose, "Nose/");
+        AddBlock<Ears>(list, Feature::Ears, "Ears/");
+        AddBlock<Emotion>(list, Feature::Emotion, "Emotion/");
+        AddBlock<EyesColor>(list, Feature::EyesColor, "EyesColor/");
+        return list;
+    }();
+    return questions;
 }
 
 }  // namespace
 
 void Character::LoadAttributes() {
+    const std::vector<Question>& questions = Questions();
     std::vector<AtributeInfo> list;
-    list.reserve(32);
-    list.push_back(NewAttInfo("Hat?", hat, "Hat/hat"));
-    list.push_back(NewAttInfo("Glasses?", glasses, "Glasses/glasses"));
-    list.push_back(NewAttInfo("Beard?", beard, "Beard/beard"));
-    list.push_back(NewAttInfo("Mustache?", mustache, "Mustache/mustache"));
-    list.push_back(NewAttInfo("Headdress?", headdress, "Headdress/headdress"));
-    AddBlock(list, *this, skinColor, "Skin/");
-    AddBlock(list, *this, hairColor, "HairColor/");
-    AddBlock(list, *this, eyes, "Eyes/");
-    AddBlock(list, *this, mouth, "Mouth/");
-    AddBlock(list, *this, gender, "Gender/");
-    AddBlock(list, *this, hair, "Hair/");
-    AddBlock(list, *this, nose, "Nose/");
-    AddBlock(list, *this, ears, "Ears/");
-    AddBlock(list, *this, emotion, "Emotion/");
-    AddBlock(list, *this, eyesColor, "EyesColor/");
+    list.reserve(questions.size());
+    // The pictures are looked up for every card: the catalogue may change between deals.
+    for (const Question& q : questions) {
+        list.emplace_back(q.wording.name, FeatureValue(*this, q.feature) == q.value, QuestionSprite(q.wording));
+    }
     _attributes = std::move(list);
 }
 
 void Character::ShuffleAttributes() { GameUtils::PdArrayExtensions::RandomSelf(_attributes); }
 
 AtributeInfo Character::NewAttInfo(const std::string& name, bool isGood, const std::string& sprite) const {
-    std::string path = sprite;
-    std::erase(path, ' ');
-    const auto slash = path.find('/');
-    const std::string folder = path.substr(0, slash);
-    const std::string spriteName = slash == std::string::npos ? std::string() : path.substr(slash + 1);
-
-    SpritePtr picture;
-    const ResourcesManager* catalogue = RESOURCESMANAGER.get();
-    const auto* folders = catalogue ? &catalogue->questionSprites : nullptr;
-    const auto folderIt = folders ? folders->find(folder) : decltype(folders->end()){};
-    if (!folders || folderIt == folders->end()) {
-        engine::Log::Error("Folder missing: " + folder);
-    } else if (const auto spriteIt = folderIt->second.find(spriteName); spriteIt == folderIt->second.end()) {
-        engine::Log::Error("Folder sprite missing: " + folder + "/" + spriteName);
-    } else {
-        picture = spriteIt->second;
-    }
-    return AtributeInfo(PdStringExtensions::ToCapitalize(name), isGood, std::move(picture));
+    const Wording wording = WordingOf(name, sprite);
+    return AtributeInfo(wording.name, isGood, QuestionSprite(wording));
 }
 
 bool Character::IsAttributeByName(const std::string& name) const {

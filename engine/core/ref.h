@@ -18,6 +18,7 @@
 #include <typeinfo>
 
 #include "engine/core/object.h"
+#include "engine/core/type_cast.h"
 
 namespace engine {
 
@@ -58,7 +59,7 @@ public:
         } else {
             if (object != seen_) {
                 seen_ = object;
-                cached_ = dynamic_cast<T*>(object);
+                cached_ = KnownCast<T>(object);
             }
             return cached_;
         }

@@ -31,6 +31,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/core/transform.h"
+#include "engine/core/type_cast.h"
 
 namespace engine {
 
@@ -232,7 +233,7 @@ template <class T>
 T* SceneObject::GetComponent() const {
     for (const auto& c : components_) {
         if (!c->alive()) continue;
-        if (auto* found = dynamic_cast<T*>(c.get())) return found;
+        if (auto* found = KnownCast<T>(c.get())) return found;
     }
     return nullptr;
 }
@@ -242,7 +243,7 @@ std::vector<T*> SceneObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_) {
         if (!c->alive()) continue;
-        if (auto* found = dynamic_cast<T*>(c.get())) out.push_back(found);
+        if (auto* found = KnownCast<T>(c.get())) out.push_back(found);
     }
     return out;
 }
@@ -269,7 +270,7 @@ void SceneObject::CollectInChildren(bool includeInactive, std::vector<T*>& out) 
     if (!includeInactive && isTemplate() && !activeSelf_) return;
     for (const auto& c : components_) {
         if (!c->alive()) continue;
-        if (auto* found = dynamic_cast<T*>(c.get())) out.push_back(found);
+        if (auto* found = KnownCast<T>(c.get())) out.push_back(found);
     }
     for (const auto& child : children_) child->template CollectInChildren<T>(includeInactive, out);
 }

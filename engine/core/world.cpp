@@ -439,13 +439,14 @@ const std::vector<Component*>& World::FoundOfType(std::type_index type, bool inc
 void World::RebuildOrder() {
     if (!orderDirty_) return;
     ++orderBuild_;
-    order_.clear();
+    std::size_t listed = 0;
     updateOrder_.clear();
     lateOrder_.clear();
+    relearned_.clear();
     // Only the components that may still start, update or late-update: a
     // started one with neither phase is never called from the order, and a
     // subtree of only such components is not walked at all.
-    auto visit = [this](auto& self, SceneObject& o) -> void {
+    auto visit = [this, &listed](auto& self, SceneObject& o) -> void {
         if (o.listedBelow_ == 0) return;
         for (std::size_t i = 0; i < o.components_.size(); ++i) {
             Component* component = o.components_[i].get();
@@ -453,13 +454,17 @@ void World::RebuildOrder() {
             if (!component->noUpdate_ || !component->noLateUpdate_) {
                 const auto known = phasesMissing_.find(std::type_index(typeid(*component)));
                 if (known != phasesMissing_.end()) {
-                    component->noUpdate_ = component->noUpdate_ || (known->second & 1u) != 0;
-                    component->noLateUpdate_ = component->noLateUpdate_ || (known->second & 2u) != 0;
+                    const bool noUpdate = component->noUpdate_ || (known->second & 1u) != 0;
+                    const bool noLateUpdate = component->noLateUpdate_ || (known->second & 2u) != 0;
+                    if (noUpdate != component->noUpdate_ || noLateUpdate != component->noLateUpdate_) {
+                        component->noUpdate_ = noUpdate;
+                        component->noLateUpdate_ = noLateUpdate;
+                        relearned_.push_back(component);
+                    }
                 }
             }
-            component->orderIndex_ = order_.size();
+            component->orderIndex_ = listed++;
             component->orderBuild_ = orderBuild_;
-            order_.push_back(component);
             if (!component->noUpdate_) updateOrder_.push_back(component);
             if (!component->noLateUpdate_) lateOrder_.push_back(component);
         }
@@ -467,8 +472,9 @@ void World::RebuildOrder() {
     };
     for (const auto& root : roots_) visit(visit, *root);
     // Counted after the walk: relisting during it would change the counts
-    // the walk is reading.
-    for (Component* component : order_) Relist(*component);
+    // the walk is reading. Only a component whose phases the walk learned
+    // can leave the listing here; every other change relists at once.
+    for (Component* component : relearned_) Relist(*component);
     orderDirty_ = false;
 }
 

@@ -245,13 +245,15 @@ private:
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<std::unique_ptr<SceneObject>> templates_;
 
-    // Components in hierarchy order, rebuilt only when the hierarchy changed,
-    // and those of them with an Update, and with a LateUpdate, in that order.
-    std::vector<Component*> order_;
+    // The components in hierarchy order with an Update, and with a
+    // LateUpdate, rebuilt only when the hierarchy changed (each listed one
+    // knows its place in the whole order by its orderIndex_).
     std::vector<Component*> updateOrder_;
     std::vector<Component*> lateOrder_;
     std::uint64_t orderBuild_ = 0;
     bool orderDirty_ = true;
+    // Components whose phases the last rebuild learned from their class.
+    std::vector<Component*> relearned_;
     // Classes known to have no Update (bit 0) or no LateUpdate (bit 1): a
     // component never called yet, on an inactive object, still leaves the lists.
     std::unordered_map<std::type_index, unsigned> phasesMissing_;

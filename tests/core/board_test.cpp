@@ -410,6 +410,29 @@ TEST_F(OffersTest, RatiosAndValidity) {
     }
 }
 
+TEST_F(OffersTest, CharactersAlreadyFallingNoLongerCount) {
+    Build(5);
+    // P1 and P2 are the two with a hat; P1 to P5 wear glasses.
+    for (const auto& trap : board->GetTraps()) {
+        const std::string& name = trap->character->characterName;
+        if (name == "P1" || name == "P2") trap->character->isDying = true;
+    }
+    const auto& list = board->characterAnswer->Attributes();
+    int checked = 0;
+    for (int i = 0; i < static_cast<int>(list.size()); ++i) {
+        if (list[i].name == "Hat?") {
+            EXPECT_FALSE(board->IsValidQuestion(i));
+            EXPECT_FLOAT_EQ(board->GetQuestionRatio(i), 1.0f);
+            ++checked;
+        } else if (list[i].name == "Glasses?") {
+            EXPECT_TRUE(board->IsValidQuestion(i));
+            EXPECT_FLOAT_EQ(board->GetQuestionRatio(i), 5.0f / 8.0f);
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 2);
+}
+
 TEST_F(OffersTest, MoreThanFourValidGiveALargeShareAboutHalfNearestHalfAndOneAtRandom) {
     Build(5);
     std::set<std::string> lastOffers;

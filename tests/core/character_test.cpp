@@ -5,6 +5,7 @@
 
 #include "core/attributes.h"
 #include "core/character.h"
+#include "engine/data/sprite.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -153,6 +154,22 @@ TEST_F(CharacterTest, MissingFolderAndPictureAreLoggedAndTheEntryStillWorks) {
     EXPECT_EQ(list[24].sprite, nullptr);
     EXPECT_EQ(list[21].sprite, nullptr);
     EXPECT_TRUE(c.IsAttributeByName("Big ears?"));
+}
+
+TEST_F(CharacterTest, EachCardTakesThePicturesTheCatalogueHoldsWhenItIsDealt) {
+    Character& first = Make(Sample);
+    auto& sprites = fixture.Catalogue().questionSprites;
+    const auto before = sprites.at("Hat").at("hat");
+    ASSERT_NE(before, nullptr);
+    auto replaced = std::make_shared<engine::Sprite>(*before);
+    sprites["Hat"]["hat"] = replaced;
+    sprites.erase("Ears");
+    Character& second = Make(Sample);
+    EXPECT_EQ(first.Attributes()[0].sprite, before);
+    EXPECT_EQ(second.Attributes()[0].sprite, replaced);
+    EXPECT_NE(first.Attributes()[24].sprite, nullptr);
+    EXPECT_EQ(second.Attributes()[24].sprite, nullptr);
+    EXPECT_TRUE(fixture.world().HasError("Folder missing: Ears"));
 }
 
 TEST_F(CharacterTest, SpacesInAPicturePathAreDropped) {
