@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/type_cast.h"
+
 namespace engine {
 
 namespace {
@@ -36,11 +38,11 @@ private:
         }
         const std::size_t count = object.componentCount();
         for (std::size_t i = 0; i < count; ++i) {
-            if (auto* g = dynamic_cast<CanvasGroup*>(&object.GetComponentAt(i))) group = CombineGroups(group, *g);
+            if (auto* g = KnownCast<CanvasGroup>(&object.GetComponentAt(i))) group = CombineGroups(group, *g);
         }
         for (std::size_t i = 0; i < count; ++i) {
             Component& c = object.GetComponentAt(i);
-            auto* graphic = dynamic_cast<ui::Graphic*>(&c);
+            auto* graphic = KnownCast<ui::Graphic>(&c);
             if (!graphic || !graphic->alive() || !graphic->enabled()) continue;
             out_.push_back(UiElement{graphic, ui::DrawPlace{world, rect, group.alpha, screenHeight_}, group});
         }
