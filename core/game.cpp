@@ -195,11 +195,13 @@ void Game::SpecialGift() {
     if (!_wonChars.empty()) _wonChars.pop_front();
     // The next one waits until the player comes back from the collection.
     _isSpecialChar = !_wonChars.empty();
+    // The game is hidden first, as from the home screen: the collection's
+    // cards are built, or built again, only while it is.
+    With(GAME, "game", [](Game& game) { game.gameObject().SetActive(false); });
     With(INVENTORY, "collection", [won](Inventory& inventory) {
         inventory.gameObject().SetActive(true);
         inventory.StartCoroutine(inventory._UnlockCharacter(won));
     });
-    With(GAME, "game", [](Game& game) { game.gameObject().SetActive(false); });
 }
 
 void Game::ClearTrash() {

@@ -141,7 +141,8 @@ float TrapInventory::PivotAngleX() const {
     return door.transform().eulerAngles().x;
 }
 
-void TrapInventory::SetPivotAngleX(float angle) const {
+void TrapInventory::SetPivotAngleX(float angle) {
+    _pivotAngle = angle;
     engine::SceneObject& door = pivot ? *pivot : gameObject();
     // The card only ever turns about x; y and z stay at rest.
     door.transform().SetEulerAngles({angle, defaultAngle().y, defaultAngle().z});
