@@ -138,7 +138,8 @@ void Inventory::LetGoOfGrid() {
         if (card->inTween) return;
         const auto index = static_cast<std::size_t>(card->index());
         if (index >= poses.size()) return;
-        poses[index] = CardPose{card->pivotAngle(), card->fxUnlocked && card->fxUnlocked->activeSelf()};
+        poses[index] = CardPose{card->pivotAngle(), card->fxUnlocked && card->fxUnlocked->activeSelf(),
+                                card->IsUnlocked()};
     }
     // The cards are the grid's only children; every one is built again.
     for (std::size_t i = board->childCount(); i-- > 0;) {
@@ -157,6 +158,7 @@ void Inventory::RebuildGrid() {
         const auto index = static_cast<std::size_t>(card->index());
         if (index >= _poses.size()) continue;
         const CardPose& pose = _poses[index];
+        card->ShowOwned(pose.owned);
         if (pose.angle) card->LayAt(*pose.angle);
         engine::SetActive(card->fxUnlocked, pose.fxShown);
     }

@@ -82,6 +82,7 @@ private:
     struct CardPose {
         std::optional<float> angle;  // none: still as built
         bool fxShown = false;
+        bool owned = false;
     };
 
     int CardsInColumn(int column) const;

@@ -84,6 +84,12 @@ void TrapInventory::LoadLocked(bool force) {
     HideFace();
 }
 
+void TrapInventory::ShowOwned(bool owned) {
+    if (owned == _isUnlocked) return;
+    _isUnlocked = owned;
+    LoadLocked(false);
+}
+
 const char* TrapInventory::KindKey(const Character& c) {
     if (c.isSpecial) return "Special";
     if (c.isDaily) return "Daily";

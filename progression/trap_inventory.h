@@ -69,6 +69,10 @@ public:
     // laying a new card at it gives the very same pose.
     std::optional<float> pivotAngle() const { return _pivotAngle; }
     void LayAt(float angle) { SetPivotAngleX(angle); }
+    // Shows the card owned or not as told, whatever the store holds: a card
+    // built again shows what it showed before, a card stored since (won, its
+    // show still to come) included.
+    void ShowOwned(bool owned);
     int index() const { return _index; }
 
     void Update() override;

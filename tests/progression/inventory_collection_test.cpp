@@ -583,6 +583,9 @@ TEST_F(CollectionTest, ClosingTheCollectionLetsGoOfItsCardsAndOpeningItShowsThem
     EXPECT_EQ(inventory().board->childCount(), 0u);
     EXPECT_FALSE(inventory().isInit());
     fixture.world().Step(3);
+    // Won meanwhile, as a gift box or a final stores it: the card keeps its
+    // name and face hidden until its show.
+    inventory().Cards().UnlockCard("Reward");
 
     fixture.world()->trace().OpenMemory();
     game().gameObject().SetActive(false);
