@@ -22,6 +22,9 @@ namespace app {
 
 namespace {
 
+// What each null device of the game keeps of its calls (see MakeNullDevices).
+constexpr std::size_t kNullDeviceRecords = 64;
+
 // The icon the window carries; the desktop entry's icon is the installed one of the same drawing.
 constexpr const char* kWindowIcon = "Icons/trapdoor_128.png";
 
@@ -107,7 +110,9 @@ int CreateWindowAndRenderer(const Options& options, const std::filesystem::path&
 
 int CreateBackends(const Options& options, const std::filesystem::path& contentRoot, Backends& out,
                    std::string& error) {
-    out.devices = engine::MakeNullDevices();
+    // Nothing of the game reads back what a null device was asked: it keeps
+    // only a few records, not thousands through a long unattended run.
+    out.devices = engine::MakeNullDevices(kNullDeviceRecords);
     out.devices.language = Language(options);
     out.devices.clock = std::make_shared<engine::SystemClock>();
     if (options.headless) return kExitOk;

@@ -7,6 +7,7 @@
 #include "core/map.h"
 #include "core/match_events.h"
 #include "engine/core/engine.h"
+#include "engine/core/heap.h"
 #include "engine/scene3d/renderer.h"
 #include "engine/ui/button.h"
 #include "presentation/cam.h"
@@ -117,6 +118,10 @@ void Game::Reset() {
 }
 
 void Game::InitMapTournament() {
+    // What the copies built before this one left lies freed in the heap, in
+    // pieces; handed back first, the new copy settles into it instead of
+    // on top of it, and a long session stays the size of its first match.
+    engine::ReturnFreeMemory();
     if (map) {
         engine::SceneObject& old = map->gameObject();
         // Deactivated at once, not only at the end of the frame: the old map's
@@ -195,11 +200,13 @@ void Game::SpecialGift() {
     if (!_wonChars.empty()) _wonChars.pop_front();
     // The next one waits until the player comes back from the collection.
     _isSpecialChar = !_wonChars.empty();
+    // The game is hidden first, as from the home screen: the collection's
+    // cards are built, or built again, only while it is.
+    With(GAME, "game", [](Game& game) { game.gameObject().SetActive(false); });
     With(INVENTORY, "collection", [won](Inventory& inventory) {
         inventory.gameObject().SetActive(true);
         inventory.StartCoroutine(inventory._UnlockCharacter(won));
     });
-    With(GAME, "game", [](Game& game) { game.gameObject().SetActive(false); });
 }
 
 void Game::ClearTrash() {

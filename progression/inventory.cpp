@@ -61,6 +61,9 @@ void Inventory::Update() {
 }
 
 void Inventory::OnEnable() {
+    // A grid let go while hidden is back at once, as it was left: the cards
+    // are there before anything of this showing looks at them.
+    if (gridLetGo()) RebuildGrid();
     // Hiding the collection stops the building; it goes on where it stopped.
     if (_started && !_isInit && !_building) StartCoroutine(Init());
 }
@@ -89,6 +92,22 @@ int Inventory::CardsInColumn(int column) const {
     return std::min(lines, n - lines * column);
 }
 
+void Inventory::BuildColumn(int x) {
+    for (int i = 0; i < CardsInColumn(x); ++i) {
+        engine::SceneObject* card = engine::Instantiate(pfCardHolder, board.get());
+        if (!card) continue;
+        card->name = "Card" + std::to_string(i + lines * x);
+        card->transform().SetLocalPosition({elementSize.x * static_cast<float>(x), 0.0f,
+                                            elementSize.z * static_cast<float>(i)});
+        if (auto* trap = card->GetComponent<TrapInventory>()) {
+            trap->Init(i + lines * x);
+        } else {
+            engine::Log::Error("Collection: the card template has no TrapInventory");
+        }
+    }
+    _builtColumns = x + 1;
+}
+
 engine::Routine Inventory::Init() {
     _building = true;
     if (!board || !pfCardHolder) {
@@ -102,23 +121,49 @@ engine::Routine Inventory::Init() {
     if (_builtColumns == 0 && RESOURCESMANAGER) elements = RESOURCESMANAGER->characters;
     const int columns = GetBoardLenghtNumber();
     for (int x = _builtColumns; x < columns; ++x) {
-        for (int i = 0; i < CardsInColumn(x); ++i) {
-            engine::SceneObject* card = engine::Instantiate(pfCardHolder, board.get());
-            if (!card) continue;
-            card->name = "Card" + std::to_string(i + lines * x);
-            card->transform().SetLocalPosition({elementSize.x * static_cast<float>(x), 0.0f,
-                                                elementSize.z * static_cast<float>(i)});
-            if (auto* trap = card->GetComponent<TrapInventory>()) {
-                trap->Init(i + lines * x);
-            } else {
-                engine::Log::Error("Collection: the card template has no TrapInventory");
-            }
-        }
-        _builtColumns = x + 1;
+        BuildColumn(x);
         if (x > 0 && x % COLUMNS_PER_FRAME == 0) co_await engine::NextFrame();
     }
     _isInit = true;
     _building = false;
+}
+
+void Inventory::LetGoOfGrid() {
+    if (!_isInit || _building || isAnimate || gameObject().activeInHierarchy() || !board || !pfCardHolder) return;
+    const std::vector<TrapInventory*> cards = GetTrapInventory();
+    if (cards.empty()) return;
+    std::vector<CardPose> poses(elements.size());
+    for (const TrapInventory* card : cards) {
+        // A card halfway through a show would come back without the rest of it.
+        if (card->inTween) return;
+        const auto index = static_cast<std::size_t>(card->index());
+        if (index >= poses.size()) return;
+        poses[index] = CardPose{card->pivotAngle(), card->fxUnlocked && card->fxUnlocked->activeSelf(),
+                                card->IsUnlocked()};
+    }
+    // The cards are the grid's only children; every one is built again.
+    for (std::size_t i = board->childCount(); i-- > 0;) {
+        engine::SceneObject& child = board->GetChild(i);
+        if (child.GetComponent<TrapInventory>()) engine::DestroyImmediate(&child);
+    }
+    _poses = std::move(poses);
+    _builtColumns = 0;
+    _isInit = false;
+}
+
+void Inventory::RebuildGrid() {
+    const int columns = GetBoardLenghtNumber();
+    for (int x = 0; x < columns; ++x) BuildColumn(x);
+    for (TrapInventory* card : GetTrapInventory()) {
+        const auto index = static_cast<std::size_t>(card->index());
+        if (index >= _poses.size()) continue;
+        const CardPose& pose = _poses[index];
+        card->ShowOwned(pose.owned);
+        if (pose.angle) card->LayAt(*pose.angle);
+        engine::SetActive(card->fxUnlocked, pose.fxShown);
+    }
+    _poses.clear();
+    _isInit = true;
 }
 
 std::vector<TrapInventory*> Inventory::GetTrapInventory() const {

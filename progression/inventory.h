@@ -6,6 +6,7 @@
 // unlock of a character won elsewhere.
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -57,6 +58,12 @@ public:
     engine::Routine _UnlockCharacter(engine::Ref<Character> character);
     std::vector<TrapInventory*> GetTrapInventory() const;
     void Refresh() const;
+    // Once the screen is hidden, destroys the built grid's cards and keeps
+    // only how each one stood; the next showing builds them again at once,
+    // each in the pose it was left in. Does nothing while the grid is still
+    // being built, a show runs or the screen is up.
+    void LetGoOfGrid();
+    bool gridLetGo() const { return !_poses.empty(); }
 
     // The card store: the wired one, else one of the collection's own.
     InventoryDataManager& Cards() const;
@@ -71,13 +78,25 @@ public:
     void OnDisable() override;
 
 private:
+    // How a card was left when its grid was let go.
+    struct CardPose {
+        std::optional<float> angle;  // none: still as built
+        bool fxShown = false;
+        bool owned = false;
+    };
+
     int CardsInColumn(int column) const;
+    void BuildColumn(int x);
+    // Builds the let-go grid in one go, restoring each card's pose.
+    void RebuildGrid();
 
     bool _isInit = false;
     bool _building = false;
     bool _started = false;
     bool _shownTraced = false;
     int _builtColumns = 0;
+    // By card index; empty unless the grid was let go.
+    std::vector<CardPose> _poses;
     engine::Ref<Character> _unlockingCharacter;
     mutable std::shared_ptr<InventoryDataManager> _ownCards;
 };

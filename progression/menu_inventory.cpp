@@ -87,7 +87,11 @@ void MenuInventory::Back() const {
     } else {
         engine::Log::Error("Collection: no game to go back to");
     }
-    if (INVENTORY) INVENTORY->gameObject().SetActive(false);
+    if (!INVENTORY) return;
+    INVENTORY->gameObject().SetActive(false);
+    // Its cards are built again when it next comes up; hidden, they would
+    // only hold memory through every match played until then.
+    INVENTORY->LetGoOfGrid();
 }
 
 }  // namespace Pendra

@@ -84,6 +84,12 @@ void TrapInventory::LoadLocked(bool force) {
     HideFace();
 }
 
+void TrapInventory::ShowOwned(bool owned) {
+    if (owned == _isUnlocked) return;
+    _isUnlocked = owned;
+    LoadLocked(false);
+}
+
 const char* TrapInventory::KindKey(const Character& c) {
     if (c.isSpecial) return "Special";
     if (c.isDaily) return "Daily";
@@ -141,7 +147,8 @@ float TrapInventory::PivotAngleX() const {
     return door.transform().eulerAngles().x;
 }
 
-void TrapInventory::SetPivotAngleX(float angle) const {
+void TrapInventory::SetPivotAngleX(float angle) {
+    _pivotAngle = angle;
     engine::SceneObject& door = pivot ? *pivot : gameObject();
     // The card only ever turns about x; y and z stay at rest.
     door.transform().SetEulerAngles({angle, defaultAngle().y, defaultAngle().z});

@@ -6,6 +6,7 @@
 // blinks, and its face appears.
 
 #include <memory>
+#include <optional>
 
 #include "engine/core/scene_object.h"
 #include "engine/data/sprite.h"
@@ -64,6 +65,14 @@ public:
     void Unlock();
     void Vibrate();
     bool IsUnlocked() const { return _isUnlocked && !inTween; }
+    // The angle the card was last laid at about x, none before the first:
+    // laying a new card at it gives the very same pose.
+    std::optional<float> pivotAngle() const { return _pivotAngle; }
+    void LayAt(float angle) { SetPivotAngleX(angle); }
+    // Shows the card owned or not as told, whatever the store holds: a card
+    // built again shows what it showed before, a card stored since (won, its
+    // show still to come) included.
+    void ShowOwned(bool owned);
     int index() const { return _index; }
 
     void Update() override;
@@ -74,7 +83,7 @@ private:
     void HideFace();
     void ShowNameplate() const;
     void PlaceNameplate() const;
-    void SetPivotAngleX(float angle) const;
+    void SetPivotAngleX(float angle);
     float PivotAngleX() const;
     void FinishUnlock(const engine::TexturePtr& face);
     static engine::SpritePtr PictureUnder(const engine::SceneObject* cover, const char* child);
@@ -88,6 +97,7 @@ private:
 
     int _index = 0;
     bool _isUnlocked = false;
+    std::optional<float> _pivotAngle;
 };
 
 }  // namespace Pendra

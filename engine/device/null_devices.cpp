@@ -32,7 +32,7 @@ AudioRecord& NullAudioDevice::Record(AudioCall call, AudioSourceId source) {
         record.pitch = found->params.pitch;
         record.loop = found->params.loop;
     }
-    KeepRecord(_records, std::move(record));
+    KeepRecord(_records, std::move(record), recordLimit);
     return _records.back();
 }
 
@@ -168,8 +168,12 @@ bool NullRenderer::SaveScreenshot(const std::string& path) {
     return false;
 }
 
-Devices MakeNullDevices() {
-    return NullDevices{}.devices();
+Devices MakeNullDevices(std::size_t recordLimit) {
+    NullDevices made;
+    made.audio->recordLimit = recordLimit;
+    made.haptics->recordLimit = recordLimit;
+    made.urlOpener->recordLimit = recordLimit;
+    return made.devices();
 }
 
 }  // namespace engine

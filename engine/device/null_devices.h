@@ -2,6 +2,7 @@
 // Devices that do nothing but remember what they were asked: the backends of
 // headless runs and of tests, which read the records back.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -15,14 +16,17 @@
 
 namespace engine {
 
-// What a null device remembers: its latest RECORD_LIMIT records. A long
-// headless run asks for sounds and vibrations for its whole length; a test
-// reads far fewer than the limit.
+// What a null device remembers: its latest `limit` records, RECORD_LIMIT
+// unless the device is told fewer (at least one is kept). A long headless run
+// asks for sounds and vibrations for its whole length; a test reads far fewer
+// than the limit, and the game itself reads none.
 inline constexpr std::size_t RECORD_LIMIT = 4096;
 template <class T>
-void KeepRecord(std::vector<T>& records, T record) {
-    if (records.size() >= RECORD_LIMIT) {
-        records.erase(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(RECORD_LIMIT / 2));
+void KeepRecord(std::vector<T>& records, T record, std::size_t limit = RECORD_LIMIT) {
+    limit = std::max<std::size_t>(limit, 1);
+    if (records.size() >= limit) {
+        records.erase(records.begin(),
+                      records.begin() + static_cast<std::ptrdiff_t>(std::max<std::size_t>(limit / 2, 1)));
     }
     records.push_back(std::move(record));
 }
@@ -66,8 +70,9 @@ public:
     // Ends every clip that does not loop, as if its time had run out.
     void FinishClips();
 
-    // The calls in order, the latest RECORD_LIMIT of them.
+    // The calls in order, the latest `recordLimit` of them.
     const std::vector<AudioRecord>& records() const { return _records; }
+    std::size_t recordLimit = RECORD_LIMIT;
     // Only the Play and PlayOneShot calls, in order.
     std::vector<AudioRecord> plays() const;
     // The source's current parameters; none for a source never created or destroyed.
@@ -95,20 +100,22 @@ private:
 
 class NullHaptics final : public IHaptics {
 public:
-    void Play(HapticPreset preset) override { KeepRecord(played, preset); }
-    // The latest RECORD_LIMIT presets played, in order.
+    void Play(HapticPreset preset) override { KeepRecord(played, preset, recordLimit); }
+    // The latest `recordLimit` presets played, in order.
     std::vector<HapticPreset> played;
+    std::size_t recordLimit = RECORD_LIMIT;
 };
 
 class NullUrlOpener final : public IUrlOpener {
 public:
     // Records the address; `result` says what the opener answers.
     bool Open(const std::string& url) override {
-        KeepRecord(opened, url);
+        KeepRecord(opened, url, recordLimit);
         return result;
     }
     std::vector<std::string> opened;
     bool result = true;
+    std::size_t recordLimit = RECORD_LIMIT;
 };
 
 class FixedLanguage final : public ISystemLanguage {
@@ -181,6 +188,8 @@ struct NullDevices {
 };
 
 // Every device a null one: English, a manual clock at 1970-01-01 00:00 UTC.
-Devices MakeNullDevices();
+// The audio device, the haptics and the link opener keep their latest
+// `recordLimit` records.
+Devices MakeNullDevices(std::size_t recordLimit = RECORD_LIMIT);
 
 }  // namespace engine

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iomanip>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -115,6 +117,45 @@ protected:
     static float SignedPivotX(const TrapInventory& card) {
         const float x = PivotX(card);
         return x > 180.0f ? x - 360.0f : x;
+    }
+    // What can be seen or heard of every card, in grid order: the pose, the
+    // effect, the plate, the frame's colours and both pictures.
+    std::vector<std::string> Looks() {
+        std::vector<std::string> looks;
+        for (TrapInventory* card : inventory().GetTrapInventory()) {
+            std::ostringstream out;
+            out << std::setprecision(9) << card->gameObject().name << " " << card->index() << " "
+                << card->character->characterName << " unlocked=" << card->IsUnlocked();
+            const glm::vec3 at = card->transform().localPosition();
+            const glm::quat q = card->pivot->transform().localRotation();
+            out << " at=" << at.x << "," << at.z << " pivot=" << q.w << "," << q.x << "," << q.y << "," << q.z;
+            out << " fx=" << card->fxUnlocked->activeSelf() << " plate=" << card->tName->text;
+            const glm::vec4 frame = card->color();
+            const glm::vec4 rest = card->defaultColor();
+            out << " frame=" << frame.r << "," << frame.g << "," << frame.b << " rest=" << rest.r << "," << rest.g
+                << "," << rest.b;
+            const engine::SceneObject* model = card->gameObject().FindDescendant(Pendra::Trap::MODEL_NAME);
+            const std::vector<engine::MaterialPtr>& materials = model->GetComponent<engine::MeshRenderer>()->materials();
+            out << " back=" << materials[0]->GetTexture(engine::Material::MAIN_TEX).get()
+                << " face=" << materials[1]->GetTexture(engine::Material::MAIN_TEX).get();
+            looks.push_back(out.str());
+        }
+        return looks;
+    }
+    int TrapSounds() {
+        int sounds = 0;
+        for (const auto& e : fixture.world().TraceEvents()) {
+            if (e.at("ev") == "sound" || e.at("ev") == "haptic") ++sounds;
+        }
+        return sounds;
+    }
+    // A tournament character the player has not won yet.
+    Character& AddTournamentCharacter(const std::string& name) {
+        return fixture.AddCharacterTemplate(name, [](Character& c) {
+            GameFixture::CastAppearance(c, 60);
+            c.isDefault = false;
+            c.isTournament = true;
+        });
     }
     // Runs an unlock show to its end.
     void FinishShow() {
@@ -516,6 +557,98 @@ TEST_F(CollectionTest, TheCollectionReportsWhenItIsShownAndHidden) {
         if (e.at("ev") == "screen" && e.at("name") == "Inventory") shown.push_back(e.at("shown"));
     }
     EXPECT_EQ(shown, (std::vector<bool>{true, false}));
+}
+
+// Closed, the collection holds no cards; opened again, every card is back at
+// once as it was left: standing or flat, its effect, its plate, its frame.
+// A card rebuilt flat-footed would thud as it lay down again.
+TEST_F(CollectionTest, ClosingTheCollectionLetsGoOfItsCardsAndOpeningItShowsThemAsTheyWere) {
+    StartGameWithAds(20, 1);
+    AddTournamentCharacter("Reward");
+    Open();
+    testing_support::PressAndDrag(fixture.world(), {700.0f, 900.0f}, {400.0f, 900.0f}, 3);
+    fixture.world().Step(60);
+    inventory().UnlockRandom();
+    FinishShow();
+    // Until the glide has come to rest, the standing cards still turn.
+    fixture.world().Step(300);
+    const float offset = controller().offset();
+    fixture.world().Step();
+    ASSERT_EQ(controller().offset(), offset);
+    const std::vector<std::string> before = Looks();
+    ASSERT_EQ(before.size(), 22u);
+
+    menu().bBack->Press();
+    EXPECT_TRUE(inventory().GetTrapInventory().empty());
+    EXPECT_EQ(inventory().board->childCount(), 0u);
+    EXPECT_FALSE(inventory().isInit());
+    fixture.world().Step(3);
+    // Won meanwhile, as a gift box or a final stores it: the card keeps its
+    // name and face hidden until its show.
+    inventory().Cards().UnlockCard("Reward");
+
+    fixture.world()->trace().OpenMemory();
+    game().gameObject().SetActive(false);
+    inventory().gameObject().SetActive(true);
+    EXPECT_TRUE(inventory().isInit()) << "no frame goes by without the cards";
+    EXPECT_EQ(Looks(), before);
+    fixture.world().Step(5);
+    EXPECT_EQ(Looks(), before);
+    EXPECT_EQ(TrapSounds(), 0);
+    EXPECT_TRUE(inventory().CanUnlockCard() == false) << "every normal card is owned";
+}
+
+// A character won after the grid was let go gets its show at once, on a card
+// built while the game is hidden: with the collection's own frame colour.
+TEST_F(CollectionTest, ACharacterWonAfterTheGridWasLetGoHasItsShowAtOnceOnItsOwnCard) {
+    StartGame(10, 0);
+    Character& won = AddTournamentCharacter("Reward");
+    Open();
+    const glm::vec4 firstColor = Card("Reward")->color();
+    const glm::vec4 firstRest = Card("Reward")->defaultColor();
+    const std::size_t cards = inventory().GetTrapInventory().size();
+    menu().bBack->Press();
+    ASSERT_TRUE(inventory().GetTrapInventory().empty());
+    fixture.world().Step();
+
+    game().UnlockCharacter(engine::Ref<Character>(won));
+    fixture.world().Step();
+    ASSERT_TRUE(inventory().gameObject().activeSelf());
+    EXPECT_FALSE(game().gameObject().activeSelf());
+    ASSERT_TRUE(inventory().isInit());
+    EXPECT_EQ(inventory().GetTrapInventory().size(), cards);
+    TrapInventory& card = *Card("Reward");
+    EXPECT_TRUE(card.inTween) << "the show starts in the frame the collection comes up";
+    EXPECT_TRUE(inventory().isAnimate);
+    EXPECT_EQ(card.color(), firstColor) << "no tint of the game's boards";
+    EXPECT_EQ(card.defaultColor(), firstRest);
+    FinishShow();
+    EXPECT_TRUE(card.IsUnlocked());
+    EXPECT_EQ(card.color(), firstColor);
+}
+
+// Nothing is let go while a show runs or the grid is still going up.
+TEST_F(CollectionTest, TheGridIsKeptWhileItIsBuiltOrAShowRuns) {
+    StartGame(100, 1);
+    game().gameObject().SetActive(false);
+    inventory().gameObject().SetActive(true);
+    fixture.world().Step();
+    ASSERT_FALSE(inventory().isInit()) << "the grid takes several frames";
+    inventory().gameObject().SetActive(false);
+    inventory().LetGoOfGrid();
+    EXPECT_FALSE(inventory().gridLetGo());
+    EXPECT_FALSE(inventory().GetTrapInventory().empty());
+    inventory().gameObject().SetActive(true);
+    for (int i = 0; i < 10 && !inventory().isInit(); ++i) fixture.world().Step();
+    ASSERT_TRUE(inventory().isInit());
+    EXPECT_EQ(inventory().GetTrapInventory().size(), 101u);
+
+    inventory().UnlockRandom();
+    ASSERT_TRUE(inventory().isAnimate);
+    inventory().gameObject().SetActive(false);
+    inventory().LetGoOfGrid();
+    EXPECT_FALSE(inventory().gridLetGo());
+    EXPECT_EQ(inventory().GetTrapInventory().size(), 101u);
 }
 
 }  // namespace

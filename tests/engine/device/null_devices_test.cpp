@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -138,6 +140,36 @@ TEST(NullDevicesTest, RecordsStayBoundedAndKeepTheLatest) {
     EXPECT_EQ(haptics.played.back(), HapticPreset::Failure);
     EXPECT_LE(opener.opened.size(), RECORD_LIMIT);
     EXPECT_EQ(opener.opened.back(), "https://last");
+}
+
+// The game's own null devices are told to keep few records: at most that
+// many, the latest always among them, one at the least.
+TEST(NullDevicesTest, MadeWithARecordLimitTheDevicesKeepNoMoreAndTheLatest) {
+    for (const std::size_t limit : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{64}}) {
+        const Devices devices = MakeNullDevices(limit);
+        const auto audio = std::dynamic_pointer_cast<NullAudioDevice>(devices.audio);
+        const auto haptics = std::dynamic_pointer_cast<NullHaptics>(devices.haptics);
+        const auto opener = std::dynamic_pointer_cast<NullUrlOpener>(devices.urlOpener);
+        ASSERT_TRUE(audio && haptics && opener);
+        const AudioSourceId source = audio->CreateSource();
+        const std::size_t calls = 3 * 64 + 5;
+        for (std::size_t i = 0; i < calls; ++i) {
+            const bool last = i + 1 == calls;
+            audio->PlayOneShot(source, Clip(last ? "last" : "coin"), 1.0f);
+            haptics->Play(last ? HapticPreset::Failure : HapticPreset::Light);
+            opener->Open(last ? "https://last" : "https://example.org");
+        }
+        const std::size_t kept = std::max<std::size_t>(limit, 1);
+        EXPECT_LE(audio->records().size(), kept) << limit;
+        EXPECT_LE(haptics->played.size(), kept) << limit;
+        EXPECT_LE(opener->opened.size(), kept) << limit;
+        EXPECT_GE(haptics->played.size(), std::max<std::size_t>(kept / 2, 1)) << limit;
+        ASSERT_FALSE(audio->records().empty());
+        EXPECT_EQ(audio->records().back().clip, "last") << limit;
+        EXPECT_EQ(haptics->played.back(), HapticPreset::Failure) << limit;
+        EXPECT_EQ(opener->opened.back(), "https://last") << limit;
+        EXPECT_EQ(audio->plays().back().clip, "last") << limit;
+    }
 }
 
 TEST(NullDevicesTest, EveryHapticPresetHasItsOwnName) {
