@@ -114,11 +114,19 @@ std::vector<engine::Ref<Trap>> Board::GetTraps() const {
     return traps;
 }
 
+template <class Visit>
+void Board::ForEachStanding(Visit&& visit) const {
+    for (Character* character : characters_.Get(gameObject())) {
+        if (!character->isDying && !visit(*character)) return;
+    }
+}
+
 std::vector<engine::Ref<Character>> Board::GetCharacters() const {
     std::vector<engine::Ref<Character>> standing;
-    for (Character* character : characters_.Get(gameObject())) {
-        if (!character->isDying) standing.emplace_back(character);
-    }
+    ForEachStanding([&standing](Character& character) {
+        standing.emplace_back(&character);
+        return true;
+    });
     return standing;
 }
 
@@ -128,9 +136,12 @@ std::size_t Board::TrapCount() const {
 }
 
 std::size_t Board::StandingCount() const {
-    const std::vector<Character*>& all = characters_.Get(gameObject());
-    return static_cast<std::size_t>(
-        std::count_if(all.begin(), all.end(), [](const Character* c) { return !c->isDying; }));
+    std::size_t standing = 0;
+    ForEachStanding([&standing](const Character&) {
+        ++standing;
+        return true;
+    });
+    return standing;
 }
 
 void Board::LoseCharacters(bool willWin, const std::function<bool(const Character&)>& shouldLose,
@@ -203,20 +214,17 @@ void Board::RemoveCharacters(int nb, std::function<void()> action, int minCharac
 bool Board::IsValidQuestion(int indexAttribute) const {
     const Character* secret = characterAnswer.get();
     if (!secret) return false;
-    int differ = 0;
-    int alike = 0;
-    // The kept list, not a copy of handles: the question picker asks this for
-    // every question of every turn.
-    for (const Character* character : characters_.Get(gameObject())) {
-        if (character->isDying) continue;
-        if (character->CompareAttributes(*secret, indexAttribute)) {
-            ++differ;
+    bool differ = false;
+    bool alike = false;
+    ForEachStanding([&](const Character& character) {
+        if (character.CompareAttributes(*secret, indexAttribute)) {
+            differ = true;
         } else {
-            ++alike;
+            alike = true;
         }
-        if (differ > 0 && alike > 0) return true;
-    }
-    return false;
+        return !(differ && alike);
+    });
+    return differ && alike;
 }
 
 float Board::GetQuestionRatio(int indexAttribute) const {
@@ -224,11 +232,11 @@ float Board::GetQuestionRatio(int indexAttribute) const {
     if (!secret) return 0.0f;
     std::size_t standing = 0;
     std::size_t alike = 0;
-    for (const Character* character : characters_.Get(gameObject())) {
-        if (character->isDying) continue;
+    ForEachStanding([&](const Character& character) {
         ++standing;
-        if (!character->CompareAttributes(*secret, indexAttribute)) ++alike;
-    }
+        if (!character.CompareAttributes(*secret, indexAttribute)) ++alike;
+        return true;
+    });
     if (standing == 0) return 0.0f;
     return static_cast<float>(alike) / static_cast<float>(standing);
 }

@@ -97,6 +97,12 @@ private:
     engine::FoundInChildren<Trap> traps_;
     engine::FoundInChildren<Character> characters_;
 
+    // Calls `visit` with each standing character, in hierarchy order, until it
+    // answers false. The kept list itself, no copy of handles: the question
+    // picker walks it for every question of every turn.
+    template <class Visit>
+    void ForEachStanding(Visit&& visit) const;
+
     std::vector<int> ValidQuestions() const;
     void Praise(int dropped, std::size_t standing) const;
     void AnnounceDeal(const std::vector<engine::Ref<Trap>>& traps, std::size_t dealt) const;

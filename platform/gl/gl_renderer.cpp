@@ -1207,20 +1207,14 @@ engine::RenderList WarmUpList(int width, int height) {
     list.cameras[2].target = std::make_shared<engine::RenderTexture>(6, 5);
     list.cameras[1].viewport = list.cameras[2].viewport = {0.0f, 0.0f, 1.0f, 1.0f};
     const std::array<glm::vec2, 4> corner{glm::vec2(0, 0), glm::vec2(4, 0), glm::vec2(4, 4), glm::vec2(0, 4)};
+    // A plain colour, and pictures opaque and see-through at about their own
+    // size (one level) and, below, much smaller (all levels).
     engine::UiQuad quad;
     quad.corners = corner;
-    list.ui.emplace_back(quad);
-    quad.texture = clear;
-    list.ui.emplace_back(quad);
-    quad.texture = sharp;
-    list.ui.emplace_back(quad);
-    quad.texture = oddClear;
-    list.ui.emplace_back(quad);
-    // Opaque and see-through, at about their own size (one level) and much smaller (all levels).
-    quad.texture = solid;
-    list.ui.emplace_back(quad);
-    quad.texture = odd;
-    list.ui.emplace_back(quad);
+    for (const engine::TexturePtr& picture : {engine::TexturePtr{}, clear, sharp, oddClear, solid, odd}) {
+        quad.texture = picture;
+        list.ui.emplace_back(quad);
+    }
     const std::array<glm::vec2, 4> dot{glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1), glm::vec2(0, 1)};
     for (const engine::TexturePtr& shrunk : {solid, clear, odd, oddClear}) {
         engine::UiQuad small;
