@@ -129,6 +129,8 @@ struct CameraView {
     std::vector<DrawLight> lights;
     std::vector<DrawMesh> meshes;
     std::vector<DrawSprite> sprites;
+    // Mesh draws not listed because they lie wholly outside the view.
+    int leftOut = 0;
 };
 
 enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };

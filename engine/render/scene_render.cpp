@@ -22,6 +22,7 @@ void ClearKeepingCapacity(CameraView& view) {
     view.lights.clear();
     view.meshes.clear();
     view.sprites.clear();
+    view.leftOut = 0;
 }
 
 // The size in pixels of a mesh as it stands before the camera, measured as
@@ -90,6 +91,8 @@ void FillCamera(const Camera& camera, const ScreenSize& screen, SceneRegistry& r
     context.view = view.view;
     context.cameraPosition = view.position;
     context.cameraRotation = t.rotation();
+    const Frustum frustum(view.projection * view.view);
+    context.frustum = &frustum;
     registry.renderers.ForEach([&](Renderer& renderer) {
         if (renderer.isActiveAndEnabled() && mask.Contains(renderer.gameObject().layer)) {
             renderer.AppendDraws(context, view);

@@ -89,6 +89,25 @@ void MeshRenderer::AppendDraws(const RenderContext& context, CameraView& view) c
     const std::size_t count = std::min(slots, sharedMaterials.size());
     if (count == 0) return;
     const glm::mat4 model = context.WorldMatrix(transform());
+    if (context.frustum) {
+        if (boxOf_ != mesh->id) {
+            // From the vertices themselves, of the finest level and of each coarser one the draw may take.
+            boxOf_ = mesh->id;
+            bool any = false;
+            for (const MeshData* level = mesh.get(); level != nullptr; level = level->coarser.get()) {
+                for (const glm::vec3& p : level->positions) {
+                    boxMin_ = any ? glm::min(boxMin_, p) : p;
+                    boxMax_ = any ? glm::max(boxMax_, p) : p;
+                    any = true;
+                }
+            }
+            if (!any) boxMin_ = boxMax_ = glm::vec3(0.0f);
+        }
+        if (!context.frustum->MayTouch(boxMin_, boxMax_, model)) {
+            view.leftOut += static_cast<int>(count);
+            return;
+        }
+    }
     for (std::size_t i = 0; i < count; ++i) {
         const Material* m = sharedMaterials[i].get();
         if (!m) continue;

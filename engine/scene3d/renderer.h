@@ -19,6 +19,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/scene_object.h"
+#include "engine/render/frustum.h"
 #include "engine/render/render_list.h"
 #include "engine/scene3d/material.h"
 
@@ -29,6 +30,9 @@ struct RenderContext {
     glm::mat4 view{1.0f};
     glm::vec3 cameraPosition{0.0f};
     glm::quat cameraRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // The camera's view volume: what lies wholly outside it is not listed.
+    // None lists everything.
+    const Frustum* frustum = nullptr;
 
     // The object's world matrix. Renderers come in the order they were
     // enabled, so relatives (a trap's rim, its door under a pivot of its own,
@@ -88,6 +92,9 @@ public:
 
 private:
     mutable Ref<MeshFilter> filter_;  // found once, not every frame
+    // The box around every level of the filter's mesh, worked out once per mesh.
+    mutable std::uint64_t boxOf_ = 0;
+    mutable glm::vec3 boxMin_{0.0f}, boxMax_{0.0f};
 };
 
 struct Sprite;

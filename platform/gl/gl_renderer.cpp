@@ -666,6 +666,7 @@ struct GlRenderer::Impl {
         glEnable(GL_SCISSOR_TEST);
         const glm::mat4 viewProjection = camera.projection * camera.view;
         const Frustum frustum(viewProjection);
+        counts.meshesCulled += camera.leftOut;
         SelectOpaque(camera, frustum);
         const bool fromStill = stillCamera && DrawStillPart(camera, viewProjection, frustum);
         if (!fromStill) Clear(camera);

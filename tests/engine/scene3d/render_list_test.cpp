@@ -186,7 +186,6 @@ TEST_F(RenderListTest, RoundShapesFarAwayAreListedWithFewerTriangles) {
         {5.0f, 1.0f, false, 0},   {22.0f, 1.0f, false, 1}, {30.0f, 1.0f, false, 1}, {60.0f, 1.0f, false, 2},
         {100.0f, 1.0f, false, 2}, {300.0f, 1.0f, false, 2},
         {80.0f, 10.0f, false, 0}, {5.0f, 1.0f, true, 1},  {0.2f, 1.0f, false, 0},  // the eye inside it
-        {-20.0f, 1.0f, false, 0},  // behind the eye: never drawn, left as it is
     };
     Camera& camera = AddCamera("Camera", 0.0f, LayerMask::EVERYTHING);
     SceneObject& ball = world.Object("Ball");
@@ -201,6 +200,53 @@ TEST_F(RenderListTest, RoundShapesFarAwayAreListedWithFewerTriangles) {
         ASSERT_EQ(list.cameras.size(), 1u);
         ASSERT_EQ(list.cameras[0].meshes.size(), 1u);
         EXPECT_EQ(SphereLevel(list.cameras[0].meshes[0].mesh.get()), c.level);
+    }
+}
+
+TEST_F(RenderListTest, RenderersWhollyOutsideTheViewAreLeftOutAndCountedWithAllTheirSlots) {
+    // The camera at the origin looks along +z, 60 degrees high on a 720 x 1280
+    // screen: at z = 10 the view reaches 3.25 to either side and 5.77 up.
+    // A mesh whose coarser level reaches further than its finest is listed
+    // wherever that level would touch the view.
+    auto narrow = std::make_shared<MeshData>(*Primitives::Box());
+    narrow->id = NextResourceId();
+    auto wide = std::make_shared<MeshData>(*Primitives::Box());
+    wide->id = NextResourceId();
+    for (glm::vec3& p : wide->positions) p.x *= 12.0f;  // reaches x = +-6
+    narrow->coarser = wide;
+    narrow->coarserBelowPixels = 1e6f;
+    struct Case {
+        const char* name;
+        glm::vec3 position;
+        MeshPtr mesh;
+        bool intoTexture;
+        bool listed;
+    };
+    const Case cases[] = {
+        {"straight ahead", {0.0f, 0.0f, 10.0f}, Primitives::Box(), false, true},
+        {"behind the eye", {0.0f, 0.0f, -10.0f}, Primitives::Box(), false, false},
+        {"off to the left", {-5.0f, 0.0f, 10.0f}, Primitives::Box(), false, false},
+        {"its corner over the right edge", {3.6f, 0.0f, 10.0f}, Primitives::Box(), false, true},
+        {"above", {0.0f, 7.0f, 10.0f}, Primitives::Box(), false, false},
+        {"past the far plane", {0.0f, 0.0f, 1002.0f}, Primitives::Box(), false, false},
+        {"off to the left, its coarser level reaching in", {-8.0f, 0.0f, 10.0f}, narrow, false, true},
+        {"off to the right of a square texture's view", {7.0f, 0.0f, 10.0f}, Primitives::Box(), true, false},
+        {"inside a square texture's wider view", {4.5f, 0.0f, 10.0f}, Primitives::Box(), true, true},
+    };
+    Camera& camera = AddCamera("Camera", 0.0f, LayerMask::EVERYTHING);
+    SceneObject& thing = world.Object("Thing");
+    MeshFilter& filter = thing.AddComponent<MeshFilter>(Primitives::Box());
+    thing.AddComponent<MeshRenderer>().sharedMaterials = {MakeMaterial(), MakeMaterial()};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        camera.targetTexture = c.intoTexture ? std::make_shared<RenderTexture>(128, 128) : nullptr;
+        filter.mesh = c.mesh;
+        thing.transform().SetPosition(c.position);
+        BuildRenderList(world.world(), screen, list);
+        ASSERT_EQ(list.cameras.size(), 1u);
+        // The box has one slot: the second material has nothing to draw.
+        EXPECT_EQ(list.cameras[0].meshes.size(), c.listed ? 1u : 0u);
+        EXPECT_EQ(list.cameras[0].leftOut, c.listed ? 0 : 1);
     }
 }
 

@@ -1,8 +1,8 @@
-#include "platform/gl/frustum.h"
+#include "engine/render/frustum.h"
 
 #include <cmath>
 
-namespace platform::gl {
+namespace engine {
 
 Frustum::Frustum(const glm::mat4& m) {
     const auto row = [&](int i) { return glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
@@ -25,6 +25,11 @@ bool Frustum::Touches(const glm::vec3& localMin, const glm::vec3& localMax, cons
     return true;
 }
 
+bool Frustum::MayTouch(const glm::vec3& localMin, const glm::vec3& localMax, const glm::mat4& model) const {
+    const glm::vec3 room = (localMax - localMin) * 1e-3f + glm::vec3(1e-4f);
+    return Touches(localMin - room, localMax + room, model);
+}
+
 bool Frustum::Touches(const std::array<glm::vec3, 4>& points) const {
     for (const glm::vec4& p : _planes) {
         bool allOutside = true;
@@ -39,4 +44,4 @@ bool Frustum::Touches(const std::array<glm::vec3, 4>& points) const {
     return true;
 }
 
-}  // namespace platform::gl
+}  // namespace engine
