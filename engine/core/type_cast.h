@@ -10,6 +10,8 @@
 // inherits the engine's Object or Component twice), and dynamic_cast
 // otherwise (a cross-cast to a second base, a way through a virtual base).
 
+#include <array>
+#include <cstdint>
 #include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
@@ -25,20 +27,31 @@ T* KnownCast(From* from) {
     } else {
         enum Answer : unsigned char { No, Static, Dynamic };
         // One table per thread: a lookup never races with another thread's first answer.
-        thread_local std::unordered_map<const std::type_info*, Answer> known;
-        const std::type_info* type = &typeid(*from);
-        auto found = known.find(type);
-        if (found == known.end()) {
+        // A few recent answers sit in front of it, each class in a slot of its
+        // own by address: a walk meets the same handful of classes over and over.
+        struct Recent {
+            const std::type_info* type = nullptr;
             Answer answer = No;
-            if (T* cast = dynamic_cast<T*>(from)) {
-                answer = Dynamic;
-                if constexpr (requires(From* p) { static_cast<T*>(p); }) {
-                    if (static_cast<T*>(from) == cast) answer = Static;
+        };
+        thread_local std::unordered_map<const std::type_info*, Answer> known;
+        thread_local std::array<Recent, 16> recent{};
+        const std::type_info* type = &typeid(*from);
+        Recent& slot = recent[(reinterpret_cast<std::uintptr_t>(type) >> 4) % recent.size()];
+        if (slot.type != type) {
+            auto found = known.find(type);
+            if (found == known.end()) {
+                Answer answer = No;
+                if (T* cast = dynamic_cast<T*>(from)) {
+                    answer = Dynamic;
+                    if constexpr (requires(From* p) { static_cast<T*>(p); }) {
+                        if (static_cast<T*>(from) == cast) answer = Static;
+                    }
                 }
+                found = known.emplace(type, answer).first;
             }
-            found = known.emplace(type, answer).first;
+            slot = Recent{type, found->second};
         }
-        switch (found->second) {
+        switch (slot.answer) {
             case No:
                 return nullptr;
             case Static:
