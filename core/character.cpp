@@ -126,11 +126,47 @@ void Character::LoadAttributes() {
     // The pictures are looked up for every card: the catalogue may change between deals.
     for (const Question& q : questions) {
         list.emplace_back(q.wording.name, FeatureValue(*this, q.feature) == q.value, QuestionSprite(q.wording));
+        list.back().question = static_cast<int>(list.size() - 1);
     }
     _attributes = std::move(list);
+    IndexPlaces();
 }
 
-void Character::ShuffleAttributes() { GameUtils::PdArrayExtensions::RandomSelf(_attributes); }
+void Character::ShuffleAttributes() {
+    GameUtils::PdArrayExtensions::RandomSelf(_attributes);
+    IndexPlaces();
+}
+
+void Character::IndexPlaces() {
+    // Only a list whose names are all different can be searched by place: with
+    // two entries of one name, the first of them is the answer, wherever the
+    // asked one was dealt.
+    static const bool namesDiffer = [] {
+        std::vector<std::string> names;
+        for (const Question& q : Questions()) names.push_back(q.wording.name);
+        std::sort(names.begin(), names.end());
+        return std::adjacent_find(names.begin(), names.end()) == names.end();
+    }();
+    _placeOf.assign(namesDiffer ? _attributes.size() : 0, -1);
+    for (std::size_t i = 0; i < _attributes.size() && namesDiffer; ++i) {
+        const int q = _attributes[i].question;
+        if (q >= 0 && static_cast<std::size_t>(q) < _placeOf.size()) _placeOf[static_cast<std::size_t>(q)] = static_cast<int>(i);
+    }
+}
+
+const AtributeInfo* Character::EntryFor(const AtributeInfo& asked) const {
+    const int q = asked.question;
+    if (q >= 0 && static_cast<std::size_t>(q) < _placeOf.size()) {
+        const int place = _placeOf[static_cast<std::size_t>(q)];
+        if (place >= 0 && _attributes[static_cast<std::size_t>(place)].name == asked.name) {
+            return &_attributes[static_cast<std::size_t>(place)];
+        }
+    }
+    for (const AtributeInfo& info : _attributes) {
+        if (info.name == asked.name) return &info;
+    }
+    return nullptr;
+}
 
 AtributeInfo Character::NewAttInfo(const std::string& name, bool isGood, const std::string& sprite) const {
     const Wording wording = WordingOf(name, sprite);
@@ -158,7 +194,8 @@ bool Character::CompareAttributes(const Character& playersAnswer, int attributeI
         return false;
     }
     const AtributeInfo& entry = theirs[static_cast<std::size_t>(attributeIndex)];
-    return IsAttributeByName(entry.name) != entry.isGood;
+    const AtributeInfo* mine = EntryFor(entry);
+    return (mine && mine->isGood) != entry.isGood;
 }
 
 bool Character::IsDeath(const std::string& attributeName, const Character& secret) const {

@@ -31,6 +31,10 @@ public:
         std::string name;
         bool isGood = false;
         SpritePtr sprite;
+        // The entry's place in the list as dealt (before any shuffle), so a
+        // card finds its own answer to the question without comparing names;
+        // -1 for an entry made on its own.
+        int question = -1;
 
         AtributeInfo() = default;
         AtributeInfo(std::string n, bool isGood, SpritePtr sprite)
@@ -105,7 +109,15 @@ public:
     void Awake() override;
 
 private:
+    // This card's entry for `asked`: the one at the same dealt place when it
+    // bears the same name, else the first entry of that name; none when no
+    // entry has it.
+    const AtributeInfo* EntryFor(const AtributeInfo& asked) const;
+    void IndexPlaces();
+
     std::vector<AtributeInfo> _attributes;
+    // _attributes[_placeOf[q]] is the entry dealt at place q.
+    std::vector<int> _placeOf;
 };
 
 using AtributeInfo = Character::AtributeInfo;

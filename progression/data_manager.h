@@ -35,6 +35,9 @@ public:
     void StartTournament();
 
     int GetCoins() const;
+    // The balance for the coin counter, which shows it every frame: read from
+    // the settings store again only when the store may have changed.
+    int GetCoinsShown() const { return GetIntPolled(COINS, 0, _coinsShown); }
     // A negative amount spends coins. The balance stays within the range of a
     // stored integer: a sum beyond it is held at the nearest end.
     // `reason` names where the coins come from in the trace ("win", "gift", "buy").
@@ -47,6 +50,8 @@ public:
 
 private:
     int GetTournamentUnlockNb() const { return TOURNAMENTUNLOCK_NB; }
+
+    mutable PolledInt _coinsShown;
 };
 
 }  // namespace Pendra

@@ -11,7 +11,7 @@ void MenuMoney::Display() { Utils::SetScreenShown(*this, "MenuMoney", true); }
 void MenuMoney::Hide() { Utils::SetScreenShown(*this, "MenuMoney", false); }
 
 void MenuMoney::Update() {
-    if (tMoney && DATAMANAGER) tMoney->text = GameUtils::PdIntegerExtensions::ToDisplay(DATAMANAGER->GetCoins());
+    if (tMoney && DATAMANAGER) tMoney->text = GameUtils::PdIntegerExtensions::ToDisplay(DATAMANAGER->GetCoinsShown());
 }
 
 }  // namespace Pendra

@@ -231,7 +231,7 @@ void UIKeys::Hide() {
 
 void UIKeys::ShowLitKeys(const engine::Ref<engine::SceneObject>& indicator) const {
     if (!indicator) return;
-    const int keys = GetKeys();
+    const int keys = keyDataManger ? keyDataManger->GetKeysShown() : 0;
     const std::size_t slots = std::min<std::size_t>(indicator->childCount(), UIKeysDataManager::MAX_KEY);
     for (std::size_t i = 0; i < slots; ++i) {
         engine::SceneObject& slot = indicator->GetChild(i);

@@ -14,6 +14,8 @@ int UIKeysDataManager::GetKeys() const {
     return std::clamp(GetInt(KEYS, 0), 0, MAX_KEY);
 }
 
+int UIKeysDataManager::GetKeysShown() const { return std::clamp(GetIntPolled(KEYS, 0, _keysShown), 0, MAX_KEY); }
+
 void UIKeysDataManager::AddKey() { Store(std::min(GetKeys() + 1, MAX_KEY)); }
 
 void UIKeysDataManager::AddKeys(int nb) {

@@ -17,6 +17,9 @@ public:
     UIKeysDataManager();
 
     int GetKeys() const;
+    // The same for the key indicators, which show it every frame: read from
+    // the settings store again only when the store may have changed.
+    int GetKeysShown() const;
     // One more key; never above MAX_KEY.
     void AddKey();
     // `nb` more keys (fewer when negative), kept within 0 and MAX_KEY.
@@ -26,6 +29,8 @@ public:
 
 private:
     void Store(int count);
+
+    mutable PolledInt _keysShown;
 };
 
 }  // namespace Pendra

@@ -47,6 +47,14 @@ int ADataManager::GetInt(const std::string& key, int defaultValue) const {
     return settingsStore().GetInt(GetKey(key), defaultValue);
 }
 
+int ADataManager::GetIntPolled(const std::string& key, int defaultValue, PolledInt& polled) const {
+    const std::uint64_t stamp = settingsStore().changeStamp();
+    if (stamp != 0 && stamp == polled.stamp) return polled.value;
+    polled.value = GetInt(key, defaultValue);
+    polled.stamp = stamp;
+    return polled.value;
+}
+
 bool ADataManager::SetInt(const std::string& key, int value) { return settingsStore().SetInt(GetKey(key), value); }
 
 bool ADataManager::GetBool(const std::string& key, bool defaultValue) const {

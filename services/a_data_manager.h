@@ -44,6 +44,14 @@ public:
 
     int GetInt(const std::string& key, int defaultValue) const;
     bool SetInt(const std::string& key, int value);
+    // GetInt for a display that asks every frame: the value last read, read
+    // from the settings store again once the store may have changed since
+    // (ISettingsStore::changeStamp). `polled` keeps what was read, one per key.
+    struct PolledInt {
+        std::uint64_t stamp = 0;
+        int value = 0;
+    };
+    int GetIntPolled(const std::string& key, int defaultValue, PolledInt& polled) const;
     // Stored as the integer 1 or 0; only 1 reads as true.
     bool GetBool(const std::string& key, bool defaultValue) const;
     bool SetBool(const std::string& key, bool value);

@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/world.h"
 #include "engine/util/math.h"
 
 namespace engine {
@@ -37,9 +38,28 @@ glm::vec3 QuatToEuler(const glm::quat& q) {
     return {Mathf::Repeat360(glm::degrees(x)), Mathf::Repeat360(glm::degrees(y)), Mathf::Repeat360(glm::degrees(z))};
 }
 
-void Transform::SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+// Starts above the zero of a matrix never worked out.
+std::uint64_t Transform::changes_ = 1;
+
+void Transform::SetLocalRotation(const glm::quat& q) {
+    localRotation_ = glm::normalize(q);
+    ++changes_;
+}
 glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation_); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = EulerToQuat(degrees); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    localRotation_ = EulerToQuat(degrees);
+    ++changes_;
+}
+
+bool Transform::Current(const KnownMatrix& known) const {
+    return known.changes == changes_ && known.hierarchy == owner_->world().hierarchyVersion();
+}
+
+void Transform::Remember(KnownMatrix& known, const glm::mat4& matrix) const {
+    known.matrix = matrix;
+    known.changes = changes_;
+    known.hierarchy = owner_->world().hierarchyVersion();
+}
 
 Transform* Transform::parent() const {
     SceneObject* p = owner_->parent();
@@ -53,11 +73,17 @@ glm::mat4 Transform::localMatrix() const {
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
+    if (Current(toWorld_)) return toWorld_.matrix;
     const Transform* p = parent();
-    return p ? p->localToWorldMatrix() * localMatrix() : localMatrix();
+    Remember(toWorld_, p ? p->localToWorldMatrix() * localMatrix() : localMatrix());
+    return toWorld_.matrix;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+glm::mat4 Transform::worldToLocalMatrix() const {
+    if (Current(toLocal_)) return toLocal_.matrix;
+    Remember(toLocal_, glm::inverse(localToWorldMatrix()));
+    return toLocal_.matrix;
+}
 
 glm::vec3 Transform::position() const {
     const Transform* p = parent();
@@ -67,6 +93,7 @@ glm::vec3 Transform::position() const {
 void Transform::SetPosition(const glm::vec3& pos) {
     const Transform* p = parent();
     localPosition_ = p ? p->InverseTransformPoint(pos) : pos;
+    ++changes_;
 }
 
 glm::quat Transform::rotation() const {
@@ -77,6 +104,7 @@ glm::quat Transform::rotation() const {
 void Transform::SetRotation(const glm::quat& q) {
     const Transform* p = parent();
     localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * q : q);
+    ++changes_;
 }
 
 glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
@@ -114,6 +142,7 @@ void Transform::Rotate(const glm::vec3& eulerDegrees, bool worldSpace) {
         SetRotation(turn * rotation());
     } else {
         localRotation_ = glm::normalize(localRotation_ * turn);
+        ++changes_;
     }
 }
 

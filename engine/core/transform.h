@@ -4,6 +4,7 @@
 // are degrees, applied Z, then X, then Y, and read back in [0, 360).
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -25,13 +26,19 @@ public:
 
     // Local values, relative to the parent.
     const glm::vec3& localPosition() const { return localPosition_; }
-    void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+    void SetLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        ++changes_;
+    }
     const glm::quat& localRotation() const { return localRotation_; }
     void SetLocalRotation(const glm::quat& q);
     glm::vec3 localEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
     const glm::vec3& localScale() const { return localScale_; }
-    void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void SetLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        ++changes_;
+    }
 
     // World values.
     glm::vec3 position() const;
@@ -111,10 +118,27 @@ public:
     Tween DOLocalJump(const glm::vec3& end, float jumpPower, int numJumps, float duration, bool snapping = false);
 
 private:
+    // A world matrix as last worked out, and when: it holds while no
+    // transform anywhere has moved (changes_) and no object changed parent
+    // (the world's hierarchy version). Hit tests and position reads ask for
+    // the same matrices many times between two moves.
+    struct KnownMatrix {
+        glm::mat4 matrix{1.0f};
+        std::uint64_t changes = 0;
+        std::uint64_t hierarchy = 0;
+    };
+    bool Current(const KnownMatrix& known) const;
+    void Remember(KnownMatrix& known, const glm::mat4& matrix) const;
+
+    // Goes up with every change of any transform's local values.
+    static std::uint64_t changes_;
+
     SceneObject* owner_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    mutable KnownMatrix toWorld_;
+    mutable KnownMatrix toLocal_;
 };
 
 // Euler degrees (Z, then X, then Y) to a rotation and back, in [0, 360).

@@ -24,6 +24,7 @@ public:
     }
     bool HasKey(const std::string& key) const override { return _inner->HasKey(key); }
     std::size_t UnsavedCount() const override { return _inner->UnsavedCount(); }
+    std::uint64_t changeStamp() const override { return _inner->changeStamp(); }
 
     bool SetInt(const std::string& key, int value) override { return Written(_inner->SetInt(key, value)); }
     bool SetFloat(const std::string& key, float value) override { return Written(_inner->SetFloat(key, value)); }

@@ -1,6 +1,13 @@
 #include "engine/data/settings_store.h"
 
+#include <atomic>
+
 namespace engine {
+
+std::uint64_t ISettingsStore::NewChangeStamp() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 template <class T>
 T MemorySettingsStore::Get(const std::string& key, const T& defaultValue) const {
@@ -23,16 +30,19 @@ std::string MemorySettingsStore::GetString(const std::string& key, const std::st
 }
 
 bool MemorySettingsStore::SetInt(const std::string& key, int value) {
+    _stamp = NewChangeStamp();
     _values[key] = value;
     return true;
 }
 
 bool MemorySettingsStore::SetFloat(const std::string& key, float value) {
+    _stamp = NewChangeStamp();
     _values[key] = value;
     return true;
 }
 
 bool MemorySettingsStore::SetString(const std::string& key, const std::string& value) {
+    _stamp = NewChangeStamp();
     _values[key] = value;
     return true;
 }
@@ -42,11 +52,13 @@ bool MemorySettingsStore::HasKey(const std::string& key) const {
 }
 
 bool MemorySettingsStore::DeleteKey(const std::string& key) {
+    _stamp = NewChangeStamp();
     _values.erase(key);
     return true;
 }
 
 bool MemorySettingsStore::DeleteAll() {
+    _stamp = NewChangeStamp();
     _values.clear();
     return true;
 }

@@ -4,6 +4,7 @@
 // caller's default, so a store never hands back a reinterpreted number.
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <variant>
@@ -34,6 +35,17 @@ public:
     // Values written but not on disk yet (a store that holds back what its
     // file refused); none for a store whose writes are durable or in memory.
     virtual std::size_t UnsavedCount() const { return 0; }
+    // Changes whenever what the store reads back may have changed (any write,
+    // delete or clear through it), so a value polled every frame needs reading
+    // again only when it moved. The numbers come from one count for the run:
+    // two stores never share one. 0 when the store cannot tell; a reader then
+    // reads every time. A program other than this one writing into the same
+    // file is not seen by it.
+    virtual std::uint64_t changeStamp() const { return 0; }
+
+protected:
+    // A number no store of the run has given out before.
+    static std::uint64_t NewChangeStamp();
 };
 
 // A store that lives as long as the object: for tests and throw-away runs.
@@ -49,6 +61,7 @@ public:
     bool DeleteKey(const std::string& key) override;
     bool DeleteAll() override;
     bool Save() override;
+    std::uint64_t changeStamp() const override { return _stamp; }
 
 private:
     using Value = std::variant<int, float, std::string>;
@@ -56,6 +69,7 @@ private:
     T Get(const std::string& key, const T& defaultValue) const;
 
     std::map<std::string, Value> _values;
+    std::uint64_t _stamp = NewChangeStamp();
 };
 
 }  // namespace engine

@@ -401,6 +401,7 @@ std::string SqliteSettingsStore::GetString(const std::string& key, const std::st
 
 bool SqliteSettingsStore::Write(const std::string& key, int type,
                                 const std::function<int(sqlite3_stmt*)>& bindValue) {
+    _stamp = NewChangeStamp();
     Reconnect();
     if (!_connection) return false;
     sqlite3_stmt* upsert = _connection->upsert.get();
@@ -438,6 +439,7 @@ bool SqliteSettingsStore::HasKey(const std::string& key) const {
 }
 
 bool SqliteSettingsStore::DeleteKey(const std::string& key) {
+    _stamp = NewChangeStamp();
     Reconnect();
     if (!_connection) return false;
     sqlite3_stmt* remove = _connection->remove.get();
@@ -450,6 +452,7 @@ bool SqliteSettingsStore::DeleteKey(const std::string& key) {
 }
 
 bool SqliteSettingsStore::DeleteAll() {
+    _stamp = NewChangeStamp();
     Reconnect();
     if (!_connection) return false;
     sqlite3_stmt* removeAll = _connection->removeAll.get();
@@ -460,6 +463,7 @@ bool SqliteSettingsStore::DeleteAll() {
 bool SqliteSettingsStore::Save() {
     // Every write is already committed; folding the log back into the file
     // keeps it small. A reader holding the log back is no failure.
+    _stamp = NewChangeStamp();
     Reconnect();
     if (!_connection) return false;
     int logFrames = 0;
@@ -487,6 +491,11 @@ public:
     bool DeleteKey(const std::string&) override { return false; }
     bool DeleteAll() override { return false; }
     bool Save() override { return false; }
+    // Nothing in it ever changes.
+    std::uint64_t changeStamp() const override { return _stamp; }
+
+private:
+    const std::uint64_t _stamp = NewChangeStamp();
 };
 
 }  // namespace

@@ -53,6 +53,8 @@ public:
     bool DeleteKey(const std::string& key) override;
     bool DeleteAll() override;
     bool Save() override;
+    // Moves with every write, delete, clear and save made through this store.
+    std::uint64_t changeStamp() const override { return _stamp; }
 
     const std::filesystem::path& file() const { return _file; }
 
@@ -69,6 +71,7 @@ private:
     std::unique_ptr<Connection> _connection;
     // The last write was refused (read-only file, full disk).
     bool _refusing = false;
+    std::uint64_t _stamp = NewChangeStamp();
 };
 
 // The store the game runs on: the SQLite store at `file` behind a layer that

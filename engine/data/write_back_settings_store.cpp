@@ -56,6 +56,7 @@ bool WriteBackSettingsStore::SetString(const std::string& key, const std::string
 bool WriteBackSettingsStore::DeleteKey(const std::string& key) { return Write(key, std::monostate{}); }
 
 bool WriteBackSettingsStore::DeleteAll() {
+    _stamp = NewChangeStamp();
     const bool wasSaved = UnsavedCount() == 0;
     _waiting.clear();
     _cleared = !_file->DeleteAll();
@@ -72,13 +73,21 @@ bool WriteBackSettingsStore::DeleteAll() {
 }
 
 bool WriteBackSettingsStore::Save() {
+    _stamp = NewChangeStamp();
     const bool flushed = Flush();
     return _file->Save() && flushed;
+}
+
+std::uint64_t WriteBackSettingsStore::changeStamp() const {
+    const std::uint64_t file = _file->changeStamp();
+    // Both come from the same rising count: the larger moves when either does.
+    return file == 0 ? 0 : std::max(file, _stamp);
 }
 
 std::size_t WriteBackSettingsStore::UnsavedCount() const { return _waiting.size() + (_cleared ? 1 : 0); }
 
 bool WriteBackSettingsStore::Write(const std::string& key, Value value) {
+    _stamp = NewChangeStamp();
     // The waiting values go first, so the file never takes a newer value of
     // one key before an older value of another.
     if (Flush() && WriteThrough(key, value)) return true;

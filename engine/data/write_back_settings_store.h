@@ -37,6 +37,9 @@ public:
     // nothing is left waiting.
     bool Save() override;
     std::size_t UnsavedCount() const override;
+    // Moves with the file's and with every call that may change the layer;
+    // 0 when the file cannot tell.
+    std::uint64_t changeStamp() const override;
 
     const ISettingsStore& file() const { return *_file; }
 
@@ -68,6 +71,7 @@ private:
     std::uint64_t _nextOrder = 0;
     // Values written through since the store last held unsaved ones.
     std::size_t _recovered = 0;
+    std::uint64_t _stamp = NewChangeStamp();
 };
 
 }  // namespace engine

@@ -15,9 +15,19 @@
 namespace engine {
 
 namespace {
-// Every canvas that woke and is not destroyed, by world.
-std::unordered_map<const World*, std::vector<Canvas*>>& AwakeCanvases() {
-    static std::unordered_map<const World*, std::vector<Canvas*>> canvases;
+// Every canvas that woke and is not destroyed, and what InScene last found
+// among them: that answer holds while the list and the world's scene version
+// stay (the scene version moves with every add, move, activation and
+// destruction, which is all InScene looks at).
+struct AwakeList {
+    std::vector<Canvas*> canvases;
+    bool found = false;
+    std::uint64_t foundAt = 0;
+    std::vector<Canvas*> inScene;
+};
+
+std::unordered_map<const World*, AwakeList>& AwakeCanvases() {
+    static std::unordered_map<const World*, AwakeList> canvases;
     return canvases;
 }
 
@@ -46,7 +56,9 @@ const SceneObject& RootOf(const SceneObject& object) {
 void Canvas::Awake() {
     // Pointer events reach the UI before any world gesture once a canvas exists.
     EventSystem::EnsureRegistered(gameObject().world());
-    AwakeCanvases()[&gameObject().world()].push_back(this);
+    AwakeList& list = AwakeCanvases()[&gameObject().world()];
+    list.canvases.push_back(this);
+    list.found = false;
     ApplyScreen(Screen::size());
 }
 
@@ -54,25 +66,29 @@ void Canvas::OnDestroy() {
     auto& canvases = AwakeCanvases();
     const auto it = canvases.find(&gameObject().world());
     if (it == canvases.end()) return;
-    std::erase(it->second, this);
-    if (it->second.empty()) canvases.erase(it);
+    std::erase(it->second.canvases, this);
+    it->second.found = false;
+    if (it->second.canvases.empty()) canvases.erase(it);
 }
 
 std::vector<Canvas*> Canvas::InScene(const World& world) {
     const auto it = AwakeCanvases().find(&world);
     if (it == AwakeCanvases().end()) return {};
+    AwakeList& list = it->second;
+    if (list.found && list.foundAt == world.sceneVersion()) return list.inScene;
     std::vector<std::pair<std::vector<int>, Canvas*>> found;
-    for (Canvas* canvas : it->second) {
+    for (Canvas* canvas : list.canvases) {
         if (!canvas->alive() || !canvas->attached()) continue;
         const SceneObject& owner = canvas->gameObject();
         if (!owner.activeInHierarchy() || owner.isTemplate() || RootOf(owner).destroying()) continue;
         found.emplace_back(HierarchyKey(*canvas), canvas);
     }
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<Canvas*> out;
-    out.reserve(found.size());
-    for (const auto& entry : found) out.push_back(entry.second);
-    return out;
+    list.inScene.clear();
+    for (const auto& entry : found) list.inScene.push_back(entry.second);
+    list.found = true;
+    list.foundAt = world.sceneVersion();
+    return list.inScene;
 }
 
 void Canvas::LateUpdate() {

@@ -35,6 +35,31 @@ namespace engine {
 
 class Camera;
 
+// The elements a canvas's layout visits, in the order it visits them (each
+// after its parent), kept while the scene keeps its shape: which objects are
+// active, who is whose child, and which components each holds. The values
+// each element lays out with (anchors, sizes, positions, the screen) are read
+// afresh at every layout. A copied canvas starts without one.
+struct LayoutPlan {
+    struct Step {
+        SceneObject* object = nullptr;
+        RectTransform* rect = nullptr;  // none: the parent's rect passes through
+        std::size_t parent = 0;
+    };
+    const SceneObject* root = nullptr;
+    std::uint64_t sceneVersion = 0;
+    std::uint64_t hierarchyVersion = 0;
+    std::vector<Step> steps;
+    std::vector<Rect> rects;
+
+    LayoutPlan() = default;
+    LayoutPlan(const LayoutPlan&) {}
+    LayoutPlan& operator=(const LayoutPlan&) {
+        root = nullptr;
+        return *this;
+    }
+};
+
 class Canvas : public ComponentT<Canvas> {
 public:
     enum class RenderMode { ScreenSpaceOverlay, WorldAnchored };
@@ -81,7 +106,11 @@ public:
     // a walk of the scene: the canvases that woke are kept in a list.
     static std::vector<Canvas*> InScene(const World& world);
 
+    // For LayoutCanvas: the walk it keeps between frames.
+    LayoutPlan& layoutPlan() { return layoutPlan_; }
+
 private:
+    LayoutPlan layoutPlan_;
     // isRootCanvas as last worked out, and at which hierarchy version: it
     // can only change with the hierarchy, and every canvas asks every frame.
     mutable std::uint64_t rootKnownAt_ = 0;

@@ -70,20 +70,44 @@ void CollectUi(World& world, const ScreenSize& screen, std::vector<UiElement>& o
 
 namespace {
 
-// Places the rect transforms below `object`, as the collector's walk does,
-// without gathering what they draw.
-void LayOut(SceneObject& object, const Rect& given, bool isRoot) {
+// The objects the layout visits below `object`, as the collector's walk does.
+void PlanLayout(LayoutPlan& plan, SceneObject& object, std::size_t parent, bool isRoot) {
     if (!object.activeInHierarchy()) return;
-    const Rect rect = isRoot ? given : ChildRect(object, given);
+    const std::size_t index = plan.steps.size();
+    plan.steps.push_back(LayoutPlan::Step{&object, isRoot ? nullptr : object.GetComponent<RectTransform>(), parent});
     const std::size_t children = object.childCount();
-    for (std::size_t i = 0; i < children; ++i) LayOut(object.GetChild(i), rect, false);
+    for (std::size_t i = 0; i < children; ++i) PlanLayout(plan, object.GetChild(i), index, false);
 }
 
 }  // namespace
 
 void LayoutCanvas(Canvas& canvas, const ScreenSize& screen) {
     canvas.ApplyScreen(screen);
-    LayOut(canvas.gameObject(), canvas.CanvasRect(screen), true);
+    SceneObject& root = canvas.gameObject();
+    const World& world = root.world();
+    LayoutPlan& plan = canvas.layoutPlan();
+    if (plan.root != &root || plan.sceneVersion != world.sceneVersion() ||
+        plan.hierarchyVersion != world.hierarchyVersion()) {
+        plan.steps.clear();
+        PlanLayout(plan, root, 0, true);
+        plan.rects.resize(plan.steps.size());
+        plan.root = &root;
+        plan.sceneVersion = world.sceneVersion();
+        plan.hierarchyVersion = world.hierarchyVersion();
+    }
+    if (plan.steps.empty()) return;
+    // Each element after its parent, in the walk's order, with the same rects.
+    plan.rects[0] = canvas.CanvasRect(screen);
+    for (std::size_t i = 1; i < plan.steps.size(); ++i) {
+        const LayoutPlan::Step& step = plan.steps[i];
+        const Rect& given = plan.rects[step.parent];
+        if (step.rect) {
+            plan.rects[i] = step.rect->Layout(given);
+        } else {
+            const glm::vec3& p = step.object->transform().localPosition();
+            plan.rects[i] = Rect{given.x - p.x, given.y - p.y, given.width, given.height};
+        }
+    }
 }
 
 void AppendUi(World& world, const ScreenSize& screen, RenderList& list) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,39 @@ TEST_F(CharacterTest, CompareAttributesAgainstAnotherCharacterAndItself) {
     // An index outside the list is refused, not read.
     EXPECT_FALSE(b.CompareAttributes(a, 32));
     EXPECT_FALSE(b.CompareAttributes(a, -1));
+}
+
+TEST_F(CharacterTest, ShuffledListsStillCompareQuestionByQuestion) {
+    Character& a = Make(Sample);
+    Character& b = Make([](Character& ch) {
+        Sample(ch);
+        ch.glasses = false;
+        ch.gender = Gender::Woman;
+    });
+    const std::vector<AtributeInfo> dealt = a.Attributes();
+    // Shuffled on both sides, and more than once: each card must find its own
+    // answer wherever the entry went.
+    for (int round = 0; round < 3; ++round) {
+        a.ShuffleAttributes();
+        b.ShuffleAttributes();
+        bool moved = false;
+        for (std::size_t i = 0; i < dealt.size(); ++i) moved = moved || a.Attributes()[i].name != dealt[i].name;
+        ASSERT_TRUE(moved) << "the shuffle left the list as dealt";
+        std::vector<std::string> differing;
+        for (int i = 0; i < 32; ++i) {
+            EXPECT_FALSE(a.CompareAttributes(a, i)) << i;
+            const AtributeInfo& asked = a.Attributes()[static_cast<std::size_t>(i)];
+            EXPECT_EQ(b.CompareAttributes(a, i), b.IsAttributeByName(asked.name) != asked.isGood) << asked.name;
+            if (b.CompareAttributes(a, i)) differing.push_back(asked.name);
+        }
+        std::sort(differing.begin(), differing.end());
+        EXPECT_EQ(differing, (std::vector<std::string>{"Glasses?", "Man?", "Woman?"})) << "round " << round;
+    }
+    // A card without a list answers no to every question.
+    Character& bare = fixture.world().ObjectWith<Character>("Bare");
+    for (int i = 0; i < 32; ++i) {
+        EXPECT_EQ(bare.CompareAttributes(a, i), a.Attributes()[static_cast<std::size_t>(i)].isGood) << i;
+    }
 }
 
 TEST_F(CharacterTest, MissingFolderAndPictureAreLoggedAndTheEntryStillWorks) {

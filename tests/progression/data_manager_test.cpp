@@ -1,11 +1,14 @@
 #include <algorithm>
 #include <climits>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "progression/data_manager.h"
+#include "progression/ui_keys_data_manager.h"
 #include "services/a_data_manager.h"
 #include "services/json_utility_array.h"
 #include "support/flaky_settings_file.h"
@@ -146,6 +149,39 @@ TEST_F(StoresTest, AddCoinsHoldsTheBalanceWithinStoredIntegers) {
         settings.SetInt("COINS1", c.balance);
         data.AddCoins(c.added, "test");
         EXPECT_EQ(data.GetCoins(), c.expected) << c.balance << " + " << c.added;
+    }
+}
+
+TEST_F(StoresTest, TheCountersReadsFollowEveryChangeOfTheStore) {
+    auto& keyStore = fixture.world().ObjectWith<UIKeysDataManager>("Keys");
+    EXPECT_EQ(data.GetCoinsShown(), 0);
+    EXPECT_EQ(keyStore.GetKeysShown(), 0);
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        int coins;
+        int keys;
+    };
+    auto swapped = std::make_shared<engine::MemorySettingsStore>();
+    swapped->SetInt("COINS1", 7);
+    testing_support::FlakySettingsFile::Switches switches;
+    const std::vector<Change> changes = {
+        {"coins earned", [&] { data.AddCoins(40, "win"); }, 40, 0},
+        {"a key found", [&] { keyStore.AddKey(); }, 40, 1},
+        {"written into the settings store directly", [&] { settings.SetInt("COINS1", 12); }, 12, 1},
+        {"a hand-edited key count", [&] { settings.SetInt("UIKeysKEYS1", 9); }, 12, 3},
+        {"deleted", [&] { settings.DeleteKey("COINS1"); }, 0, 3},
+        {"another settings store", [&] { ADataManager::SetSettingsStore(swapped); }, 7, 0},
+        {"written into that one", [&] { swapped->SetInt("UIKeysKEYS1", 2); }, 7, 2},
+        // A store that cannot say when it changed is read every time.
+        {"a store without stamps", [&] { ADataManager::SetSettingsStore(std::make_shared<testing_support::FlakySettingsFile>(switches)); }, 0, 0},
+        {"written into that one too", [&] { ADataManager::settingsStore().SetInt("COINS1", 3); }, 3, 0},
+    };
+    for (const Change& change : changes) {
+        change.apply();
+        EXPECT_EQ(data.GetCoinsShown(), change.coins) << change.what;
+        EXPECT_EQ(data.GetCoinsShown(), data.GetCoins()) << change.what;
+        EXPECT_EQ(keyStore.GetKeysShown(), change.keys) << change.what;
     }
 }
 

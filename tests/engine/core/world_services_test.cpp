@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -170,6 +172,55 @@ TEST(Transforms, ParentingKeepsOrResetsTheWorldPose) {
     parent.SetParent(&child);
     EXPECT_TRUE(w.HasError("descendant"));
     EXPECT_EQ(parent.parent(), nullptr);
+}
+
+// The world matrix worked out from scratch, parent by parent.
+glm::mat4 WorldMatrixFromScratch(const SceneObject& o) {
+    const glm::mat4 local = o.transform().localMatrix();
+    return o.parent() ? WorldMatrixFromScratch(*o.parent()) * local : local;
+}
+
+TEST(Transforms, WorldMatricesFollowEveryMoveOfTheObjectOrAboveIt) {
+    TestWorld w;
+    SceneObject& top = w.Object("top");
+    SceneObject& mid = top.CreateChild("mid");
+    SceneObject& leaf = mid.CreateChild("leaf");
+    SceneObject& other = w.Object("other");
+    other.transform().SetLocalPosition({-4, 1, 0});
+    leaf.transform().SetLocalPosition({0, 0, 1});
+    struct Move {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const std::vector<Move> moves = {
+        {"top local position", [&] { top.transform().SetLocalPosition({1, 2, 3}); }},
+        {"top local rotation", [&] { top.transform().SetLocalRotation(engine::EulerToQuat({0, 30, 0})); }},
+        {"top local scale", [&] { top.transform().SetLocalScale({2, 1, 1}); }},
+        {"mid local euler angles", [&] { mid.transform().SetLocalEulerAngles({10, 0, 20}); }},
+        {"mid world position", [&] { mid.transform().SetPosition({0, 5, 0}); }},
+        {"mid world rotation", [&] { mid.transform().SetRotation(engine::EulerToQuat({0, 0, 45})); }},
+        {"top turned about itself", [&] { top.transform().Rotate({0, 15, 0}); }},
+        {"top turned in the world", [&] { top.transform().Rotate({5, 0, 0}, true); }},
+        {"mid translated", [&] { mid.transform().Translate({1, 0, 0}); }},
+        {"mid looks at a point", [&] { mid.transform().LookAt({3, 3, 3}); }},
+        {"leaf moved under another parent", [&] { leaf.SetParent(&other, false); }},
+        {"the other parent moved", [&] { other.transform().SetLocalPosition({7, 0, 0}); }},
+        {"leaf made a root", [&] { leaf.SetParent(nullptr, false); }},
+        {"leaf back under mid", [&] { leaf.SetParent(&mid, false); }},
+    };
+    for (const Move& move : moves) {
+        // Asked before each move, so a remembered matrix is on hand to go stale.
+        (void)leaf.transform().localToWorldMatrix();
+        (void)leaf.transform().worldToLocalMatrix();
+        move.apply();
+        const glm::mat4 expected = WorldMatrixFromScratch(leaf);
+        EXPECT_EQ(leaf.transform().localToWorldMatrix(), expected) << move.what;
+        EXPECT_EQ(leaf.transform().worldToLocalMatrix(), glm::inverse(expected)) << move.what;
+        const glm::vec3 local = leaf.transform().localPosition();
+        const glm::vec3 place =
+            leaf.parent() ? glm::vec3(WorldMatrixFromScratch(*leaf.parent()) * glm::vec4(local, 1.0f)) : local;
+        EXPECT_EQ(leaf.transform().position(), place) << move.what;
+    }
 }
 
 TEST(Searches, ObjectFirstThenDepthFirstWithOrWithoutInactive) {

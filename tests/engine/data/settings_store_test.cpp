@@ -5,12 +5,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <regex>
+#include <vector>
 
 #include "data_test_support.h"
+#include "engine/data/after_write_settings_store.h"
 #include "engine/data/settings_store.h"
 #include "engine/data/sqlite_settings_store.h"
 
@@ -65,6 +70,58 @@ private:
 
 using Backends = ::testing::Types<MemoryFactory, SqliteFactory, GameStoreFactory>;
 TYPED_TEST_SUITE(SettingsStoreTest, Backends);
+
+// Every change through `store` gives a stamp not seen before; reads give none.
+void ExpectStampMovesWithEachChangeOnly(ISettingsStore& store, const char* name) {
+    std::vector<std::uint64_t> seen{store.changeStamp()};
+    ASSERT_NE(seen.back(), 0u) << name;
+    struct Step {
+        const char* what;
+        bool changes;
+        std::function<void()> apply;
+    };
+    const std::vector<Step> steps = {
+        {"SetInt", true, [&] { store.SetInt("coins", 5); }},
+        {"GetInt", false, [&] { (void)store.GetInt("coins", 0); }},
+        {"the same int again", true, [&] { store.SetInt("coins", 5); }},
+        {"SetFloat", true, [&] { store.SetFloat("volume", 0.5f); }},
+        {"GetFloat and HasKey", false, [&] { (void)store.GetFloat("volume", 0.0f), (void)store.HasKey("volume"); }},
+        {"SetString", true, [&] { store.SetString("name", "x"); }},
+        {"GetString", false, [&] { (void)store.GetString("name", ""); }},
+        {"DeleteKey", true, [&] { store.DeleteKey("coins"); }},
+        {"DeleteAll", true, [&] { store.DeleteAll(); }},
+    };
+    for (const Step& step : steps) {
+        const std::uint64_t before = store.changeStamp();
+        step.apply();
+        const std::uint64_t after = store.changeStamp();
+        if (!step.changes) {
+            EXPECT_EQ(after, before) << name << ": " << step.what;
+            continue;
+        }
+        EXPECT_EQ(std::find(seen.begin(), seen.end(), after), seen.end()) << name << ": " << step.what;
+        seen.push_back(after);
+    }
+}
+
+TYPED_TEST(SettingsStoreTest, ChangeStampMovesWithEveryChangeAndOnlyThen) {
+    ExpectStampMovesWithEachChangeOnly(*this->store, "this backend");
+    // Another store never shares the stamp, even one made later.
+    auto other = this->factory.Make();
+    EXPECT_NE(other->changeStamp(), this->store->changeStamp());
+}
+
+TEST(ChangeStamps, TheLayeredStoresFollowTheirInnerStore) {
+    auto unsaved = UnsavedSettingsStore("unsaved");
+    ExpectStampMovesWithEachChangeOnly(*unsaved, "a store with no file");
+    auto inner = std::make_shared<MemorySettingsStore>();
+    AfterWriteSettingsStore after(inner, [] {});
+    ExpectStampMovesWithEachChangeOnly(after, "a store with a callback");
+    // A write made on the inner store directly is seen from outside too.
+    const std::uint64_t before = after.changeStamp();
+    inner->SetInt("coins", 1);
+    EXPECT_NE(after.changeStamp(), before);
+}
 
 TYPED_TEST(SettingsStoreTest, IntsRoundTripIncludingExtremes) {
     for (const int value : {0, 1, -1, 42, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}) {

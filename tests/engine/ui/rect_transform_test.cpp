@@ -1,4 +1,8 @@
 #include <cmath>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -175,3 +179,80 @@ TEST_F(UiTest, AnchorPosAndSizeDeltaTweensReachTheirEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where each active element of the canvas was put by the canvas's own layout,
+// and where laying it out alone, up its chain of parents, puts it.
+void ExpectLaidOutAsAlone(engine::SceneObject& canvasObject, const std::string& after) {
+    std::vector<engine::SceneObject*> elements;
+    std::vector<engine::SceneObject*> inactive;
+    canvasObject.ForEachInSubtree([&](engine::SceneObject& o) {
+        if (&o != &canvasObject) (o.activeInHierarchy() ? elements : inactive).push_back(&o);
+    });
+    std::vector<glm::vec3> asleep;
+    for (engine::SceneObject* o : inactive) asleep.push_back(o->transform().localPosition());
+    engine::LayoutCanvas(*canvasObject.GetComponent<engine::Canvas>(), engine::Screen::size());
+    // What is inactive is left where it was.
+    for (std::size_t i = 0; i < inactive.size(); ++i) {
+        EXPECT_EQ(inactive[i]->transform().localPosition(), asleep[i]) << inactive[i]->name << " after " << after;
+    }
+    std::vector<glm::vec3> placed;
+    for (engine::SceneObject* o : elements) placed.push_back(o->transform().localPosition());
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        (void)engine::RectTransform::RectOf(*elements[i]);
+        EXPECT_EQ(elements[i]->transform().localPosition(), placed[i]) << elements[i]->name << " after " << after;
+    }
+}
+
+}  // namespace
+
+TEST_F(UiTest, CanvasLayoutFollowsEveryChangeOfWhatItLaysOut) {
+    engine::SceneObject& canvas = MakeCanvas();
+    engine::SceneObject& panel = Element("Panel", canvas, {0, 100}, {600, 400});
+    auto& panelRect = *panel.GetComponent<engine::RectTransform>();
+    engine::SceneObject& holder = world.Object("Holder", &panel);  // no rect of its own
+    holder.transform().SetLocalPosition({20, 10, 0});
+    engine::SceneObject& corner = Element("Corner", holder, {-10, -10}, {50, 50});
+    auto& cornerRect = *corner.GetComponent<engine::RectTransform>();
+    cornerRect.anchorMin = cornerRect.anchorMax = {1, 1};
+    engine::SceneObject& other = Element("Other", canvas, {0, -500}, {300, 300});
+    ExpectLaidOutAsAlone(canvas, "the first layout");
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    std::optional<engine::ScreenSizeScope> wide;
+    const std::vector<Change> changes = {
+        {"the panel's size", [&] { panelRect.sizeDelta = {700, 300}; }},
+        {"the corner's anchors", [&] { cornerRect.anchorMin = cornerRect.anchorMax = {0, 1}; }},
+        {"the corner's pivot", [&] { cornerRect.pivot = {1, 0}; }},
+        {"the panel's anchors", [&] { panelRect.anchorMin = {0, 0}; }},
+        {"a move of the panel by code", [&] { panel.transform().SetLocalPosition({-50, 70, 0}); }},
+        {"a move of the holder", [&] { holder.transform().SetLocalPosition({-30, 40, 0}); }},
+        {"the panel made inactive", [&] { panel.SetActive(false); }},
+        {"the panel resized while inactive", [&] { panelRect.sizeDelta = {200, 900}; }},
+        {"an element added while the panel is inactive", [&] { Element("Late", canvas, {1, 2}, {3, 4}); }},
+        {"the panel active again",
+         [&] {
+             panelRect.sizeDelta = {250, 800};
+             panel.SetActive(true);
+         }},
+        {"a child added",
+         [&] {
+             engine::SceneObject& added = Element("Added", panel, {5, 5}, {10, 10});
+             auto& rect = *added.GetComponent<engine::RectTransform>();
+             rect.anchorMin = rect.anchorMax = {0, 0};
+         }},
+        {"the corner moved under another parent", [&] { corner.SetParent(&other, false); }},
+        {"a rect given to the holder", [&] { holder.AddComponent<engine::RectTransform>().sizeDelta = {40, 40}; }},
+        {"the other panel's size, with the corner below it", [&] { other.GetComponent<engine::RectTransform>()->sizeDelta = {90, 30}; }},
+        {"the holder destroyed", [&] { world.world().DestroyImmediate(&holder); }},
+        {"another window shape", [&] { wide.emplace(engine::ScreenSize{1920, 1080}); }},
+    };
+    for (const Change& change : changes) {
+        change.apply();
+        ExpectLaidOutAsAlone(canvas, change.what);
+    }
+}
