@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 
 #include "app/autoplay_run.h"
@@ -14,6 +15,7 @@
 #include "app/options.h"
 #include "app/scene_hook.h"
 #include "app/window_memory.h"
+#include "engine/core/heap.h"
 #include "engine/core/world.h"
 #include "engine/data/after_write_settings_store.h"
 #include "engine/data/profile_folder.h"
@@ -59,6 +61,32 @@ int PrintOrFail(const std::string& text, const char* what) {
     return kExitFailure;
 }
 
+// --peak-memory: the file is opened before anything is built and written when
+// this goes, after the world and the backends are torn down, so the reading
+// at exit sees all the run did.
+class PeakMemoryReport {
+public:
+    explicit PeakMemoryReport(const std::string& path) : path_(path) {
+        if (path.empty()) return;
+        out_.open(path, std::ios::trunc);
+        if (out_) engine::StartResidentPeakWatch();
+    }
+    PeakMemoryReport(const PeakMemoryReport&) = delete;
+    PeakMemoryReport& operator=(const PeakMemoryReport&) = delete;
+    ~PeakMemoryReport() {
+        if (!engine::ResidentPeakWatched() || !out_) return;
+        engine::MarkResidentPeak();
+        out_ << "peak_rss_kb " << engine::ResidentPeakBytes() / 1024 << "\nreadings " << engine::ResidentPeakReadings()
+             << "\n" << std::flush;
+        if (!out_) std::cerr << "trapdoor: --peak-memory file cannot be written: " << path_ << "\n";
+    }
+    bool failed() const { return !path_.empty() && !out_; }
+
+private:
+    std::string path_;
+    std::ofstream out_;
+};
+
 }  // namespace
 
 int Run(const std::vector<std::string>& args, const std::filesystem::path& executable) {
@@ -95,6 +123,11 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& execu
         difficulty = table;
     }
 
+    const PeakMemoryReport peakMemory(options.peakMemory);
+    if (peakMemory.failed()) {
+        std::cerr << "trapdoor: --peak-memory file cannot be written: " << options.peakMemory << "\n";
+        return kExitFailure;
+    }
     const std::filesystem::path profileFolder = PrepareProfile(options);
     std::shared_ptr<engine::ISettingsStore> settings = OpenProfileStore(profileFolder);
     Backends backends;
@@ -130,6 +163,7 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& execu
         return kExitFailure;
     }
     const LoopResult result = RunLoop(world, backends, scene, options);
+    engine::MarkResidentPeak();
     world.Quit();
     world.trace().Close();
     const int autoplayCode = autoplay ? FinishAutoplay(options, *autoplay, std::cout, std::cerr) : kExitOk;

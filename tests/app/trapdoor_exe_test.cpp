@@ -122,6 +122,29 @@ TEST(Trapdoor, FrameLimitStopsTheRun) {
     EXPECT_NE(run.output.find("frames: 7\n"), std::string::npos) << run.output;
 }
 
+TEST(Trapdoor, PeakMemoryIsWrittenAtExitAndAFileThatCannotBeIsNamed) {
+    const auto folder = Scratch("peak-memory");
+    const auto file = folder / "peak.txt";
+    const Outcome run = RunTrapdoor("--headless --fast --frames 5 --peak-memory '" + file.string() + "' --profile '" +
+                                    (folder / "profile").string() + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::ifstream in(file);
+    std::string peakWord, readingsWord;
+    long long kilobytes = 0, readings = 0;
+    ASSERT_TRUE(in >> peakWord >> kilobytes >> readingsWord >> readings);
+    EXPECT_EQ(peakWord, "peak_rss_kb");
+    EXPECT_EQ(readingsWord, "readings");
+    EXPECT_GT(kilobytes, 8 * 1024);  // a booted game with its home screen, far above an empty process
+    EXPECT_LT(kilobytes, 1024 * 1024);
+    EXPECT_GE(readings, 3);  // the first map build, the end of play, after the teardown
+
+    const auto unwritable = folder / "no-such-folder" / "peak.txt";
+    const Outcome refused = RunTrapdoor("--headless --fast --frames 5 --peak-memory '" + unwritable.string() +
+                                        "' --profile '" + (folder / "profile").string() + "'");
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.output, "trapdoor: --peak-memory file cannot be written: " + unwritable.string() + "\n");
+}
+
 TEST(Trapdoor, WindowedRunWritesAScreenshot) {
     const auto folder = Scratch("screenshot");
     const auto shot = folder / "shot.png";
