@@ -76,8 +76,9 @@ public:
     ~PeakMemoryReport() {
         if (!engine::ResidentPeakWatched() || !out_) return;
         engine::MarkResidentPeak();
-        out_ << "peak_rss_kb " << engine::ResidentPeakBytes() / 1024 << "\nreadings " << engine::ResidentPeakReadings()
-             << "\n" << std::flush;
+        out_ << "peak_rss_kb " << engine::ResidentPeakBytes() / 1024 << "\npeak_anonymous_kb "
+             << engine::ResidentPeakAnonymousBytes() / 1024 << "\nreadings " << engine::ResidentPeakReadings() << "\n"
+             << std::flush;
         if (!out_) std::cerr << "trapdoor: --peak-memory file cannot be written: " << path_ << "\n";
     }
     bool failed() const { return !path_.empty() && !out_; }

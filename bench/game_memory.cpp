@@ -37,6 +37,7 @@ namespace {
 struct Peak {
     double kernel = -1.0;  // MB, from ru_maxrss
     double exact = -1.0;   // MB, as the program counted it
+    double anonymous = -1.0;  // MB, the program's own pages among them (not mapped files)
 };
 
 struct Summary {
@@ -45,8 +46,12 @@ struct Summary {
     double high = 0.0;
 };
 
-std::map<int, std::pair<Summary, Summary>>& Summaries() {
-    static std::map<int, std::pair<Summary, Summary>> summaries;
+struct Summaries3 {
+    Summary kernel, exact, anonymous;
+};
+
+std::map<int, Summaries3>& Summaries() {
+    static std::map<int, Summaries3> summaries;
     return summaries;
 }
 
@@ -100,8 +105,9 @@ Peak Wait(const Child& child) {
         std::ifstream in(child.report);
         std::string word;
         long long kilobytes = 0;
-        if (in >> word >> kilobytes && word == "peak_rss_kb" && kilobytes > 0) {
-            peak.exact = static_cast<double>(kilobytes) / 1024.0;
+        while (in >> word >> kilobytes) {
+            if (word == "peak_rss_kb" && kilobytes > 0) peak.exact = static_cast<double>(kilobytes) / 1024.0;
+            if (word == "peak_anonymous_kb" && kilobytes > 0) peak.anonymous = static_cast<double>(kilobytes) / 1024.0;
         }
     }
     std::filesystem::remove(child.report);
@@ -129,6 +135,7 @@ void BM_PeakMemoryAfterMatches(benchmark::State& state) {
     }
     std::vector<double> kernel;
     std::vector<double> exact;
+    std::vector<double> anonymous;
     for (const Peak& peak : peaks) {
         if (peak.kernel < 0.0) {
             state.SkipWithError("an autoplay run failed");
@@ -140,16 +147,19 @@ void BM_PeakMemoryAfterMatches(benchmark::State& state) {
         }
         kernel.push_back(peak.kernel);
         exact.push_back(peak.exact);
+        anonymous.push_back(peak.anonymous);
     }
     const Summary k = Summarize(kernel);
     const Summary e = Summarize(exact);
+    const Summary a = Summarize(anonymous);
     state.counters["matches"] = matches;
     state.counters["runs"] = static_cast<double>(peaks.size());
     state.counters["peak_MB"] = e.median;
     state.counters["peak_spread_MB"] = e.high - e.low;
+    state.counters["peak_anon_MB"] = a.median;
     state.counters["maxrss_MB"] = k.median;
     state.counters["maxrss_spread_MB"] = k.high - k.low;
-    Summaries()[matches] = {k, e};
+    Summaries()[matches] = {k, e, a};
 }
 BENCHMARK(BM_PeakMemoryAfterMatches)->Arg(1)->Arg(1000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
@@ -168,12 +178,13 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     const auto& summaries = Summaries();
-    if (summaries.size() == 2 && summaries.begin()->second.first.median > 0.0) {
+    if (summaries.size() == 2 && summaries.begin()->second.kernel.median > 0.0) {
         const auto& one = summaries.begin()->second;
         const auto& many = summaries.rbegin()->second;
         const int longRun = summaries.rbegin()->first;
-        PrintGrowth("peak memory, counted exactly", longRun, one.second, many.second);
-        PrintGrowth("peak memory, kernel's ru_maxrss", longRun, one.first, many.first);
+        PrintGrowth("peak memory, counted exactly", longRun, one.exact, many.exact);
+        PrintGrowth("  of it the program's own pages", longRun, one.anonymous, many.anonymous);
+        PrintGrowth("peak memory, kernel's ru_maxrss", longRun, one.kernel, many.kernel);
     }
     return 0;
 }

@@ -20,6 +20,15 @@ void ReturnFreeMemory();
 // costs a fraction of a millisecond: for measuring, not for every frame.
 std::uint64_t ResidentBytes();
 
+// The same count split: pages of the process's own (heap, stacks, anonymous
+// maps) and all of them, the rest being mapped files (the program, its
+// libraries), which the system may share or drop and fault back in.
+struct ResidentSize {
+    std::uint64_t total = 0;
+    std::uint64_t anonymous = 0;
+};
+ResidentSize ResidentSizeNow();
+
 // The highest exact resident size seen at the moments the program marks as
 // its high points (a map copy built next to the old one, the end of the run).
 // Off until started; while off, marking costs nothing.
@@ -27,6 +36,7 @@ void StartResidentPeakWatch();
 bool ResidentPeakWatched();
 void MarkResidentPeak();                 // reads the resident size now when watching
 std::uint64_t ResidentPeakBytes();       // 0 before the first reading
+std::uint64_t ResidentPeakAnonymousBytes();  // the highest anonymous count, at whichever reading
 std::uint64_t ResidentPeakReadings();    // how many readings were taken
 
 }  // namespace engine
