@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 namespace {
@@ -129,14 +130,17 @@ TEST(Trapdoor, PeakMemoryIsWrittenAtExitAndAFileThatCannotBeIsNamed) {
                                     (folder / "profile").string() + "'");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::ifstream in(file);
-    std::string peakWord, readingsWord;
-    long long kilobytes = 0, readings = 0;
-    ASSERT_TRUE(in >> peakWord >> kilobytes >> readingsWord >> readings);
-    EXPECT_EQ(peakWord, "peak_rss_kb");
-    EXPECT_EQ(readingsWord, "readings");
+    std::map<std::string, long long> figures;
+    std::string word;
+    long long value = 0;
+    while (in >> word >> value) figures[word] = value;
+    ASSERT_EQ(figures.size(), 3u);
+    const long long kilobytes = figures["peak_rss_kb"];
     EXPECT_GT(kilobytes, 8 * 1024);  // a booted game with its home screen, far above an empty process
     EXPECT_LT(kilobytes, 1024 * 1024);
-    EXPECT_GE(readings, 3);  // the first map build, the end of play, after the teardown
+    EXPECT_GT(figures["peak_anonymous_kb"], 0);
+    EXPECT_LT(figures["peak_anonymous_kb"], kilobytes);
+    EXPECT_GE(figures["readings"], 3);  // the first map build, the end of play, after the teardown
 
     const auto unwritable = folder / "no-such-folder" / "peak.txt";
     const Outcome refused = RunTrapdoor("--headless --fast --frames 5 --peak-memory '" + unwritable.string() +
