@@ -61,9 +61,9 @@ int PrintOrFail(const std::string& text, const char* what) {
     return kExitFailure;
 }
 
-// --peak-memory: the file is opened before anything is built and written when
-// this goes, after the world and the backends are torn down, so the reading
-// at exit sees all the run did.
+// --peak-memory: the file is opened before anything is built, so a path that
+// cannot be written stops the run at once, and the figure is written when
+// play is over; a figure that cannot be written fails the run.
 class PeakMemoryReport {
 public:
     explicit PeakMemoryReport(const std::string& path) : path_(path) {
@@ -71,17 +71,18 @@ public:
         out_.open(path, std::ios::trunc);
         if (out_) engine::StartResidentPeakWatch();
     }
-    PeakMemoryReport(const PeakMemoryReport&) = delete;
-    PeakMemoryReport& operator=(const PeakMemoryReport&) = delete;
-    ~PeakMemoryReport() {
-        if (!engine::ResidentPeakWatched() || !out_) return;
+    bool failed() const { return !path_.empty() && !out_; }
+    // Takes the last reading and writes the figures; false when they could not be written.
+    bool Write() {
+        if (path_.empty()) return true;
         engine::MarkResidentPeak();
         out_ << "peak_rss_kb " << engine::ResidentPeakBytes() / 1024 << "\npeak_anonymous_kb "
              << engine::ResidentPeakAnonymousBytes() / 1024 << "\nreadings " << engine::ResidentPeakReadings() << "\n"
              << std::flush;
-        if (!out_) std::cerr << "trapdoor: --peak-memory file cannot be written: " << path_ << "\n";
+        if (out_) return true;
+        std::cerr << "trapdoor: --peak-memory file cannot be written: " << path_ << "\n";
+        return false;
     }
-    bool failed() const { return !path_.empty() && !out_; }
 
 private:
     std::string path_;
@@ -124,7 +125,7 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& execu
         difficulty = table;
     }
 
-    const PeakMemoryReport peakMemory(options.peakMemory);
+    PeakMemoryReport peakMemory(options.peakMemory);
     if (peakMemory.failed()) {
         std::cerr << "trapdoor: --peak-memory file cannot be written: " << options.peakMemory << "\n";
         return kExitFailure;
@@ -173,6 +174,7 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& execu
                     FrameTimeLines(result.frameTimes).c_str());
     }
     if (!options.screenshot.empty() && !result.screenshotSaved) return kExitFailure;
+    if (!peakMemory.Write()) return kExitFailure;
     return autoplayCode;
 }
 

@@ -140,13 +140,20 @@ TEST(Trapdoor, PeakMemoryIsWrittenAtExitAndAFileThatCannotBeIsNamed) {
     EXPECT_LT(kilobytes, 1024 * 1024);
     EXPECT_GT(figures["peak_anonymous_kb"], 0);
     EXPECT_LT(figures["peak_anonymous_kb"], kilobytes);
-    EXPECT_GE(figures["readings"], 3);  // the first map build, the end of play, after the teardown
+    EXPECT_GE(figures["readings"], 3);  // before and after the first map copy, the end of play
 
     const auto unwritable = folder / "no-such-folder" / "peak.txt";
     const Outcome refused = RunTrapdoor("--headless --fast --frames 5 --peak-memory '" + unwritable.string() +
                                         "' --profile '" + (folder / "profile").string() + "'");
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_EQ(refused.output, "trapdoor: --peak-memory file cannot be written: " + unwritable.string() + "\n");
+
+    // A figure that cannot be written at the end fails the run: it is no success without it.
+    const Outcome full = RunTrapdoor("--headless --fast --frames 5 --peak-memory /dev/full --profile '" +
+                                     (folder / "profile").string() + "'");
+    EXPECT_EQ(full.exitCode, 1);
+    EXPECT_NE(full.output.find("trapdoor: --peak-memory file cannot be written: /dev/full\n"), std::string::npos)
+        << full.output;
 }
 
 TEST(Trapdoor, WindowedRunWritesAScreenshot) {
