@@ -174,6 +174,12 @@ std::vector<OptionSpec> BuildTable() {
                          o.difficulty = std::filesystem::path(v);
                          return std::string();
                      }});
+    table.push_back({"--peak-memory", ArgumentKind::Required, "FILE",
+                     "write the run's highest resident size in kB, counted exactly at each map build and at exit, to FILE",
+                     [](Options& o, const std::string& v) {
+                         o.peakMemory = v;
+                         return std::string();
+                     }});
     return table;
 }
 

@@ -52,6 +52,8 @@ struct Options {
     // --difficulty FILE: the challengers play by this table instead of the content's.
     std::optional<std::filesystem::path> difficulty;
     std::string input = "pointer";  // --input pointer|keys|pad: how the autoplay bot presses
+    // --peak-memory FILE: the run's highest resident size, counted exactly, written at exit.
+    std::string peakMemory;
 };
 
 enum class ArgumentKind { None, Required, Optional };

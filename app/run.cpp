@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 
 #include "app/autoplay_run.h"
@@ -14,6 +15,7 @@
 #include "app/options.h"
 #include "app/scene_hook.h"
 #include "app/window_memory.h"
+#include "engine/core/heap.h"
 #include "engine/core/world.h"
 #include "engine/data/after_write_settings_store.h"
 #include "engine/data/profile_folder.h"
@@ -59,6 +61,34 @@ int PrintOrFail(const std::string& text, const char* what) {
     return kExitFailure;
 }
 
+// --peak-memory: the file is opened before anything is built, so a path that
+// cannot be written stops the run at once, and the figure is written when
+// play is over; a figure that cannot be written fails the run.
+class PeakMemoryReport {
+public:
+    explicit PeakMemoryReport(const std::string& path) : path_(path) {
+        if (path.empty()) return;
+        out_.open(path, std::ios::trunc);
+        if (out_) engine::StartResidentPeakWatch();
+    }
+    bool failed() const { return !path_.empty() && !out_; }
+    // Takes the last reading and writes the figures; false when they could not be written.
+    bool Write() {
+        if (path_.empty()) return true;
+        engine::MarkResidentPeak();
+        out_ << "peak_rss_kb " << engine::ResidentPeakBytes() / 1024 << "\npeak_anonymous_kb "
+             << engine::ResidentPeakAnonymousBytes() / 1024 << "\nreadings " << engine::ResidentPeakReadings() << "\n"
+             << std::flush;
+        if (out_) return true;
+        std::cerr << "trapdoor: --peak-memory file cannot be written: " << path_ << "\n";
+        return false;
+    }
+
+private:
+    std::string path_;
+    std::ofstream out_;
+};
+
 }  // namespace
 
 int Run(const std::vector<std::string>& args, const std::filesystem::path& executable) {
@@ -95,6 +125,11 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& execu
         difficulty = table;
     }
 
+    PeakMemoryReport peakMemory(options.peakMemory);
+    if (peakMemory.failed()) {
+        std::cerr << "trapdoor: --peak-memory file cannot be written: " << options.peakMemory << "\n";
+        return kExitFailure;
+    }
     const std::filesystem::path profileFolder = PrepareProfile(options);
     std::shared_ptr<engine::ISettingsStore> settings = OpenProfileStore(profileFolder);
     Backends backends;
@@ -130,6 +165,7 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& execu
         return kExitFailure;
     }
     const LoopResult result = RunLoop(world, backends, scene, options);
+    engine::MarkResidentPeak();
     world.Quit();
     world.trace().Close();
     const int autoplayCode = autoplay ? FinishAutoplay(options, *autoplay, std::cout, std::cerr) : kExitOk;
@@ -138,6 +174,7 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& execu
                     FrameTimeLines(result.frameTimes).c_str());
     }
     if (!options.screenshot.empty() && !result.screenshotSaved) return kExitFailure;
+    if (!peakMemory.Write()) return kExitFailure;
     return autoplayCode;
 }
 

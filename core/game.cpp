@@ -121,6 +121,7 @@ void Game::InitMapTournament() {
     // What the copies built before this one left lies freed in the heap, in
     // pieces; handed back first, the new copy settles into it instead of
     // on top of it, and a long session stays the size of its first match.
+    engine::MarkResidentPeak();
     engine::ReturnFreeMemory();
     if (map) {
         engine::SceneObject& old = map->gameObject();
@@ -142,6 +143,9 @@ void Game::InitMapTournament() {
     // Only the round being played is copied: the map wakes no other.
     engine::SceneObject* copy =
         engine::InstantiateLeavingOut(mapTemplate.get(), &gameObject(), Map::OtherRoundsTables(*mapTemplate, round));
+    // The old copy, the round's tables and the new copy are all alive now: the
+    // session's highest point, once per build.
+    engine::MarkResidentPeak();
     // The copy holds all it needs of the round's tables.
     catalogue->LetGoOfMapTables();
     if (!copy) {

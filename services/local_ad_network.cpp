@@ -221,6 +221,7 @@ bool LocalAdNetwork::CanClose() const {
 }
 
 void LocalAdNetwork::Update() {
+    ForgetShownPicture();
     if (!_showing || _showing->countdown <= 0.0f) return;
     // Game time stands still while the ad shows; the countdown is real time.
     _showing->countdown -= gameObject().world().clock().unscaledDeltaTime();
@@ -302,6 +303,8 @@ void LocalAdNetwork::BuildOverlay() {
     if (const PDManager* facade = PDManager::Get(); facade && facade->resources) {
         if (auto picture = facade->resources->Load<engine::Sprite>(house.picture)) {
             auto& image = Panel(root, "Picture", {0.0f, 80.0f}, {700.0f, 700.0f}, glm::vec4(1.0f));
+            _shownPicture = house.picture;
+            _shownSprite = picture;
             image.sprite = std::move(picture);
             image.preserveAspect = true;
             image.raycastTarget = false;
@@ -357,6 +360,21 @@ void LocalAdNetwork::RefreshOverlay() {
 void LocalAdNetwork::DestroyOverlay() {
     if (_overlay) engine::Destroy(_overlay);
     _overlay.Reset();
+}
+
+// An ad shows now and then, a different game each time: its picture need not
+// stay in memory in between. The closed overlay still holds it until the
+// world frees it, at the end of a frame; the cache lets go after that, and
+// keeps it while anything else holds it.
+void LocalAdNetwork::ForgetShownPicture() {
+    if (_shownPicture.empty() || _overlay) return;
+    if (_shownSprite.use_count() > 1) return;
+    if (const PDManager* facade = PDManager::Get(); facade && facade->resources) {
+        facade->resources->Forget<engine::Sprite>(_shownPicture);
+        facade->resources->Forget<engine::Texture>(_shownPicture);
+    }
+    _shownPicture.clear();
+    _shownSprite.reset();
 }
 
 // ---- the debugger ----

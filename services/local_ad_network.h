@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,7 @@
 #include "engine/core/random.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
+#include "engine/data/sprite.h"
 #include "services/pd_config.h"
 
 namespace Pendra::GameUtils {
@@ -176,6 +178,7 @@ private:
     void BuildOverlay();
     void RefreshOverlay();
     void DestroyOverlay();
+    void ForgetShownPicture();
     void RefreshDebugger();
 
     Slot _interstitial;
@@ -201,6 +204,10 @@ private:
 
     engine::Ref<engine::SceneObject> _overlay;
     engine::Ref<engine::SceneObject> _debugger;
+    // The house picture the last overlay showed: the cache lets go of it once
+    // nothing but the cache holds it (the overlay goes at the end of a frame).
+    std::string _shownPicture;
+    std::weak_ptr<const engine::Sprite> _shownSprite;
 };
 
 }  // namespace Pendra::GameUtils

@@ -61,6 +61,7 @@ TEST(Options, EachBadOptionIsOneLineNamingItWithExitCodeTwo) {
         {{"--lang", "../../etc"}, "trapdoor: --lang needs a language code like fr or pt-BR, got '../../etc'"},
         {{"--lang", "f"}, "trapdoor: --lang needs a language code like fr or pt-BR, got 'f'"},
         {{"--profile="}, "trapdoor: --profile needs a value (DIR)"},
+        {{"--peak-memory"}, "trapdoor: --peak-memory needs a value (FILE)"},
         {{"--msaa", "3"}, "trapdoor: --msaa needs 0, 2 or 4, got '3'"},
         {{"--msaa", "8"}, "trapdoor: --msaa needs 0, 2 or 4, got '8'"},
         {{"--msaa", "x4"}, "trapdoor: --msaa needs 0, 2 or 4, got 'x4'"},

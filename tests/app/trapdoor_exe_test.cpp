@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 namespace {
@@ -120,6 +121,39 @@ TEST(Trapdoor, FrameLimitStopsTheRun) {
     const Outcome run = RunTrapdoor("--headless --fast --frames 7 --stats --profile '" + profile.string() + "'");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("frames: 7\n"), std::string::npos) << run.output;
+}
+
+TEST(Trapdoor, PeakMemoryIsWrittenAtExitAndAFileThatCannotBeIsNamed) {
+    const auto folder = Scratch("peak-memory");
+    const auto file = folder / "peak.txt";
+    const Outcome run = RunTrapdoor("--headless --fast --frames 5 --peak-memory '" + file.string() + "' --profile '" +
+                                    (folder / "profile").string() + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::ifstream in(file);
+    std::map<std::string, long long> figures;
+    std::string word;
+    long long value = 0;
+    while (in >> word >> value) figures[word] = value;
+    ASSERT_EQ(figures.size(), 3u);
+    const long long kilobytes = figures["peak_rss_kb"];
+    EXPECT_GT(kilobytes, 8 * 1024);  // a booted game with its home screen, far above an empty process
+    EXPECT_LT(kilobytes, 1024 * 1024);
+    EXPECT_GT(figures["peak_anonymous_kb"], 0);
+    EXPECT_LT(figures["peak_anonymous_kb"], kilobytes);
+    EXPECT_GE(figures["readings"], 3);  // before and after the first map copy, the end of play
+
+    const auto unwritable = folder / "no-such-folder" / "peak.txt";
+    const Outcome refused = RunTrapdoor("--headless --fast --frames 5 --peak-memory '" + unwritable.string() +
+                                        "' --profile '" + (folder / "profile").string() + "'");
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.output, "trapdoor: --peak-memory file cannot be written: " + unwritable.string() + "\n");
+
+    // A figure that cannot be written at the end fails the run: it is no success without it.
+    const Outcome full = RunTrapdoor("--headless --fast --frames 5 --peak-memory /dev/full --profile '" +
+                                     (folder / "profile").string() + "'");
+    EXPECT_EQ(full.exitCode, 1);
+    EXPECT_NE(full.output.find("trapdoor: --peak-memory file cannot be written: /dev/full\n"), std::string::npos)
+        << full.output;
 }
 
 TEST(Trapdoor, WindowedRunWritesAScreenshot) {

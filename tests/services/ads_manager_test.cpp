@@ -219,6 +219,68 @@ TEST_F(AdsManagerTest, HouseAdsAdvertiseTheStudiosOtherGamesInThePlayersLanguage
     EXPECT_EQ(std::set<std::string>(titles.begin(), titles.end()).size(), titles.size());
 }
 
+std::shared_ptr<const engine::Sprite> OverlayPicture(GameRun& run) {
+    engine::SceneObject* overlay = run.world()->Find("LocalAdOverlay");
+    engine::SceneObject* object = overlay ? overlay->FindDescendant("Picture") : nullptr;
+    const auto* image = object ? object->GetComponent<engine::ui::Image>() : nullptr;
+    return image ? image->sprite : nullptr;
+}
+
+// The house pictures are shown now and then: between two ads the cache keeps
+// none of them, and the next ad of the same game reads its picture again.
+TEST_F(AdsManagerTest, AHousePictureIsLetGoOfOnceItsAdHasClosedAndReadAgainForTheNextShow) {
+    for (const auto& game : Pendra::GameUtils::HOUSE_GAMES) {
+        const std::string file = std::string(game.picture) + ".png";
+        std::filesystem::create_directories((content.contentDir() / file).parent_path());
+        std::filesystem::copy_file(std::filesystem::path(TRAPDOOR_SOURCE_DIR) / "content" / file,
+                                   content.contentDir() / file);
+    }
+    auto run = StartRun();
+    AdsManager& ads = Ads(*run);
+    ads.delayInterstitialOverride = 0.0f;
+    ads.delayInterstitial = 0.0f;
+    OpenGate(*run);
+    const std::size_t games = std::size(Pendra::GameUtils::HOUSE_GAMES);
+    std::vector<std::string> shown;
+    for (std::size_t ad = 0; ad < games + 1; ++ad) {
+        ASSERT_TRUE(ads.ShowInterstitial(nullptr));
+        std::weak_ptr<const engine::Sprite> picture = OverlayPicture(*run);
+        ASSERT_FALSE(picture.expired()) << "ad " << ad;
+        shown.push_back(picture.lock()->name);
+        run->StepSeconds(2.1f);
+        Network(*run).CloseAd();
+        // Still held by the overlay until the end of the frame it closed in.
+        EXPECT_FALSE(picture.expired()) << "ad " << ad;
+        run->Step(2);
+        EXPECT_TRUE(picture.expired()) << "ad " << ad << ": the cache still holds " << shown.back();
+        run->StepSeconds(0.5f);
+        ads.delayInterstitial = 0.0f;
+    }
+    // The first game came round again, its picture read afresh.
+    ASSERT_EQ(shown.size(), games + 1);
+    EXPECT_EQ(shown.back(), shown.front());
+}
+
+// Something else holding the picture keeps it: only the cache's own hold goes.
+TEST_F(AdsManagerTest, AHousePictureStillHeldElsewhereStaysLoaded) {
+    const std::string file = std::string(Pendra::GameUtils::HOUSE_GAMES[1].picture) + ".png";
+    std::filesystem::create_directories((content.contentDir() / file).parent_path());
+    std::filesystem::copy_file(std::filesystem::path(TRAPDOOR_SOURCE_DIR) / "content" / file, content.contentDir() / file);
+    auto run = StartRun();
+    AdsManager& ads = Ads(*run);
+    ads.delayInterstitialOverride = 0.0f;
+    ads.delayInterstitial = 0.0f;
+    OpenGate(*run);
+    const auto held = run->resources()->Load<engine::Sprite>(Pendra::GameUtils::HOUSE_GAMES[1].picture);
+    ASSERT_NE(held, nullptr);
+    ASSERT_TRUE(ads.ShowInterstitial(nullptr));
+    ASSERT_EQ(OverlayPicture(*run), held);
+    run->StepSeconds(2.1f);
+    Network(*run).CloseAd();
+    run->Step(2);
+    EXPECT_EQ(run->resources()->Load<engine::Sprite>(Pendra::GameUtils::HOUSE_GAMES[1].picture), held);
+}
+
 TEST_F(AdsManagerTest, APositiveDelayShowsTheOverlayAndWaitsInGameTime) {
     auto run = StartRun();
     AdsManager& ads = Ads(*run);
