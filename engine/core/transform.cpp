@@ -51,14 +51,16 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     ++changes_;
 }
 
-bool Transform::Current(const KnownMatrix& known) const {
-    return known.changes == changes_ && known.hierarchy == owner_->world().hierarchyVersion();
+bool Transform::Current(const std::unique_ptr<KnownMatrix>& known) const {
+    return known && known->changes == changes_ && known->hierarchy == owner_->world().hierarchyVersion();
 }
 
-void Transform::Remember(KnownMatrix& known, const glm::mat4& matrix) const {
-    known.matrix = matrix;
-    known.changes = changes_;
-    known.hierarchy = owner_->world().hierarchyVersion();
+const glm::mat4& Transform::Remember(std::unique_ptr<KnownMatrix>& known, const glm::mat4& matrix) const {
+    if (!known) known = std::make_unique<KnownMatrix>();
+    known->matrix = matrix;
+    known->changes = changes_;
+    known->hierarchy = owner_->world().hierarchyVersion();
+    return known->matrix;
 }
 
 Transform* Transform::parent() const {
@@ -73,16 +75,14 @@ glm::mat4 Transform::localMatrix() const {
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
-    if (Current(toWorld_)) return toWorld_.matrix;
+    if (Current(toWorld_)) return toWorld_->matrix;
     const Transform* p = parent();
-    Remember(toWorld_, p ? p->localToWorldMatrix() * localMatrix() : localMatrix());
-    return toWorld_.matrix;
+    return Remember(toWorld_, p ? p->localToWorldMatrix() * localMatrix() : localMatrix());
 }
 
 glm::mat4 Transform::worldToLocalMatrix() const {
-    if (Current(toLocal_)) return toLocal_.matrix;
-    Remember(toLocal_, glm::inverse(localToWorldMatrix()));
-    return toLocal_.matrix;
+    if (Current(toLocal_)) return toLocal_->matrix;
+    return Remember(toLocal_, glm::inverse(localToWorldMatrix()));
 }
 
 glm::vec3 Transform::position() const {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -121,14 +122,16 @@ private:
     // A world matrix as last worked out, and when: it holds while no
     // transform anywhere has moved (changes_) and no object changed parent
     // (the world's hierarchy version). Hit tests and position reads ask for
-    // the same matrices many times between two moves.
+    // the same matrices many times between two moves. Most transforms of a
+    // scene are never asked, and few for the inverse, so each is made at
+    // its first question.
     struct KnownMatrix {
         glm::mat4 matrix{1.0f};
         std::uint64_t changes = 0;
         std::uint64_t hierarchy = 0;
     };
-    bool Current(const KnownMatrix& known) const;
-    void Remember(KnownMatrix& known, const glm::mat4& matrix) const;
+    bool Current(const std::unique_ptr<KnownMatrix>& known) const;
+    const glm::mat4& Remember(std::unique_ptr<KnownMatrix>& known, const glm::mat4& matrix) const;
 
     // Goes up with every change of any transform's local values.
     static std::uint64_t changes_;
@@ -137,8 +140,8 @@ private:
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
-    mutable KnownMatrix toWorld_;
-    mutable KnownMatrix toLocal_;
+    mutable std::unique_ptr<KnownMatrix> toWorld_;
+    mutable std::unique_ptr<KnownMatrix> toLocal_;
 };
 
 // Euler degrees (Z, then X, then Y) to a rotation and back, in [0, 360).

@@ -33,7 +33,8 @@ std::optional<RaycastHit> BoxCollider::Raycast(const Ray& ray, float maxDistance
     const glm::mat4 toWorld = transform().localToWorldMatrix();
     // A box squashed flat on an axis has no inside to enter.
     if (std::fabs(glm::determinant(glm::mat3(toWorld))) < 1e-12f) return std::nullopt;
-    const glm::mat4 toLocal = glm::inverse(toWorld);
+    // The transform keeps its inverse between moves; a hit test asks for it once per ray.
+    const glm::mat4 toLocal = transform().worldToLocalMatrix();
     const glm::vec3 origin = glm::vec3(toLocal * glm::vec4(ray.origin, 1.0f));
     const glm::vec3 direction = glm::vec3(toLocal * glm::vec4(ray.direction, 0.0f));
     const glm::vec3 half = glm::abs(size) * 0.5f;
