@@ -87,6 +87,13 @@ void Sample(Character& c) {
     c.eyesColor = EyesColor::GreenEyes;
 }
 
+// The sample as a woman without glasses: three answers differ from it.
+void SampleWomanWithoutGlasses(Character& c) {
+    Sample(c);
+    c.glasses = false;
+    c.gender = Gender::Woman;
+}
+
 TEST_F(CharacterTest, ThirtyTwoEntriesWithTheirNamesPicturesAndAnswers) {
     Character& c = Make(Sample);
     const auto& list = c.Attributes();
@@ -127,11 +134,7 @@ TEST_F(CharacterTest, LookupsByName) {
 
 TEST_F(CharacterTest, CompareAttributesAgainstAnotherCharacterAndItself) {
     Character& a = Make(Sample);
-    Character& b = Make([](Character& ch) {
-        Sample(ch);
-        ch.glasses = false;
-        ch.gender = Gender::Woman;
-    });
+    Character& b = Make(SampleWomanWithoutGlasses);
     for (int i = 0; i < 32; ++i) EXPECT_FALSE(a.CompareAttributes(a, i)) << i;
     std::vector<std::string> differing;
     for (int i = 0; i < 32; ++i) {
@@ -145,11 +148,7 @@ TEST_F(CharacterTest, CompareAttributesAgainstAnotherCharacterAndItself) {
 
 TEST_F(CharacterTest, ShuffledListsStillCompareQuestionByQuestion) {
     Character& a = Make(Sample);
-    Character& b = Make([](Character& ch) {
-        Sample(ch);
-        ch.glasses = false;
-        ch.gender = Gender::Woman;
-    });
+    Character& b = Make(SampleWomanWithoutGlasses);
     const std::vector<AtributeInfo> dealt = a.Attributes();
     // Shuffled on both sides, and more than once: each card must find its own
     // answer wherever the entry went.
