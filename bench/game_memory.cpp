@@ -8,7 +8,7 @@
 //   way from run to run, about the size of the 1 % being looked for;
 // - the program's own (--peak-memory FILE): the resident pages counted from
 //   the page tables at the moments the peak can come (before and after every
-//   map copy is built, at the end of play and after the teardown), the highest.
+//   map copy is built, and at the end of play), the highest.
 //   The same quantity, read exactly.
 // Each length runs several times side by side (TRAPDOOR_BENCH_RUNS, 3 unless
 // told) and both readings give their median and spread.
@@ -143,7 +143,7 @@ void BM_PeakMemoryAfterMatches(benchmark::State& state) {
             state.SkipWithError("an autoplay run failed");
             return;
         }
-        if (peak.exact < 0.0) {
+        if (peak.exact < 0.0 || peak.anonymous < 0.0) {
             state.SkipWithError("an autoplay run wrote no --peak-memory figure");
             return;
         }

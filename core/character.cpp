@@ -86,12 +86,9 @@ struct Question {
 // yes only for the character's own value.
 template <class T>
 void AddBlock(std::vector<Question>& list, Feature feature, const std::string& folder) {
-    const auto names = EnumValueNames<T>();
-    for (std::size_t v = 1; v < names.size(); ++v) {
-        const std::string d = PdStringExtensions::EnumToString(names[v]);
-        list.push_back(Question{WordingOf(d + "?", folder + PdStringExtensions::ToCamelCase(d)), feature,
-                                static_cast<int>(v)});
-    }
+    Character::IterateEnum<T, Question>(list, [&](T v, const std::string& d) {
+        return Question{WordingOf(d + "?", folder + PdStringExtensions::ToCamelCase(d)), feature, static_cast<int>(v)};
+    });
 }
 
 const std::vector<Question>& Questions() {

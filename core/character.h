@@ -83,9 +83,8 @@ public:
     AtributeInfo NewAttInfo(const std::string& name, bool isGood, const std::string& sprite) const;
 
     // One entry per value of T after None, in value order: action(v, display name).
-    template <class T>
-    static void IterateEnum(std::vector<AtributeInfo>& list,
-                            const std::function<AtributeInfo(T, const std::string&)>& action) {
+    template <class T, class Entry = AtributeInfo>
+    static void IterateEnum(std::vector<Entry>& list, const std::function<Entry(T, const std::string&)>& action) {
         const auto names = EnumValueNames<T>();
         for (std::size_t v = 1; v < names.size(); ++v) {
             list.push_back(action(static_cast<T>(v), GameUtils::PdStringExtensions::EnumToString(names[v])));

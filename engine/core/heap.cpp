@@ -57,11 +57,7 @@ ResidentSize ResidentSizeNow() {
     return size;
 }
 
-std::uint64_t ResidentBytes() { return ResidentSizeNow().total; }
-
 void StartResidentPeakWatch() { Watch().on = true; }
-
-bool ResidentPeakWatched() { return Watch().on; }
 
 void MarkResidentPeak() {
     PeakWatch& watch = Watch();

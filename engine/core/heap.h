@@ -13,16 +13,14 @@ namespace engine {
 // call it before a large build, not every frame.
 void ReturnFreeMemory();
 
-// The process's resident size in bytes, counted page by page, or 0 where the
-// system cannot tell. The kernel's running figures (VmRSS, and the peak it
-// keeps for wait4) add up per-CPU counts lazily and can be a few hundred kB
-// off either way; this walks the page tables instead, so it is exact, and
-// costs a fraction of a millisecond: for measuring, not for every frame.
-std::uint64_t ResidentBytes();
-
-// The same count split: pages of the process's own (heap, stacks, anonymous
-// maps) and all of them, the rest being mapped files (the program, its
-// libraries), which the system may share or drop and fault back in.
+// The process's resident size in bytes, counted page by page: all of it, and
+// the pages of its own (heap, stacks, anonymous maps), the rest being mapped
+// files (the program, its libraries), which the system may share or drop and
+// fault back in. 0 where the system cannot tell. The kernel's running figures
+// (VmRSS, and the peak it keeps for wait4) add up per-CPU counts lazily and
+// can be a few hundred kB off either way; this walks the page tables instead,
+// so it is exact, and costs a fraction of a millisecond: for measuring, not
+// for every frame.
 struct ResidentSize {
     std::uint64_t total = 0;
     std::uint64_t anonymous = 0;
@@ -33,7 +31,6 @@ ResidentSize ResidentSizeNow();
 // its high points (a map copy built next to the old one, the end of the run).
 // Off until started; while off, marking costs nothing.
 void StartResidentPeakWatch();
-bool ResidentPeakWatched();
 void MarkResidentPeak();                 // reads the resident size now when watching
 std::uint64_t ResidentPeakBytes();       // 0 before the first reading
 std::uint64_t ResidentPeakAnonymousBytes();  // the highest anonymous count, at whichever reading

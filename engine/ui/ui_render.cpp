@@ -8,12 +8,16 @@ namespace engine {
 
 namespace {
 
-// The rect a child lays out in: its rect transform's, or, without one, its
-// parent's moved by its local position.
-Rect ChildRect(SceneObject& object, const Rect& given) {
-    if (auto* rt = object.GetComponent<RectTransform>()) return rt->Layout(given);
+// The rect a child lays out in: its rect transform's (`rt`), or, without one,
+// its parent's moved by its local position.
+Rect ChildRect(const SceneObject& object, RectTransform* rt, const Rect& given) {
+    if (rt) return rt->Layout(given);
     const glm::vec3& p = object.transform().localPosition();
     return Rect{given.x - p.x, given.y - p.y, given.width, given.height};
+}
+
+Rect ChildRect(SceneObject& object, const Rect& given) {
+    return ChildRect(object, object.GetComponent<RectTransform>(), given);
 }
 
 class UiCollector {
@@ -100,13 +104,7 @@ void LayoutCanvas(Canvas& canvas, const ScreenSize& screen) {
     plan.rects[0] = canvas.CanvasRect(screen);
     for (std::size_t i = 1; i < plan.steps.size(); ++i) {
         const LayoutPlan::Step& step = plan.steps[i];
-        const Rect& given = plan.rects[step.parent];
-        if (step.rect) {
-            plan.rects[i] = step.rect->Layout(given);
-        } else {
-            const glm::vec3& p = step.object->transform().localPosition();
-            plan.rects[i] = Rect{given.x - p.x, given.y - p.y, given.width, given.height};
-        }
+        plan.rects[i] = ChildRect(*step.object, step.rect, plan.rects[step.parent]);
     }
 }
 

@@ -14,24 +14,29 @@ namespace {
 // count must see them all and see them go, not a neighbouring field's figure.
 TEST(ResidentSize, CountsPagesAsTheyAreTouchedAndLetGo) {
     constexpr std::size_t kBytes = 16u << 20;
-    const std::uint64_t before = ResidentBytes();
-    ASSERT_GT(before, 0u);
+    const ResidentSize before = ResidentSizeNow();
+    ASSERT_GT(before.total, 0u);
+    ASSERT_GT(before.anonymous, 0u);
     void* block = mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     ASSERT_NE(block, MAP_FAILED);
-    EXPECT_LT(ResidentBytes(), before + kBytes / 2);  // mapped, not touched
+    EXPECT_LT(ResidentSizeNow().total, before.total + kBytes / 2);  // mapped, not touched
     for (std::size_t at = 0; at < kBytes; at += 4096) static_cast<volatile char*>(block)[at] = 1;
-    const std::uint64_t touched = ResidentBytes();
-    EXPECT_GE(touched, before + kBytes);
-    EXPECT_LT(touched, before + kBytes + (4u << 20));
+    const ResidentSize touched = ResidentSizeNow();
+    EXPECT_GE(touched.total, before.total + kBytes);
+    EXPECT_LT(touched.total, before.total + kBytes + (4u << 20));
+    // The block is the process's own memory, not a mapped file.
+    EXPECT_GE(touched.anonymous, before.anonymous + kBytes);
+    EXPECT_LT(touched.anonymous, before.anonymous + kBytes + (4u << 20));
     munmap(block, kBytes);
-    EXPECT_LT(ResidentBytes(), touched - kBytes / 2);
+    const ResidentSize after = ResidentSizeNow();
+    EXPECT_LT(after.total, touched.total - kBytes / 2);
+    EXPECT_LT(after.anonymous, touched.anonymous - kBytes / 2);
 }
 #endif
 
 // The watch keeps the highest reading, only once started.
 TEST(ResidentSize, ThePeakWatchReadsOnlyOnceStartedAndKeepsTheHighest) {
     MarkResidentPeak();
-    EXPECT_FALSE(ResidentPeakWatched());
     EXPECT_EQ(ResidentPeakReadings(), 0u);
     EXPECT_EQ(ResidentPeakBytes(), 0u);
     StartResidentPeakWatch();
@@ -46,7 +51,7 @@ TEST(ResidentSize, ThePeakWatchReadsOnlyOnceStartedAndKeepsTheHighest) {
     MarkResidentPeak();
     EXPECT_EQ(ResidentPeakReadings(), 2u);
     EXPECT_EQ(ResidentPeakBytes(), high);
-    EXPECT_GT(high, ResidentBytes() + kBytes / 2);
+    EXPECT_GT(high, ResidentSizeNow().total + kBytes / 2);
 #endif
 }
 
