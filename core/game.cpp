@@ -118,12 +118,15 @@ void Game::Reset() {
 }
 
 void Game::InitMapTournament() {
-    // What the copies built before this one left lies freed in the heap, in
-    // pieces; handed back first, the new copy settles into it instead of
-    // on top of it, and a long session stays the size of its first match.
     engine::MarkResidentPeak();
-    engine::ReturnFreeMemory();
     if (map) {
+        // What the copies built before this one left lies freed in the heap,
+        // in pieces; handed back first, the new copy settles into it instead
+        // of on top of it, and a long session stays the size of its first
+        // match. The first copy has nothing of the kind to hand back: a
+        // trim then would only give away pages start-up is about to touch
+        // again.
+        engine::ReturnFreeMemory();
         engine::SceneObject& old = map->gameObject();
         // Deactivated at once, not only at the end of the frame: the old map's
         // pending steps must never run against the new match.
