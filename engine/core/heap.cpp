@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
-#if defined(__GLIBC__)
+// Included before the C library is asked about: __GLIBC__ is only defined
+// once one of its headers is in, and the trim below must not vanish with a
+// change of includes above.
+#if __has_include(<malloc.h>)
 #include <malloc.h>
 #endif
 

@@ -3,6 +3,9 @@
 #include <sys/mman.h>
 
 #include <cstddef>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 #include "engine/core/heap.h"
 
@@ -31,6 +34,27 @@ TEST(ResidentSize, CountsPagesAsTheyAreTouchedAndLetGo) {
     const ResidentSize after = ResidentSizeNow();
     EXPECT_LT(after.total, touched.total - kBytes / 2);
     EXPECT_LT(after.anonymous, touched.anonymous - kBytes / 2);
+}
+#endif
+
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+// Blocks small enough for the heap itself, freed below a block still in use,
+// stay resident in the allocator's hands until handed back.
+TEST(ReturnFreeMemory, HandsTheHeapsFreedPagesBack) {
+    constexpr std::size_t kBlock = 4096;
+    constexpr std::size_t kBlocks = 4096;  // 16 MB
+    std::vector<std::unique_ptr<char[]>> blocks;
+    for (std::size_t i = 0; i < kBlocks; ++i) {
+        blocks.push_back(std::make_unique<char[]>(kBlock));
+        std::memset(blocks.back().get(), 1, kBlock);
+    }
+    const auto keeper = std::make_unique<char[]>(kBlock);  // keeps the freed run off the heap's top
+    std::memset(keeper.get(), 1, kBlock);
+    blocks.clear();
+    const ResidentSize freed = ResidentSizeNow();
+    ReturnFreeMemory();
+    const ResidentSize trimmed = ResidentSizeNow();
+    EXPECT_LT(trimmed.anonymous + kBlock * kBlocks / 2, freed.anonymous);
 }
 #endif
 
