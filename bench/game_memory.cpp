@@ -10,6 +10,12 @@
 //   the page tables at the moments the peak can come (before and after every
 //   map copy is built, and at the end of play), the highest.
 //   The same quantity, read exactly.
+// The runs start with the address layout fixed (no randomisation). With it
+// random, the system maps the program's and the libraries' file pages in
+// aligned groups around each fault, so how many of them are resident moves
+// by a few hundred kB from one start to the next, whatever the run plays;
+// fixed, every start of one binary maps the same ones, and what is left to
+// compare is what the run did.
 // Each length runs several times side by side (TRAPDOOR_BENCH_RUNS, 3 unless
 // told) and both readings give their median and spread.
 // TRAPDOOR_BENCH_MATCHES=N plays N instead of 1,000.
@@ -17,7 +23,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <sys/personality.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -84,14 +90,21 @@ bool Spawn(int matches, int index, Child& child) {
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    // Opened for writing: a read-only descriptor would make every write of the run fail.
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const int spawned = posix_spawn(&child.pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return spawned == 0;
+    // Opened before the fork, so the child only calls what is safe there.
+    // For writing: a read-only descriptor would make every write of the run fail.
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null < 0) return false;
+    child.pid = ::fork();
+    if (child.pid == 0) {
+        const int current = ::personality(0xffffffff);
+        if (current != -1) ::personality(static_cast<unsigned long>(current) | ADDR_NO_RANDOMIZE);
+        ::dup2(null, STDOUT_FILENO);
+        ::dup2(null, STDERR_FILENO);
+        ::execve(argv[0], argv.data(), environ);
+        ::_exit(127);
+    }
+    ::close(null);
+    return child.pid > 0;
 }
 
 // The run's peaks, or negative ones when it failed.
