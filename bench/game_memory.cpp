@@ -13,9 +13,9 @@
 // The runs start with the address layout fixed (no randomisation). With it
 // random, the system maps the program's and the libraries' file pages in
 // aligned groups around each fault, so how many of them are resident moves
-// by a few hundred kB from one start to the next, whatever the run plays;
-// fixed, every start of one binary maps the same ones, and what is left to
-// compare is what the run did.
+// by a few hundred kB from one start to the next, whatever the run plays.
+// Fixed, that part of the noise is gone; the page cache can still move the
+// file pages a little, so the anonymous pages remain the steadier figure.
 // Each length runs several times side by side (TRAPDOOR_BENCH_RUNS, 3 unless
 // told) and both readings give their median and spread.
 // TRAPDOOR_BENCH_MATCHES=N plays N instead of 1,000.
