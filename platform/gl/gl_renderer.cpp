@@ -272,6 +272,7 @@ struct GlRenderer::Impl {
     std::vector<char> heldShown;   // by held draw of the still picture
     std::vector<PixelRect> rects;  // by draw index, where worked out
     // Per frame, kept for their capacity.
+    VertexBatch uiBatch;
     std::map<MeshKey, std::size_t> groupOf;
     std::vector<MeshGroup> groups;
     std::vector<std::size_t> order;
@@ -1023,7 +1024,8 @@ struct GlRenderer::Impl {
     void DrawUi(const engine::RenderList& list, std::size_t from) {
         if (from >= list.ui.size()) return;
         counts.uiSkipped += static_cast<int>(from);
-        VertexBatch batch;
+        VertexBatch& batch = uiBatch;
+        batch.Clear();
         for (std::size_t i = from; i < list.ui.size(); ++i) {
             const engine::UiDraw& draw = list.ui[i];
             if (!UiShows(draw)) {
