@@ -241,6 +241,7 @@ void BM_View(benchmark::State& state, const char* name) {
     state.counters["meshes"] = drawn.meshesDrawn;
     state.counters["culled"] = drawn.meshesCulled;
     state.counters["sentKB"] = static_cast<double>(drawn.instanceBytesSent) / 1024.0;
+    state.counters["flatKB"] = static_cast<double>(drawn.flatBytesSent) / 1024.0;  // UI and sprite vertices
     state.counters["ktris"] = static_cast<double>(drawn.trianglesDrawn) / 1000.0;
     // How often the still camera drew its picture of what rests again, or a part of it, warm-up included.
     state.counters["stillRedraws"] = game.stillRedraws;

@@ -18,9 +18,9 @@
 namespace engine {
 namespace {
 
+// The mesh draws stay: the walk overwrites them in place (RenderContext::AddMesh).
 void ClearKeepingCapacity(CameraView& view) {
     view.lights.clear();
-    view.meshes.clear();
     view.sprites.clear();
     view.leftOut = 0;
 }
@@ -88,16 +88,20 @@ void FillCamera(const Camera& camera, const ScreenSize& screen, SceneRegistry& r
         if (light.isActiveAndEnabled() && mask.Contains(light.gameObject().layer)) view.lights.push_back(light.ToDraw());
     });
     RenderContext context;
+    context.ReuseMeshes(view.meshes.size());
     context.view = view.view;
     context.cameraPosition = view.position;
     context.cameraRotation = t.rotation();
     const Frustum frustum(view.projection * view.view);
     context.frustum = &frustum;
-    registry.renderers.ForEach([&](Renderer& renderer) {
-        if (renderer.isActiveAndEnabled() && mask.Contains(renderer.gameObject().layer)) {
-            renderer.AppendDraws(context, view);
-        }
-    });
+    registry.renderers.ForEach(
+        [&](Renderer& renderer) {
+            if (renderer.isActiveAndEnabled() && mask.Contains(renderer.gameObject().layer)) {
+                renderer.AppendDraws(context, view);
+            }
+        },
+        [](const Renderer& renderer, int depth) { renderer.PrefetchForList(depth); });
+    context.FinishMeshes(view);
     const float targetHigh = camera.targetTexture ? camera.TargetSize().y : static_cast<float>(screen.height);
     UseCoarserFarAway(view, targetHigh * camera.rect.w);
 }

@@ -56,6 +56,28 @@ void Renderer::SetMaterial(MaterialPtr m) {
     own_[0] = sharedMaterials.front().get();
 }
 
+void Renderer::PrefetchForList(int depth) const {
+    if (!attached()) return;
+    const SceneObject& owner = gameObject();
+    if (depth >= 1) {
+        // The object's activity, layer, parent and transform, and the material slots.
+        PrefetchLines(&owner, sizeof(SceneObject));
+        Prefetch(sharedMaterials.data());
+        return;
+    }
+    if (const SceneObject* parent = owner.parent()) Prefetch(&parent->transform());
+    for (const MaterialPtr& m : sharedMaterials) Prefetch(m.get());
+}
+
+void MeshRenderer::PrefetchForList(int depth) const {
+    Renderer::PrefetchForList(depth);
+    if (depth >= 1) {
+        Prefetch(filter_.life().get());
+    } else if (const LifeBlock* life = filter_.life().get()) {
+        Prefetch(life->object);
+    }
+}
+
 glm::mat4 RenderContext::WorldMatrix(const Transform& t) const {
     const Transform* parent = t.parent();
     if (!parent) return t.localMatrix();
@@ -78,6 +100,16 @@ glm::mat4 RenderContext::WorldMatrix(const Transform& t) const {
         }
     }
     return path_.back().second * t.localMatrix();
+}
+
+DrawMesh& RenderContext::AddMesh(CameraView& view) const {
+    if (added_ < reusable_ && added_ < view.meshes.size()) return view.meshes[added_++];
+    ++added_;
+    return view.meshes.emplace_back();
+}
+
+void RenderContext::FinishMeshes(CameraView& view) const {
+    if (added_ < reusable_ && added_ < view.meshes.size()) view.meshes.resize(added_);
 }
 
 void MeshRenderer::AppendDraws(const RenderContext& context, CameraView& view) const {
@@ -111,7 +143,7 @@ void MeshRenderer::AppendDraws(const RenderContext& context, CameraView& view) c
     for (std::size_t i = 0; i < count; ++i) {
         const Material* m = sharedMaterials[i].get();
         if (!m) continue;
-        DrawMesh& draw = view.meshes.emplace_back();
+        DrawMesh& draw = context.AddMesh(view);
         draw.mesh = mesh;
         draw.subMesh = static_cast<int>(i);
         draw.model = model;

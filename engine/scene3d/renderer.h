@@ -41,7 +41,19 @@ struct RenderContext {
     // object's are worked out from the nearest one they share.
     glm::mat4 WorldMatrix(const Transform& t) const;
 
+    // The next mesh draw of `view`, to be filled in whole. The caller may
+    // leave the view's draws of the last frame in place and say how many
+    // (`ReuseMeshes`): each new draw then overwrites the one that stood at its
+    // place, so a draw of the same mesh and picture as last time takes over
+    // their shared handles as they are, without counting their owners up and
+    // down again. `FinishMeshes` drops what is left of the old ones.
+    DrawMesh& AddMesh(CameraView& view) const;
+    void ReuseMeshes(std::size_t count) { reusable_ = count; }
+    void FinishMeshes(CameraView& view) const;
+
 private:
+    std::size_t reusable_ = 0;
+    mutable std::size_t added_ = 0;
     // From the root down to the last parent, each with its world matrix.
     mutable std::vector<std::pair<const Transform*, glm::mat4>> path_;
     mutable std::vector<const Transform*> climb_;
@@ -69,6 +81,10 @@ public:
 
     // Appends this renderer's draws for a camera.
     virtual void AppendDraws(const RenderContext& context, CameraView& view) const = 0;
+    // Asks early for the memory the listing reads, a few renderers before
+    // this one is listed: `depth` 1 for what this renderer points to, 0 for
+    // what that points to (then in the cache). Changes nothing.
+    virtual void PrefetchForList(int depth) const;
 
 private:
     void MakeOwn(std::size_t slot);
@@ -89,6 +105,7 @@ public:
 class MeshRenderer : public ComponentT<MeshRenderer, Renderer> {
 public:
     void AppendDraws(const RenderContext& context, CameraView& view) const override;
+    void PrefetchForList(int depth) const override;
 
 private:
     mutable Ref<MeshFilter> filter_;  // found once, not every frame

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/ref.h"
@@ -19,6 +20,23 @@ class Camera;
 class Renderer;
 class Light;
 class Collider;
+
+// Asks the processor for the memory at `at` ahead of its use; changes
+// nothing, and does nothing where the compiler has no way to ask.
+inline void Prefetch(const void* at) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(at);
+#else
+    (void)at;
+#endif
+}
+
+// The same for every cache line of `bytes` bytes from `at` (none for null).
+inline void PrefetchLines(const void* at, std::size_t bytes) {
+    if (at == nullptr) return;
+    const char* const first = static_cast<const char*>(at);
+    for (std::size_t offset = 0; offset < bytes; offset += 64) Prefetch(first + offset);
+}
 
 template <class T>
 class ComponentList {
@@ -44,6 +62,35 @@ public:
     void ForEach(F&& f) {
         bool dead = false;
         for (std::size_t i = 0; i < items_.size(); ++i) {
+            if (T* item = items_[i].get()) {
+                f(*item);
+            } else if (items_[i].life()) {
+                dead = true;
+            }
+        }
+        if (dead) Compact();
+    }
+    // The same for a walk that reads what each entry points to: the entries
+    // lie scattered over the heap, so their memory is asked for a few entries
+    // ahead of f. Each entry's liveness and the entry itself come first;
+    // then `soon(item, 1)`, and just before f `soon(item, 0)`, may ask for
+    // what the entry points to and, next, for what that points to.
+    template <class F, class Soon>
+    void ForEach(F&& f, Soon&& soon) {
+        constexpr std::size_t kLife = 20, kItem = 14, kFirst = 8, kNext = 3;
+        bool dead = false;
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            // f may add or drop entries: the list is read afresh every time.
+            if (i + kLife < items_.size()) Prefetch(items_[i + kLife].life().get());
+            if (i + kItem < items_.size()) {
+                if (const LifeBlock* life = items_[i + kItem].life().get()) PrefetchLines(life->object, sizeof(T));
+            }
+            if (i + kFirst < items_.size()) {
+                if (const T* item = items_[i + kFirst].get()) soon(*item, 1);
+            }
+            if (i + kNext < items_.size()) {
+                if (const T* item = items_[i + kNext].get()) soon(*item, 0);
+            }
             if (T* item = items_[i].get()) {
                 f(*item);
             } else if (items_[i].life()) {

@@ -251,8 +251,15 @@ struct GlRenderer::Impl {
     SamplerHandle repeatSmooth, repeatNearest;
     // UI pictures drawn at about their own size: one level, smoothed, clamped.
     SamplerHandle uiNoMips;
-    VertexArrayHandle flatVao;
-    BufferHandle flatBuffer, instanceBuffer;
+    // Flat vertices on the GPU: the world's sprites, and the UI apart, so
+    // that a UI whose vertices are those of the last frame sends nothing.
+    struct FlatVertices {
+        VertexArrayHandle vao;
+        BufferHandle buffer;
+        std::vector<Vertex> sent;
+    };
+    FlatVertices flatSprites, flatUi;
+    BufferHandle instanceBuffer;
     GpuCache cache;
     TextDrawer text;
     std::uint64_t frame = 0;
@@ -272,6 +279,7 @@ struct GlRenderer::Impl {
     std::vector<char> heldShown;   // by held draw of the still picture
     std::vector<PixelRect> rects;  // by draw index, where worked out
     // Per frame, kept for their capacity.
+    VertexBatch uiBatch;
     std::map<MeshKey, std::size_t> groupOf;
     std::vector<MeshGroup> groups;
     std::vector<std::size_t> order;
@@ -382,19 +390,21 @@ struct GlRenderer::Impl {
         find(flatProgram, flat);
         find(plainProgram, plain);
 
-        flatVao = MakeVertexArray();
-        flatBuffer = MakeBuffer();
-        glBindVertexArray(flatVao.get());
-        glBindBuffer(GL_ARRAY_BUFFER, flatBuffer.get());
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              reinterpret_cast<const void*>(offsetof(Vertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              reinterpret_cast<const void*>(offsetof(Vertex, uv)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              reinterpret_cast<const void*>(offsetof(Vertex, color)));
+        for (FlatVertices* flat : {&flatSprites, &flatUi}) {
+            flat->vao = MakeVertexArray();
+            flat->buffer = MakeBuffer();
+            glBindVertexArray(flat->vao.get());
+            glBindBuffer(GL_ARRAY_BUFFER, flat->buffer.get());
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                                  reinterpret_cast<const void*>(offsetof(Vertex, position)));
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                                  reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                                  reinterpret_cast<const void*>(offsetof(Vertex, color)));
+        }
         glBindVertexArray(0);
         instanceBuffer = MakeBuffer();
         repeatSmooth = MakeRepeatSampler(GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR);
@@ -422,7 +432,7 @@ struct GlRenderer::Impl {
         return texture->smooth ? repeatSmooth.get() : repeatNearest.get();
     }
 
-    void DrawBatch(const VertexBatch& batch, const glm::mat4& viewProjection) {
+    void DrawBatch(const VertexBatch& batch, const glm::mat4& viewProjection, FlatVertices& into) {
         if (batch.runs().empty()) return;
         for (const auto& [program, uniforms] : {std::pair{&flatProgram, &flat}, std::pair{&plainProgram, &plain}}) {
             glUseProgram(program->get());
@@ -430,10 +440,18 @@ struct GlRenderer::Impl {
             glUniform1i(uniforms->texture, 0);
         }
         glActiveTexture(GL_TEXTURE0);
-        glBindVertexArray(flatVao.get());
-        glBindBuffer(GL_ARRAY_BUFFER, flatBuffer.get());
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertices().size() * sizeof(Vertex)),
-                     batch.vertices().data(), GL_STREAM_DRAW);
+        glBindVertexArray(into.vao.get());
+        glBindBuffer(GL_ARRAY_BUFFER, into.buffer.get());
+        const std::vector<Vertex>& vertices = batch.vertices();
+        const bool same = vertices.size() == into.sent.size() &&
+                          (vertices.empty() ||
+                           std::memcmp(vertices.data(), into.sent.data(), vertices.size() * sizeof(Vertex)) == 0);
+        if (!same) {
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                         GL_STREAM_DRAW);
+            into.sent = vertices;
+            counts.flatBytesSent += vertices.size() * sizeof(Vertex);
+        }
         const GLuint white = cache.White();
         GLuint program = 0;
         RunLook look;
@@ -616,7 +634,7 @@ struct GlRenderer::Impl {
         VertexBatch sprites;
         MeshGroup meshes;
         auto flushSprites = [&] {
-            DrawBatch(sprites, viewProjection);
+            DrawBatch(sprites, viewProjection, flatSprites);
             sprites.Clear();
         };
         auto flushMeshes = [&] {
@@ -1023,7 +1041,8 @@ struct GlRenderer::Impl {
     void DrawUi(const engine::RenderList& list, std::size_t from) {
         if (from >= list.ui.size()) return;
         counts.uiSkipped += static_cast<int>(from);
-        VertexBatch batch;
+        VertexBatch& batch = uiBatch;
+        batch.Clear();
         for (std::size_t i = from; i < list.ui.size(); ++i) {
             const engine::UiDraw& draw = list.ui[i];
             if (!UiShows(draw)) {
@@ -1040,8 +1059,9 @@ struct GlRenderer::Impl {
         glBindFramebuffer(GL_FRAMEBUFFER, ScreenFramebuffer());
         glViewport(0, 0, screenWidth, screenHeight);
         glDisable(GL_DEPTH_TEST);
-        DrawBatch(batch, glm::ortho(0.0f, static_cast<float>(screenWidth), static_cast<float>(screenHeight), 0.0f,
-                                    -1.0f, 1.0f));
+        DrawBatch(batch,
+                  glm::ortho(0.0f, static_cast<float>(screenWidth), static_cast<float>(screenHeight), 0.0f, -1.0f, 1.0f),
+                  flatUi);
     }
 };
 

@@ -41,6 +41,7 @@ struct FrameStats {
     int uiSkipped = 0;        // UI draws that could not show
     int camerasCovered = 0;   // screen cameras under an opaque full-screen panel
     std::size_t instanceBytesSent = 0;  // per-instance data uploaded this frame
+    std::size_t flatBytesSent = 0;      // UI and sprite vertices uploaded this frame
     int stillRedraws = 0;     // the still camera's picture of what rests was drawn again
     int stillMends = 0;       // a part of it was
 };

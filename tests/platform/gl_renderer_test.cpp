@@ -508,6 +508,60 @@ TEST_F(GlFixture, InstancesThatStayStillAreNotSentAgain) {
     EXPECT_TRUE(IsBlack(Pixel(image, left.x, left.y)));
 }
 
+TEST_F(GlFixture, UiAndSpriteVerticesAreSentOnlyWhenTheyChangeAndNeverMixed) {
+    // A green UI square and, in some frames, a world sprite: frame after
+    // frame, each shows where and as it is now, and what did not change is
+    // not sent again. The UI moves without changing its vertex count.
+    struct Frame {
+        const char* name;
+        float uiX;
+        bool sprite;
+        glm::vec4 spriteColor;
+        bool sends;
+    };
+    const Frame frames[] = {
+        {"the first", 20.0f, false, {}, true},
+        {"the same again", 20.0f, false, {}, false},
+        {"the square moved", 150.0f, false, {}, true},
+        {"a sprite comes in", 150.0f, true, {1, 0, 0, 1}, true},
+        {"nothing changed", 150.0f, true, {1, 0, 0, 1}, false},
+        {"the square back, the sprite blue", 20.0f, true, {0, 0, 1, 1}, true},
+        {"the sprite gone", 20.0f, false, {}, false},
+    };
+    const auto white = SolidTexture({255, 255, 255, 255});
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(f.name);
+        engine::RenderList list = EmptyList();
+        engine::CameraView camera = LookingAtOrigin(1.0f);
+        if (f.sprite) {
+            engine::DrawSprite sprite;
+            sprite.texture = white;
+            sprite.color = f.spriteColor;
+            sprite.size = {1.0f, 1.0f};
+            sprite.pivot = {0.0f, 0.0f};
+            camera.sprites.push_back(sprite);
+        }
+        list.cameras.push_back(camera);
+        engine::UiQuad square;
+        square.corners = Rect(f.uiX, 20, 30, 30);
+        square.color = {0, 1, 0, 1};
+        list.ui.push_back(square);
+        const engine::Image image = RenderAndRead(list, "ui_sprites_sent");
+        const int other = f.uiX < 100.0f ? 165 : 35;
+        EXPECT_TRUE(IsGreen(Pixel(image, static_cast<int>(f.uiX) + 15, 35)));
+        EXPECT_TRUE(IsBlack(Pixel(image, other, 35)));
+        const glm::u8vec4 spot = Pixel(image, list.screenWidth / 2 + 20, list.screenHeight / 2 - 20);
+        if (!f.sprite) {
+            EXPECT_TRUE(IsBlack(spot));
+        } else if (f.spriteColor.r > 0.5f) {
+            EXPECT_TRUE(IsRed(spot));
+        } else {
+            EXPECT_TRUE(IsBlue(spot));
+        }
+        EXPECT_EQ(renderer->lastFrame().flatBytesSent > 0, f.sends);
+    }
+}
+
 TEST_F(GlFixture, UiThatCannotShowIsSkipped) {
     engine::RenderList list = EmptyList();
     engine::UiQuad clear;  // a full-screen quad of alpha 0, as a catcher of taps is

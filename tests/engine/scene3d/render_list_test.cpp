@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "engine/core/engine.h"
@@ -166,6 +167,85 @@ TEST_F(RenderListTest, WorldMatricesComeOutAsTheTransformsOwnWhateverOrderTheObj
     for (std::size_t i = 0; i < order.size(); ++i) {
         // The same sums in the same order: equal to the last bit.
         EXPECT_EQ(context.WorldMatrix(*order[i]), order[i]->localToWorldMatrix()) << "object " << i;
+    }
+}
+
+TEST_F(RenderListTest, AListRefilledFrameAfterFrameEqualsOneBuiltAfresh) {
+    // The list keeps last frame's draws and overwrites them in place: after
+    // every change, each draw must be what a list built from nothing holds.
+    AddCamera("Camera", 0.0f, LayerMask::EVERYTHING);
+    auto twoSlots = std::make_shared<MeshData>(*Primitives::Box());
+    twoSlots->id = NextResourceId();
+    twoSlots->subMeshes = {{0, 30}, {30, 6}};
+    MeshRenderer& first = AddMesh("First", 0, MakeMaterial({1.0f, 0.0f, 0.0f, 1.0f}));
+    first.sharedMaterials.push_back(MakeMaterial({0.0f, 1.0f, 0.0f, 1.0f}));
+    first.GetComponent<MeshFilter>()->mesh = twoSlots;
+    first.transform().SetPosition({-1.0f, 0.0f, 10.0f});
+    MeshRenderer& second = AddMesh("Second", 0, MakeMaterial({0.0f, 0.0f, 1.0f, 1.0f}));
+    second.transform().SetPosition({1.0f, 0.0f, 10.0f});
+    MeshRenderer& ball = AddMesh("Ball", 0, MakeMaterial());
+    ball.GetComponent<MeshFilter>()->mesh = Primitives::Sphere();
+    ball.transform().SetPosition({0.0f, 1.0f, 8.0f});
+    MeshRenderer& last = AddMesh("Last", 0, MakeMaterial());
+    last.transform().SetPosition({0.0f, -1.0f, 12.0f});
+    auto picture = std::make_shared<Texture>();
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"the first frame", [] {}},
+        {"nothing changed", [] {}},
+        {"the first one disabled: every draw moves up", [&] { first.SetEnabled(false); }},
+        {"and enabled again", [&] { first.SetEnabled(true); }},
+        {"a mesh swapped", [&] { second.GetComponent<MeshFilter>()->mesh = Primitives::Sphere(); }},
+        {"a material tinted, given a picture, made see-through and unlit",
+         [&] {
+             Material& m = *first.material();
+             m.color = {0.5f, 0.5f, 0.5f, 0.5f};
+             m.mainTexture = picture;
+             m.transparent = true;
+             m.lit = false;
+         }},
+        {"the ball far away, at a coarser level", [&] { ball.transform().SetPosition({0.0f, 20.0f, 400.0f}); }},
+        {"and near again", [&] { ball.transform().SetPosition({0.0f, 1.0f, 8.0f}); }},
+        {"a slot without a material", [&] { first.sharedMaterials[0] = nullptr; }},
+        {"one out of view", [&] { second.transform().SetPosition({0.0f, 0.0f, -10.0f}); }},
+        {"one gone", [&] { world->DestroyImmediate(&last.gameObject()); }},
+        {"all out of view", [&] {
+             for (MeshRenderer* r : {&first, &second, &ball}) r->transform().SetPosition({0.0f, 0.0f, -10.0f});
+         }},
+        {"all back", [&] {
+             first.transform().SetPosition({-1.0f, 0.0f, 10.0f});
+             second.transform().SetPosition({1.0f, 0.0f, 10.0f});
+             ball.transform().SetPosition({0.0f, 20.0f, 400.0f});
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        BuildRenderList(world.world(), screen, list);
+        RenderList fresh;
+        BuildRenderList(world.world(), screen, fresh);
+        ASSERT_EQ(list.cameras.size(), 1u);
+        ASSERT_EQ(fresh.cameras.size(), 1u);
+        const CameraView& kept = list.cameras[0];
+        const CameraView& made = fresh.cameras[0];
+        EXPECT_EQ(kept.leftOut, made.leftOut);
+        ASSERT_EQ(kept.meshes.size(), made.meshes.size());
+        for (std::size_t i = 0; i < made.meshes.size(); ++i) {
+            SCOPED_TRACE(::testing::Message() << "draw " << i);
+            const DrawMesh& a = kept.meshes[i];
+            const DrawMesh& b = made.meshes[i];
+            EXPECT_EQ(a.mesh.get(), b.mesh.get());
+            EXPECT_EQ(a.subMesh, b.subMesh);
+            EXPECT_EQ(a.model, b.model);
+            EXPECT_EQ(a.color, b.color);
+            EXPECT_EQ(a.texture.get(), b.texture.get());
+            EXPECT_EQ(a.transparent, b.transparent);
+            EXPECT_EQ(a.lit, b.lit);
+        }
     }
 }
 
