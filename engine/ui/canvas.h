@@ -81,6 +81,9 @@ public:
     // Keeps the canvas's elements laid out every frame, so their positions
     // read right in game code even when nothing draws (headless runs).
     void LateUpdate() override;
+    // The layout follows what the frame changed before LateUpdate; the world
+    // gives the frame after any later change anyway.
+    bool WouldActNow() const override { return false; }
 
     // Screen pixels per canvas unit for a screen of `screen` pixels.
     float ScaleFactor(const ScreenSize& screen) const;
