@@ -199,9 +199,6 @@ double Autoplay::QuietSeconds() const {
     // Keys and pads walk the focus a frame at a time, like the monkey's hands.
     if (_fingerDown || _hand || _focusHand || _lookSoon) return 0.0;
     if (_cooldown > kWaitSlack) return _cooldown;
-    // What the last frame set going shows in the next one as well: a button
-    // growing into view passes its full size before its tween ends.
-    if (_world.lastFrameChanged()) return 0.0;
     if (!_candidate.empty()) return std::max(SETTLE_SECONDS - _settled, 0.0);
     // Giving up is a moment too.
     const double now = _world.clock().unscaledTimeExact();
