@@ -172,10 +172,6 @@ public:
     // LateUpdate began; or a routine waits for a frame or a condition. A run
     // that nothing draws may let that much time pass in one frame.
     double QuietSeconds(double limit) const;
-    // The last frame changed something (a routine or delayed call ran, a
-    // tween ended or called back, the scene, the input or the trace): what
-    // polls the game's state, a watcher included, may see it in the next one.
-    bool lastFrameChanged() const { return frameBusy_; }
     // Asks, from inside a frame, for a frame no later than this many unscaled
     // seconds from now: a countdown kept by an Update says when it runs out.
     void WakeWithin(double unscaledSeconds);
