@@ -205,10 +205,11 @@ TEST(QuietStep, AFrameThatDidSomethingIsFollowedByOneFrameWhenSomethingWouldActO
              auto& changer = w.ObjectWith<Changer>("changer");
              changer.StartCoroutine(changer.AtTheEnd());
          }},
-        {"a tween made in a tween's callback", true,
+        // Its first frame, after its delay, counts one fixed frame: skipped to, it would run late.
+        {"a delayed tween made in a tween's callback", true,
          [](TestWorld& w, Waiter&) { w.ObjectWith<Poller>("poller").says = Poller::Says::WouldNot; },
          [](TestWorld&, Waiter&) {
-             engine::Tween::Empty(0.0f).OnComplete([] { engine::Tween::Empty(5.0f); });
+             engine::Tween::Empty(0.0f).OnComplete([] { engine::Tween::Empty(5.0f).SetDelay(2.0f); });
          }},
     };
     for (const auto& c : cases) {
