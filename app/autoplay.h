@@ -72,6 +72,10 @@ public:
     // acts in the next frame (a finger to lift, the monkey's hand, which may
     // act in any frame); while it waits, the time left of its wait, then one
     // frame more; infinity while it only waits for the game to show something.
+    // It looks in the frames the game needs: after a change, only when
+    // something in the game would act on it, so what shows between two of
+    // them (a button passing its full size while it still grows) it sees in
+    // the next frame that comes.
     double QuietSeconds() const;
     // The matches are played, or the bot gave up (see failure()).
     bool Finished() const;

@@ -79,6 +79,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    bool WouldActNow() const override { return CanHandOverSpecialChar(); }
 
 private:
     void EnterHome();

@@ -115,6 +115,7 @@ public:
 
     void Awake() override;
     void Update() override;
+    bool WouldActNow() const override { return CanStart(); }
 
 private:
     void RemoveEditingCamera() const;

@@ -28,6 +28,7 @@ public:
     const std::string& TextFor(bool padInUse) const { return padInUse ? padText : keysText; }
 
     void Update() override;
+    bool WouldActNow() const override;
 };
 
 }  // namespace Pendra

@@ -20,6 +20,8 @@ public:
     bool PressKey(const std::string& key) const;
 
     void Update() override;
+    // Acts only on keys, and a frame with input is always followed at once.
+    bool WouldActNow() const override { return false; }
 };
 
 }  // namespace Pendra

@@ -56,6 +56,18 @@ void MenuGame::Hide() {
     Utils::SetScreenShown(*this, SCREEN_NAME, false);
 }
 
+bool MenuGame::WouldActNow() const {
+    // The gauge and the skip button's size only show; the steps and the
+    // buttons' states are what the rest of the game reads.
+    if (uiSteps && (!uiSteps->gameObject().activeSelf() || uiSteps->activeSteps() != (GAME ? GAME->round : 0) + 1)) {
+        return true;
+    }
+    const Map* map = CurrentMap();
+    if (bBack && bBack->interactable != (map && map->IsPlayersMove())) return true;
+    return bSkip && bSkip->gameObject().activeSelf() && uiQuestion && uiQuestion->answerPlayerYes &&
+           bSkip->interactable != (map && map->IsAwaitingAnswer() && AdsCalls::IsRewardBasedVideo());
+}
+
 void MenuGame::Update() {
     if (uiSteps) {
         uiSteps->Show();

@@ -82,6 +82,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    bool WouldActNow() const override;
 
 private:
     void UpdateGauge() const;

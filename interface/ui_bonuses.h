@@ -83,6 +83,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
+    // While the hints are up, the time they were read for counts every frame.
+    bool WouldActNow() const override { return _hintsShown; }
     // The hints count as read, and are stored so, once they were up this
     // long during the player's move (a turn cut shorter shows them again).
     static constexpr float HINT_READ_TIME = 1.5f;

@@ -36,6 +36,8 @@ public:
 
     void Awake() override;
     void Update() override;
+    // The fills only show the shares, easing towards them.
+    bool WouldActNow() const override { return false; }
 
 private:
     engine::Ref<engine::ui::Image> _iColor1;

@@ -127,6 +127,12 @@ std::vector<UIQuestionsButton*> UIQuestions::GetUIQuestionsButton() const {
     return questions->GetComponentsInChildren<UIQuestionsButton>(true);
 }
 
+bool UIQuestions::WouldActNow() const {
+    if (!questionPlayer) return false;
+    const Map* map = CurrentMap();
+    return questionPlayer->interactable != !(map && map->isChallengerTurn);
+}
+
 void UIQuestions::Update() {
     if (!questionPlayer) return;
     const Map* map = CurrentMap();

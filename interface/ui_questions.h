@@ -47,6 +47,7 @@ public:
 
     void Awake() override;
     void Update() override;
+    bool WouldActNow() const override;
 
     // The yes or no button was pressed.
     void PickAnswer(bool isYes);

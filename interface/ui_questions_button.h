@@ -35,6 +35,7 @@ public:
     // Replaces the singleton search of other game components.
     void Awake() override;
     void Update() override;
+    bool WouldActNow() const override { return _background && _background->sprite != multiplayerImage; }
 
 private:
     void Ask() const;

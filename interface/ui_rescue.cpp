@@ -56,6 +56,8 @@ void UIRescue::Watch() {
     });
 }
 
+bool UIRescue::WouldActNow() const { return bYes && bYes->interactable != AdsCalls::IsRewardBasedVideo(); }
+
 void UIRescue::Update() {
     if (bYes) bYes->interactable = AdsCalls::IsRewardBasedVideo();
     if (!(_timer > 0.0f)) return;

@@ -44,6 +44,8 @@ public:
 
     void Awake() override;
     void Update() override;
+    // The countdown asks for its own end; only the yes button follows the ads.
+    bool WouldActNow() const override;
 
 private:
     void ShowNumber() const;

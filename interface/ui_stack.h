@@ -16,8 +16,13 @@ public:
     float spacing = 100.0f;
 
     void LateUpdate() override;
-    // Places the children now.
-    void Arrange() const;
+    // The canvas lays the stack out before it arranges: it needs the frame after an arrangement that moved a child.
+    bool WouldActNow() const override { return _moved; }
+    // Places the children now; true when one of them moved.
+    bool Arrange() const;
+
+private:
+    bool _moved = true;
 };
 
 }  // namespace Pendra

@@ -117,6 +117,7 @@ public:
     bool needUnload() const { return _needUnload; }
 
     void Update() override;
+    bool WouldActNow() const override { return _needUnload; }
 
     // Whether a file of any kind stands for `path` (a broken file counts: it
     // is there, it only failed to load).

@@ -51,6 +51,14 @@ void MenuHome::Play() const {
     });
 }
 
+bool MenuHome::WouldActNow() const {
+    // The gauge only shows; the play button and the lock follow the unlocked maps.
+    if (!DATAMANAGER || !GAME) return false;
+    const bool unlocked = DATAMANAGER->GetNumMap() >= GAME->numMap;
+    return (bPlay && bPlay->gameObject().activeSelf() != unlocked) ||
+           (iLock && iLock->gameObject().activeSelf() == unlocked);
+}
+
 void MenuHome::Update() {
     if (iTournamentGreen && DATAMANAGER) {
         const float stored = DATAMANAGER->GetTournamentUnlockPercentage();

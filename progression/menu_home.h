@@ -31,6 +31,7 @@ public:
 
     void Start() override;
     void Update() override;
+    bool WouldActNow() const override;
 
 private:
     void OpenSettings() const;

@@ -18,6 +18,8 @@ public:
     virtual void Hide();
 
     void Update() override;
+    // The balance's text only shows.
+    bool WouldActNow() const override { return false; }
 };
 
 }  // namespace Pendra

@@ -247,6 +247,15 @@ bool UIKeys::InGameKeysCovered() const {
                        });
 }
 
+bool UIKeys::WouldActNow() const {
+    // The lit keys only show; the ad button and the in-game keys' place are read.
+    if (uiBuyGifSeeAds && uiBuyGifSeeAds->interactable != AdsCalls::IsRewardBasedVideo()) return true;
+    if (!uiInGameKeys) return false;
+    const bool covered = InGameKeysCovered();
+    if (auto* group = uiInGameKeys->GetComponent<engine::CanvasGroup>()) return group->alpha != (covered ? 0.0f : 1.0f);
+    return uiInGameKeys->activeSelf() == covered;
+}
+
 void UIKeys::Update() {
     if (uiBuyGifSeeAds) uiBuyGifSeeAds->interactable = AdsCalls::IsRewardBasedVideo();
     if (uiInGameKeys) {

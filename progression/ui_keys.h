@@ -88,6 +88,7 @@ public:
 
     void Awake() override;
     void Update() override;
+    bool WouldActNow() const override;
 
 private:
     void ResetGifts(const std::optional<ResourceGift>& special);

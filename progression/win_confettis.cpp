@@ -7,6 +7,12 @@
 
 namespace Pendra {
 
+bool WinConfettis::WouldActNow() const {
+    // Following the camera only shows; a burst starts with a won match.
+    const bool won = GAME && GAME->map && GAME->map->didWin;
+    return winConfetti && winConfetti->activeSelf() != won;
+}
+
 void WinConfettis::Update() {
     if (CAM && CAM->pdCamera) {
         const engine::Transform& camera = CAM->pdCamera->transform();

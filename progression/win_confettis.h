@@ -13,6 +13,7 @@ public:
     engine::Ref<engine::SceneObject> winConfetti;
 
     void Update() override;
+    bool WouldActNow() const override;
 };
 
 }  // namespace Pendra

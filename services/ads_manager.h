@@ -56,6 +56,8 @@ public:
 
     void Awake() override;
     void Update() override;
+    // The interval asks for its own end; the loader only turns.
+    bool WouldActNow() const override { return false; }
 
     bool ShowInterstitial(std::function<void()> action, float delai = -1.0f, bool force = false);
     bool ShowRewarded(std::function<void(bool)> action);

@@ -152,6 +152,8 @@ public:
     AdLoadState State(AdFormat format) const;
 
     void Update() override;
+    // The countdown asks for its own end; an ad that shows is watched every frame.
+    bool WouldActNow() const override { return static_cast<bool>(_showing); }
     // The overlay and the debugger are roots of their own; they go with the network.
     void OnDestroy() override;
 

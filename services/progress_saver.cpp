@@ -24,6 +24,13 @@ void EmitScreen(bool shown) {
 
 }  // namespace
 
+bool ProgressSaver::WouldActNow() const {
+    // Its timers ask for their own ends; only a write that could not be made
+    // yet is told at once.
+    engine::ISettingsStore* store = ADataManager::currentSettingsStore();
+    return store && OwnFacade() && store->UnsavedCount() != 0 && !_told;
+}
+
 void ProgressSaver::Update() {
     engine::ISettingsStore* store = ADataManager::currentSettingsStore();
     if (!store || !OwnFacade()) return;

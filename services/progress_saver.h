@@ -25,6 +25,7 @@ public:
     static constexpr int SORTING_ORDER = 30020;
 
     void Update() override;
+    bool WouldActNow() const override;
     void OnApplicationQuit() override;
     void OnDestroy() override;
 

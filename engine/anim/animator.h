@@ -65,6 +65,8 @@ public:
     void Advance(float seconds);
 
     void LateUpdate() override;
+    // Clips run on time, which a longer frame counts the same.
+    bool WouldActNow() const override { return false; }
 
     float speed = 1.0f;
 

@@ -29,6 +29,8 @@ public:
 
     void Awake() override;
     void LateUpdate() override;
+    // A 3D voice following its object is only heard.
+    bool WouldActNow() const override { return false; }
     void OnDestroy() override;
 
     // Plays `clip` from the start, replacing what this source played.

@@ -60,6 +60,12 @@ public:
     // not call them.
     virtual void Update() { noUpdate_ = true; }
     virtual void LateUpdate() { noLateUpdate_ = true; }
+    // Whether the Update or LateUpdate, run now on what the last frame left,
+    // could change something that other code, a player or the trace sees
+    // (not only a look: a tint, a fill, a position that follows). A run that
+    // skips quiet time gives the frame after a change only when an active
+    // component says so; code that cannot tell keeps this answer.
+    virtual bool WouldActNow() const { return true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}

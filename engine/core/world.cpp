@@ -619,16 +619,30 @@ void World::Step(double unscaledSeconds, InputFrame input) {
     wakeWithin_ = std::numeric_limits<double>::infinity();
 
     input_ = std::move(input);
-    bool busy = !input_.pointers.empty() || !input_.keys.empty() || !input_.wheels.empty();
+    const bool pressed = !input_.pointers.empty() || !input_.keys.empty() || !input_.wheels.empty();
+    bool busy = pressed;
     RunInput(input_);
     busy = RunStart() || busy;
     RunUpdate(false);
     busy = routines_->RunDue() || busy;
+    // A tween made from here on moves first in the next frame.
+    const long long tweensBefore = tweens_->added();
+    const long long everyFrameBefore = detail::UpdateCallbacksRun();
     busy = tweens_->Update(clock_.deltaTimeExact(), clock_.unscaledDeltaTimeExact()) || busy;
+    // What changes from here on, LateUpdate has not seen in this frame.
+    const std::uint64_t versionBeforeLate = sceneVersion_;
+    const long long linesBeforeLate = trace_.written();
     RunUpdate(true);
-    busy = routines_->RunEndOfFrame() || busy;
+    const bool endOfFrameRan = routines_->RunEndOfFrame();
     FlushDestroyed();
-    frameBusy_ = busy || sceneVersion_ != versionBefore || trace_.written() != linesBefore;
+    frameBusy_ = busy || endOfFrameRan || sceneVersion_ != versionBefore || trace_.written() != linesBefore;
+    // The frame after must come at once: input, a start put off to it, a
+    // tween calling back as it moves (it does so every frame), a change made
+    // after LateUpdate began, or a tween made after the tweens moved (its
+    // first frame counts as one fixed frame, however long).
+    frameMustFollow_ = pressed || !startQueue_.empty() || detail::UpdateCallbacksRun() != everyFrameBefore ||
+                       endOfFrameRan || sceneVersion_ != versionBeforeLate || trace_.written() != linesBeforeLate ||
+                       tweens_->added() != tweensBefore;
 
     stepping_ = false;
     CollectGarbage();
@@ -636,8 +650,24 @@ void World::Step(double unscaledSeconds, InputFrame input) {
     if (renderHook_) renderHook_();
 }
 
+bool World::SomethingPollsTheChange() const {
+    if (orderDirty_) return true;
+    for (const std::vector<Component*>* order : {&updateOrder_, &lateOrder_}) {
+        const bool late = order == &lateOrder_;
+        for (const Component* c : *order) {
+            if (late ? c->noLateUpdate_ : c->noUpdate_) continue;
+            if (!c->started_ || !c->alive() || !c->owner_->activeInHierarchy_ || !c->enabledSelf()) continue;
+            if (c->WouldActNow()) return true;
+        }
+    }
+    return false;
+}
+
 double World::QuietSeconds(double limit) const {
-    if (frameBusy_ || limit <= 0.0) return 0.0;
+    if (limit <= 0.0) return 0.0;
+    // Polling code sees a change one frame later, as with fixed frames,
+    // unless none of it would act on it.
+    if (frameBusy_ && (frameMustFollow_ || SomethingPollsTheChange())) return 0.0;
     double quiet = std::min(limit, wakeWithin_);
     const double scale = clock_.timeScale();
     quiet = std::min(quiet, routines_->SecondsToNextDue(scale));

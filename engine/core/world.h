@@ -165,10 +165,12 @@ public:
     // or a callback inside it, or a wake asked for in the last frame. 0 when
     // the next frame must come at once: the last frame did something (a
     // routine or delayed call ran, a tween ended, the scene or the input
-    // changed, a trace line was written), so code that polls the state sees
-    // it one frame later as it would with fixed frames, or a routine waits
-    // for a frame or a condition. A run that nothing draws may let that much
-    // time pass in one frame.
+    // changed, a trace line was written) and an active component's Update or
+    // LateUpdate would act on it (Component::WouldActNow), so code that polls
+    // the state sees it one frame later as it would with fixed frames; the
+    // input changed, a start was put off, or something changed after
+    // LateUpdate began; or a routine waits for a frame or a condition. A run
+    // that nothing draws may let that much time pass in one frame.
     double QuietSeconds(double limit) const;
     // Asks, from inside a frame, for a frame no later than this many unscaled
     // seconds from now: a countdown kept by an Update says when it runs out.
@@ -269,6 +271,10 @@ private:
     std::uint64_t hierarchyVersion_ = 1;
     // What the last frame did, for QuietSeconds.
     bool frameBusy_ = true;
+    // ... and the frame after it must come at once, whatever polls.
+    bool frameMustFollow_ = true;
+    // An active component's Update or LateUpdate would act on the last frame's changes.
+    bool SomethingPollsTheChange() const;
     double wakeWithin_ = 0.0;
     struct Found {
         std::uint64_t version = 0;

@@ -18,6 +18,7 @@ namespace {
 constexpr double END_SLACK = 1e-6;
 
 long long callbacksRun = 0;
+long long updateCallbacksRun = 0;
 
 void Run(const std::function<void()>& callback) {
     if (!callback) return;
@@ -30,6 +31,7 @@ constexpr double kNever = std::numeric_limits<double>::infinity();
 }  // namespace
 
 long long CallbacksRun() { return callbacksRun; }
+long long UpdateCallbacksRun() { return updateCallbacksRun; }
 
 double TweenCore::NextEventAfter(double time) const {
     if (onUpdate) return time;
@@ -112,7 +114,10 @@ bool TweenCore::Goto(double time, bool runCallbacks) {
     const float legShare = static_cast<float>(backward ? 1.0 - share : share);
     const float eased = Evaluate(ease == Ease::Unset ? DefaultEase() : ease, legShare);
     Apply(eased, leg, finished);
-    if (runCallbacks) Run(onUpdate);
+    if (runCallbacks && onUpdate) {
+        ++updateCallbacksRun;
+        Run(onUpdate);
+    }
     return finished;
 }
 
@@ -243,7 +248,9 @@ std::shared_ptr<TweenCore> Register(std::shared_ptr<TweenCore> core) {
 // ---- the manager ----
 
 void TweenManager::Add(std::shared_ptr<detail::TweenCore> core) {
-    if (core) tweens_.push_back(std::move(core));
+    if (!core) return;
+    ++added_;
+    tweens_.push_back(std::move(core));
 }
 
 bool TweenManager::Update(double scaledDelta, double unscaledDelta) {

@@ -204,6 +204,8 @@ private:
 
 // Callbacks with a body run so far by any tween: a frame that ran one did something.
 long long CallbacksRun();
+// Of those, the calls made as a tween moved (onUpdate): code that runs every frame.
+long long UpdateCallbacksRun();
 
 // Adds a new tween to the current world's list; none (with a logged error)
 // when there is no world.

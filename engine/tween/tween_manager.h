@@ -27,11 +27,14 @@ public:
     int Kill(const std::function<bool(const detail::TweenCore&)>& match, bool complete);
     int Count(const std::function<bool(const detail::TweenCore&)>& match) const;
     std::size_t size() const { return tweens_.size(); }
+    // Tweens made so far.
+    long long added() const { return added_; }
 
 private:
     void Compact();
     std::vector<std::shared_ptr<detail::TweenCore>> tweens_;
     bool updating_ = false;
+    long long added_ = 0;
 };
 
 }  // namespace engine

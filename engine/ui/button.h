@@ -38,6 +38,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void LateUpdate() override;
+    // The tint only shows.
+    bool WouldActNow() const override { return false; }
 
     // Interactable, active and enabled, and no CanvasGroup above it locks it.
     bool IsInteractable() const;

@@ -129,24 +129,37 @@ std::optional<glm::vec2> Canvas::Origin(const ScreenSize& screen) const {
     return glm::vec2(point.x, static_cast<float>(screen.height) - point.y);
 }
 
-glm::mat4 Canvas::ScreenMatrix(const ScreenSize& screen) const {
+glm::mat4 Canvas::ScreenMatrix(const ScreenSize& screen) const { return ScreenMatrixAt(screen, Origin(screen)); }
+
+glm::mat4 Canvas::ScreenMatrixAt(const ScreenSize& screen, const std::optional<glm::vec2>& at) const {
     const float scale = ScaleFactor(screen);
     // A canvas with no point on the screen is laid out where it would sit
     // at the centre; it is not drawn.
-    const glm::vec2 origin = Origin(screen).value_or(
-        glm::vec2(static_cast<float>(screen.width) * 0.5f, static_cast<float>(screen.height) * 0.5f));
+    const glm::vec2 origin =
+        at.value_or(glm::vec2(static_cast<float>(screen.width) * 0.5f, static_cast<float>(screen.height) * 0.5f));
     const glm::mat4 placed = glm::translate(glm::mat4(1.0f), glm::vec3(origin, 0.0f));
     return glm::scale(placed, glm::vec3(scale, scale, 1.0f));
 }
 
-void Canvas::ApplyScreen(const ScreenSize& screen) {
-    if (gameObject().parent()) return;
+bool Canvas::ApplyScreen(const ScreenSize& screen) {
+    if (gameObject().parent()) return false;
     Transform& t = transform();
     const float scale = ScaleFactor(screen);
     const glm::vec3 position{static_cast<float>(screen.width) * 0.5f, static_cast<float>(screen.height) * 0.5f, 0.0f};
-    if (t.localPosition() != position) t.SetLocalPosition(position);
-    if (t.localScale() != glm::vec3(scale, scale, 1.0f)) t.SetLocalScale({scale, scale, 1.0f});
-    if (t.localRotation() != glm::quat(1.0f, 0.0f, 0.0f, 0.0f)) t.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    bool moved = false;
+    if (t.localPosition() != position) {
+        t.SetLocalPosition(position);
+        moved = true;
+    }
+    if (t.localScale() != glm::vec3(scale, scale, 1.0f)) {
+        t.SetLocalScale({scale, scale, 1.0f});
+        moved = true;
+    }
+    if (t.localRotation() != glm::quat(1.0f, 0.0f, 0.0f, 0.0f)) {
+        t.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        moved = true;
+    }
+    return moved;
 }
 
 bool Canvas::isRootCanvas() const {

@@ -81,6 +81,9 @@ public:
     // Keeps the canvas's elements laid out every frame, so their positions
     // read right in game code even when nothing draws (headless runs).
     void LateUpdate() override;
+    // The layout follows what the frame changed before LateUpdate; the world
+    // gives the frame after any later change anyway.
+    bool WouldActNow() const override { return false; }
 
     // Screen pixels per canvas unit for a screen of `screen` pixels.
     float ScaleFactor(const ScreenSize& screen) const;
@@ -89,6 +92,8 @@ public:
     Rect CanvasRect(const ScreenSize& screen) const;
     // Canvas units to UI world space (screen pixels, origin bottom-left, y up).
     glm::mat4 ScreenMatrix(const ScreenSize& screen) const;
+    // The same from an origin already known (Origin's answer).
+    glm::mat4 ScreenMatrixAt(const ScreenSize& screen, const std::optional<glm::vec2>& origin) const;
     // Where the canvas's origin is on the screen: the screen's centre, or a
     // world-anchored canvas's point; none while that point is not in front
     // of its camera.
@@ -96,8 +101,9 @@ public:
     // The canvas draws and takes pointers now.
     bool IsShown(const ScreenSize& screen) const { return Origin(screen).has_value(); }
     // Puts the canvas object's own transform on the screen (a root canvas that
-    // is a root of the scene), so `position()` of its elements reads pixels.
-    void ApplyScreen(const ScreenSize& screen);
+    // is a root of the scene), so `position()` of its elements reads pixels;
+    // true when that moved it.
+    bool ApplyScreen(const ScreenSize& screen);
     // Not inside another enabled canvas.
     bool isRootCanvas() const;
     // The root canvas `object` is drawn in, or nullptr.

@@ -25,10 +25,11 @@ public:
     UiCollector(const ScreenSize& screen, std::vector<UiElement>& out)
         : screenHeight_(static_cast<float>(screen.height)), out_(out) {}
 
-    void VisitCanvas(Canvas& canvas, const ScreenSize& screen) {
-        canvas.ApplyScreen(screen);
+    // `origin`: the canvas's Origin, asked before it was put on the screen.
+    void VisitCanvas(Canvas& canvas, const ScreenSize& screen, std::optional<glm::vec2> origin) {
+        if (canvas.ApplyScreen(screen)) origin = canvas.Origin(screen);
         SceneObject& root = canvas.gameObject();
-        Visit(root, canvas.CanvasRect(screen), canvas.ScreenMatrix(screen), GroupState{}, true);
+        Visit(root, canvas.CanvasRect(screen), canvas.ScreenMatrixAt(screen, origin), GroupState{}, true);
     }
 
 private:
@@ -62,14 +63,17 @@ private:
 
 void CollectUi(World& world, const ScreenSize& screen, std::vector<UiElement>& out) {
     out.clear();
-    std::vector<Canvas*> canvases = Canvas::InScene(world);
-    std::erase_if(canvases, [&screen](const Canvas* c) {
-        return !c->isActiveAndEnabled() || !c->isRootCanvas() || !c->IsShown(screen);
-    });
+    // Each shown canvas with its origin: a world-anchored one's costs a camera projection.
+    std::vector<std::pair<Canvas*, std::optional<glm::vec2>>> canvases;
+    for (Canvas* c : Canvas::InScene(world)) {
+        if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+        std::optional<glm::vec2> origin = c->Origin(screen);
+        if (origin) canvases.emplace_back(c, origin);
+    }
     std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+                     [](const auto& a, const auto& b) { return a.first->sortingOrder < b.first->sortingOrder; });
     UiCollector collector(screen, out);
-    for (Canvas* canvas : canvases) collector.VisitCanvas(*canvas, screen);
+    for (auto& [canvas, origin] : canvases) collector.VisitCanvas(*canvas, screen, origin);
 }
 
 namespace {

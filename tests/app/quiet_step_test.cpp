@@ -142,21 +142,112 @@ TEST(QuietStep, WhatIsCheckedEveryFrameKeepsSingleFrames) {
     }
 }
 
-// A frame that did something is followed by a single frame, so code that
-// polls the state reacts one frame later, as with fixed frames.
-TEST(QuietStep, AFrameThatDidSomethingIsFollowedByOneFrame) {
+// Polls the state in its Update (or LateUpdate) and says whether it would act
+// on what the last frame left; an Update that says nothing keeps the default.
+class Poller : public engine::ComponentT<Poller> {
+public:
+    enum class Says { WouldAct, WouldNot };
+    Says says = Says::WouldAct;
+    void Update() override {}
+    bool WouldActNow() const override { return says == Says::WouldAct; }
+};
+
+class Silent : public engine::ComponentT<Silent> {
+public:
+    void Update() override {}
+};
+
+class LatePoller : public engine::ComponentT<LatePoller> {
+public:
+    void LateUpdate() override {}
+    bool WouldActNow() const override { return true; }
+};
+
+class Changer : public engine::ComponentT<Changer> {
+public:
+    engine::Routine AtTheEnd() {
+        co_await engine::WaitForEndOfFrame();
+    }
+};
+
+// A frame that did something is followed by a single frame when code that
+// polls the state would act on it next frame, so it reacts one frame later as
+// with fixed frames; otherwise the step goes on to the next moment that
+// matters. What changes after LateUpdate began, a tween made after the tweens
+// moved and a start put off to the next frame always get the frame after.
+TEST(QuietStep, AFrameThatDidSomethingIsFollowedByOneFrameWhenSomethingWouldActOnIt) {
+    const struct {
+        const char* name;
+        bool followed;
+        void (*set)(TestWorld&, Waiter&);
+        void (*change)(TestWorld&, Waiter&);
+    } cases[] = {
+        {"nothing polls", false, [](TestWorld&, Waiter&) {}, [](TestWorld&, Waiter&) {}},
+        {"a poller that would act", true,
+         [](TestWorld& w, Waiter&) { w.ObjectWith<Poller>("poller"); }, [](TestWorld&, Waiter&) {}},
+        {"a poller that would not", false,
+         [](TestWorld& w, Waiter&) { w.ObjectWith<Poller>("poller").says = Poller::Says::WouldNot; },
+         [](TestWorld&, Waiter&) {}},
+        {"an Update that says nothing", true,
+         [](TestWorld& w, Waiter&) { w.ObjectWith<Silent>("silent"); }, [](TestWorld&, Waiter&) {}},
+        {"a LateUpdate that would act", true, [](TestWorld& w, Waiter&) { w.ObjectWith<LatePoller>("late"); },
+         [](TestWorld&, Waiter&) {}},
+        {"a poller that would act, inactive", false,
+         [](TestWorld& w, Waiter&) {
+             Poller& poller = w.ObjectWith<Poller>("poller");
+             w.Step();
+             poller.gameObject().SetActive(false);
+         },
+         [](TestWorld&, Waiter&) {}},
+        {"a routine resumed at the end of the frame", true,
+         [](TestWorld& w, Waiter&) { w.ObjectWith<Poller>("poller").says = Poller::Says::WouldNot; },
+         [](TestWorld& w, Waiter&) {
+             auto& changer = w.ObjectWith<Changer>("changer");
+             changer.StartCoroutine(changer.AtTheEnd());
+         }},
+        // Its first frame, after its delay, counts one fixed frame: skipped to, it would run late.
+        {"a delayed tween made in a tween's callback", true,
+         [](TestWorld& w, Waiter&) { w.ObjectWith<Poller>("poller").says = Poller::Says::WouldNot; },
+         [](TestWorld&, Waiter&) {
+             engine::Tween::Empty(0.0f).OnComplete([] { engine::Tween::Empty(5.0f).SetDelay(2.0f); });
+         }},
+    };
+    for (const auto& c : cases) {
+        TestWorld w;
+        Waiter& waiter = w.ObjectWith<Waiter>("waiter");
+        c.set(w, waiter);
+        w.Step(2);
+        waiter.InvokeAfter(0.05f, [] {});
+        waiter.InvokeAfter(0.9f, [] {});
+        w.Step();
+        // Only the calls are due (at 0.117 s and 0.967 s): the step reaches the first.
+        EXPECT_NEAR(app::QuietStep(w.world(), kNever), Frames(1), 1e-9) << c.name;
+        c.change(w, waiter);
+        w.Step();  // the first call runs
+        const double step = app::QuietStep(w.world(), kNever);
+        if (c.followed) {
+            EXPECT_NEAR(step, Frames(1), 1e-9) << c.name;
+            w.Step();  // nothing ran: on to the second call, 0.8 s on
+            EXPECT_NEAR(app::QuietStep(w.world(), kNever), Frames(24), 1e-9) << c.name;
+        } else {
+            // On to the second call, 0.8 s on.
+            EXPECT_NEAR(step, Frames(25), 1e-9) << c.name;
+        }
+    }
+}
+
+// An object activated in a frame starts in the next one, however little polls.
+TEST(QuietStep, AStartPutOffToTheNextFrameIsNotSkipped) {
     TestWorld w;
     Waiter& waiter = w.ObjectWith<Waiter>("waiter");
+    engine::SceneObject& later = w.Object("later");
+    later.AddComponent<Poller>().says = Poller::Says::WouldNot;
+    later.SetActive(false);
     w.Step(2);
-    waiter.InvokeAfter(0.05f, [] {});
+    waiter.InvokeAfter(0.05f, [&later] { later.SetActive(true); });
     waiter.InvokeAfter(0.9f, [] {});
-    w.Step();
-    // Only the calls are due (at 0.117 s and 0.967 s): the step reaches the first.
+    w.Step(2);  // the call runs and wakes the poller, which starts next frame
     EXPECT_NEAR(app::QuietStep(w.world(), kNever), Frames(1), 1e-9);
-    w.Step();  // the first call runs
-    EXPECT_NEAR(app::QuietStep(w.world(), kNever), Frames(1), 1e-9);
-    w.Step();  // nothing ran: on to the second call, 0.8 s on
-    EXPECT_NEAR(app::QuietStep(w.world(), kNever), Frames(24), 1e-9);
 }
 
 // Once a sequence's first child has played, only the later ones' moments are
@@ -233,6 +324,8 @@ TEST(QuietStep, OnlyAnEndSomethingHearsIsFollowedByOneFrame) {
     for (const auto& c : cases) {
         TestWorld w;
         TweenWatcher& watcher = w.ObjectWith<TweenWatcher>("watcher");
+        // Something that would act on what it hears.
+        w.ObjectWith<Poller>("poller");
         w.Step(2);
         float value = 0.0f;
         engine::Tween kept;

@@ -295,4 +295,29 @@ TEST_F(WorldAnchoredCanvasTest, AGivenCameraIsFollowedRatherThanTheMainOne) {
     ExpectNear(QuadAt(list, 0).corners[3], point + glm::vec2(-50.0f, 0.0f), "bottom-left");
 }
 
+// A world-anchored canvas that is a root of the scene is put on the screen
+// when it is collected; it is drawn and hit where that puts it, not where it
+// stood before.
+TEST_F(WorldAnchoredCanvasTest, ARootCanvasIsDrawnWhereBeingPutOnTheScreenMovedIt) {
+    canvas->gameObject().SetActive(false);
+    engine::SceneObject& loose = world.Object("Loose");
+    auto& own = loose.AddComponent<engine::Canvas>();
+    own.renderMode = engine::Canvas::RenderMode::WorldAnchored;
+    engine::SceneObject& bubble = Element("Bubble", loose, {0.0f, 0.0f}, {100.0f, 50.0f});
+    bubble.AddComponent<engine::ui::Image>();
+    // Moved by code since it was last put on the screen.
+    loose.transform().SetPosition({-2.0f, 1.0f, 10.0f});
+    ASSERT_TRUE(own.IsShown(engine::Screen::size()));
+    const glm::vec2 stood(camera->WorldToScreenPoint(loose.transform().position()));
+    const engine::RenderList list = Render();
+    // On the screen, its point is no longer in front of the camera: it is laid
+    // out at the screen's centre, as a canvas with no point is.
+    ASSERT_FALSE(own.IsShown(engine::Screen::size()));
+    ASSERT_EQ(list.ui.size(), 1u);
+    ExpectNear(QuadAt(list, 0).corners[0], {490.0f, 935.0f}, "top-left, at the centre");
+    ASSERT_GT(glm::distance(stood, glm::vec2(540.0f, 960.0f)), 100.0f);
+    // The next collection does not show it.
+    EXPECT_TRUE(Render().ui.empty());
+}
+
 }  // namespace
