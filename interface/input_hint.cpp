@@ -4,20 +4,29 @@
 
 namespace Pendra {
 
+namespace {
+
+bool PadInUse() { return engine::FocusNavigator::LastDevice() == engine::InputDevice::Pad; }
+
+}  // namespace
+
+bool InputHint::ShowsPictures() const { return PadInUse() && padGlyphs; }
+
+const std::string& InputHint::ShownText(bool pictures) const {
+    static const std::string NOTHING;
+    return pictures ? NOTHING : TextFor(PadInUse());
+}
+
 bool InputHint::WouldActNow() const {
-    const bool padInUse = engine::FocusNavigator::LastDevice() == engine::InputDevice::Pad;
-    const bool pictures = padInUse && padGlyphs;
-    const bool hidden = pictures || TextFor(padInUse).empty();
-    if (label && label->text != (pictures ? std::string() : TextFor(padInUse))) return true;
-    if (badge && badge->activeSelf() == hidden) return true;
-    return padGlyphs && padGlyphs->activeSelf() != pictures;
+    const bool pictures = ShowsPictures();
+    const std::string& text = ShownText(pictures);
+    return (label && label->text != text) || (badge && badge->activeSelf() == text.empty()) ||
+           (padGlyphs && padGlyphs->activeSelf() != pictures);
 }
 
 void InputHint::Update() {
-    static const std::string NOTHING;
-    const bool padInUse = engine::FocusNavigator::LastDevice() == engine::InputDevice::Pad;
-    const bool pictures = padInUse && padGlyphs;
-    const std::string& text = pictures ? NOTHING : TextFor(padInUse);
+    const bool pictures = ShowsPictures();
+    const std::string& text = ShownText(pictures);
     if (label && label->text != text) label->text = text;
     if (badge && badge->activeSelf() == text.empty()) badge->SetActive(!text.empty());
     if (padGlyphs && padGlyphs->activeSelf() != pictures) padGlyphs->SetActive(pictures);

@@ -26,6 +26,9 @@ public:
 
     // The text for the device used last; empty when the hint hides.
     const std::string& TextFor(bool padInUse) const { return padInUse ? padText : keysText; }
+    // What shows now: the pad's pictures, or else the text (empty: the hint hides).
+    bool ShowsPictures() const;
+    const std::string& ShownText(bool pictures) const;
 
     void Update() override;
     bool WouldActNow() const override;

@@ -23,6 +23,12 @@ namespace Pendra {
 
 namespace {
 Map* CurrentMap() { return PDBehaviour::GAME ? PDBehaviour::GAME->map.get() : nullptr; }
+int CurrentRound() { return PDBehaviour::GAME ? PDBehaviour::GAME->round : 0; }
+// The player may leave during their own move only.
+bool BackInteractable(const Map* map) { return map && map->IsPlayersMove(); }
+// Only a question still waiting for its answer can be skipped: not while the
+// buttons shrink after an accepted answer.
+bool SkipInteractable(const Map* map) { return map && map->IsAwaitingAnswer() && AdsCalls::IsRewardBasedVideo(); }
 
 // The share of a board's dealt characters that have fallen.
 float DroppedShare(const Board* board) {
@@ -59,30 +65,25 @@ void MenuGame::Hide() {
 bool MenuGame::WouldActNow() const {
     // The gauge and the skip button's size only show; the steps and the
     // buttons' states are what the rest of the game reads.
-    if (uiSteps && (!uiSteps->gameObject().activeSelf() || uiSteps->activeSteps() != (GAME ? GAME->round : 0) + 1)) {
-        return true;
-    }
+    if (uiSteps && !uiSteps->ShowsStep(CurrentRound())) return true;
     const Map* map = CurrentMap();
-    if (bBack && bBack->interactable != (map && map->IsPlayersMove())) return true;
-    return bSkip && bSkip->gameObject().activeSelf() && uiQuestion && uiQuestion->answerPlayerYes &&
-           bSkip->interactable != (map && map->IsAwaitingAnswer() && AdsCalls::IsRewardBasedVideo());
+    if (bBack && bBack->interactable != BackInteractable(map)) return true;
+    return bSkip && bSkip->gameObject().activeSelf() && bSkip->interactable != SkipInteractable(map);
 }
 
 void MenuGame::Update() {
     if (uiSteps) {
         uiSteps->Show();
-        uiSteps->SetStep(GAME ? GAME->round : 0);
+        uiSteps->SetStep(CurrentRound());
     }
     const Map* map = CurrentMap();
-    if (bBack) bBack->interactable = map && map->IsPlayersMove();
+    if (bBack) bBack->interactable = BackInteractable(map);
     if (bSkip && bSkip->gameObject().activeSelf()) {
         // The skip button grows and shrinks with the yes and no buttons.
         if (uiQuestion && uiQuestion->answerPlayerYes) {
             bSkip->transform().SetLocalScale(uiQuestion->answerPlayerYes->transform().localScale());
         }
-        // Only a question still waiting for its answer can be skipped: not
-        // while the buttons shrink after an accepted answer.
-        bSkip->interactable = map && map->IsAwaitingAnswer() && AdsCalls::IsRewardBasedVideo();
+        bSkip->interactable = SkipInteractable(map);
     }
     UpdateGauge();
 }

@@ -14,6 +14,11 @@ constexpr std::size_t MAX_OFFERS = 4;
 constexpr std::size_t SHORT_OFFERS = 2;
 
 Map* CurrentMap() { return PDBehaviour::GAME ? PDBehaviour::GAME->map.get() : nullptr; }
+// The player asks anywhere but in the challenger's turn.
+bool PlayerMayAsk() {
+    const Map* map = CurrentMap();
+    return !(map && map->isChallengerTurn);
+}
 }  // namespace
 
 void UIQuestions::Awake() {
@@ -128,15 +133,11 @@ std::vector<UIQuestionsButton*> UIQuestions::GetUIQuestionsButton() const {
 }
 
 bool UIQuestions::WouldActNow() const {
-    if (!questionPlayer) return false;
-    const Map* map = CurrentMap();
-    return questionPlayer->interactable != !(map && map->isChallengerTurn);
+    return questionPlayer && questionPlayer->interactable != PlayerMayAsk();
 }
 
 void UIQuestions::Update() {
-    if (!questionPlayer) return;
-    const Map* map = CurrentMap();
-    questionPlayer->interactable = !(map && map->isChallengerTurn);
+    if (questionPlayer) questionPlayer->interactable = PlayerMayAsk();
 }
 
 }  // namespace Pendra

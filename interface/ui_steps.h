@@ -21,6 +21,8 @@ public:
 
     // Lights the pips up to `step` included.
     void SetStep(int step);
+    // Shown with the pips lit up to `step`: what Show and SetStep(step) leave.
+    bool ShowsStep(int step) const { return gameObject().activeSelf() && _activeSteps == step + 1; }
     // Lights one more pip when one is left.
     void StepDone();
     bool IsFull() const;

@@ -1,6 +1,7 @@
 #include "progression/menu_home.h"
 
 #include <cmath>
+#include <optional>
 
 #include "core/game.h"
 #include "core/utils.h"
@@ -12,6 +13,16 @@
 #include "services/setting_manager.h"
 
 namespace Pendra {
+
+namespace {
+
+// Whether the current map may be played; none before the game is up.
+std::optional<bool> PlayUnlocked() {
+    if (!PDBehaviour::DATAMANAGER || !PDBehaviour::GAME) return std::nullopt;
+    return PDBehaviour::DATAMANAGER->GetNumMap() >= PDBehaviour::GAME->numMap;
+}
+
+}  // namespace
 
 void MenuHome::Start() {
     const engine::Ref<MenuHome> self(this);
@@ -53,10 +64,10 @@ void MenuHome::Play() const {
 
 bool MenuHome::WouldActNow() const {
     // The gauge only shows; the play button and the lock follow the unlocked maps.
-    if (!DATAMANAGER || !GAME) return false;
-    const bool unlocked = DATAMANAGER->GetNumMap() >= GAME->numMap;
-    return (bPlay && bPlay->gameObject().activeSelf() != unlocked) ||
-           (iLock && iLock->gameObject().activeSelf() == unlocked);
+    const std::optional<bool> unlocked = PlayUnlocked();
+    if (!unlocked) return false;
+    return (bPlay && bPlay->gameObject().activeSelf() != *unlocked) ||
+           (iLock && iLock->gameObject().activeSelf() == *unlocked);
 }
 
 void MenuHome::Update() {
@@ -67,10 +78,9 @@ void MenuHome::Update() {
         iTournamentGreen->fillAmount =
             std::abs(stored - shown) <= step ? stored : shown + (stored > shown ? step : -step);
     }
-    if (DATAMANAGER && GAME) {
-        const bool unlocked = DATAMANAGER->GetNumMap() >= GAME->numMap;
-        if (bPlay) bPlay->gameObject().SetActive(unlocked);
-        if (iLock) iLock->gameObject().SetActive(!unlocked);
+    if (const std::optional<bool> unlocked = PlayUnlocked()) {
+        if (bPlay) bPlay->gameObject().SetActive(*unlocked);
+        if (iLock) iLock->gameObject().SetActive(!*unlocked);
     }
 }
 

@@ -7,10 +7,15 @@
 
 namespace Pendra {
 
+namespace {
+
+bool MatchWon() { return PDBehaviour::GAME && PDBehaviour::GAME->map && PDBehaviour::GAME->map->didWin; }
+
+}  // namespace
+
 bool WinConfettis::WouldActNow() const {
     // Following the camera only shows; a burst starts with a won match.
-    const bool won = GAME && GAME->map && GAME->map->didWin;
-    return winConfetti && winConfetti->activeSelf() != won;
+    return winConfetti && winConfetti->activeSelf() != MatchWon();
 }
 
 void WinConfettis::Update() {
@@ -19,7 +24,7 @@ void WinConfettis::Update() {
         transform().SetPosition(camera.position());
         transform().SetRotation(camera.rotation());
     }
-    const bool won = GAME && GAME->map && GAME->map->didWin;
+    const bool won = MatchWon();
     if (!winConfetti || winConfetti->activeSelf() == won) return;
     winConfetti->SetActive(won);
     // Each won match gets its own burst.
